@@ -1,0 +1,3 @@
+#include "platform/Diagnostics.h"
+
+Q_LOGGING_CATEGORY(lcDiagnostics, "brisma.diagnostics", QtWarningMsg)
