@@ -87,8 +87,12 @@ void HttpTask::onReplyFinished()
     HttpResponse response;
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = m_reply->error();
-    if (status.isValid() && (error == QNetworkReply::NoError || isStatusError(error))) {
-        response.statusCode = status.toInt();
+    const int statusCode = status.isValid() ? status.toInt() : 0;
+    // A status outside 2xx carries the meaning whatever Qt makes of it; a 2xx reply counts only
+    // when it arrived whole.
+    const bool successful = statusCode >= 200 && statusCode <= 299;
+    if (status.isValid() && (!successful || error == QNetworkReply::NoError || isStatusError(error))) {
+        response.statusCode = statusCode;
         response.reasonPhrase = m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         response.headers = m_reply->rawHeaderPairs();
         response.body = m_reply->readAll();

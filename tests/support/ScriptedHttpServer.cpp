@@ -110,6 +110,9 @@ ScriptedHttpServer::ScriptedHttpServer()
     d->server.Put(".*", withContent);
     d->server.Patch(".*", withContent);
 
+    // One request per connection: an idle kept-alive connection would hold up stop() for the
+    // whole keep-alive time-out.
+    d->server.set_keep_alive_max_count(1);
     d->port = d->server.bind_to_any_port("127.0.0.1");
     if (d->port > 0) {
         d->thread = std::thread([this] { d->server.listen_after_bind(); });
