@@ -1,6 +1,6 @@
 #include "core/APIManager.h"
 
-#include "core/MultipartForm.h"
+#include "core/GenerationUploadForm.h"
 #include "core/TextToImageRequestBody.h"
 #include "core/UploadImage.h"
 #include "platform/DeploymentConfig.h"
@@ -9,10 +9,7 @@
 #include "platform/SystemClock.h"
 #include "platform/SystemReachability.h"
 
-#include <QDir>
 #include <QJsonDocument>
-#include <QLocale>
-#include <QTemporaryFile>
 #include <QTimer>
 
 namespace {
@@ -23,15 +20,6 @@ const QString textToImagePath = QStringLiteral("api/v1/text2image");
 ErrorObject errorWithMessage(const QString &message, int statusCode = 0)
 {
     return ErrorObject {message, std::nullopt, statusCode};
-}
-
-// The image part's file name: the moment in UTC, written the same way on every device whatever
-// its time zone, locale or calendar.
-QString imageFileName(const QDateTime &moment)
-{
-    const QString stamp = QLocale::c().toString(moment.toUTC(), QStringLiteral("yyyy-MM-dd-HH-mm-ss"));
-    qCDebug(lcDiagnostics).noquote() << stamp;
-    return stamp + QStringLiteral(".jpg");
 }
 
 } // namespace
@@ -114,31 +102,24 @@ void APIManager::uploadGeneration(const QString &prompt, const QVariantMap &para
         return;
     }
 
-    MultipartForm form;
-    for (auto parameter = parameters.constBegin(); parameter != parameters.constEnd(); ++parameter)
-        form.addTextPart(parameter.key(), parameter.value().toString());
-    if (image) {
-        const QByteArray jpeg = UploadImage::jpegData(*image);
-        if (jpeg.isEmpty()) {
-            failLater(context, std::move(failure),
-                errorWithMessage(QStringLiteral("The starting image could not be prepared for sending.")));
-            return;
-        }
-        form.addFilePart(QStringLiteral("imagePrompt"), imageFileName(m_clock->now()), "image/jpeg", jpeg);
-    }
-
-    // The form goes to a temporary file first, whatever its size, and is removed once the reply is in.
-    auto *file = new QTemporaryFile(QDir::temp().filePath(QStringLiteral("brisma-upload-XXXXXX")));
-    if (!file->open() || !form.writeTo(*file) || !file->flush() || !file->seek(0)) {
-        const QString reason = file->errorString();
-        delete file;
+    const std::optional<MultipartForm> form = GenerationUploadForm::make(parameters, image, m_clock->now());
+    if (!form) {
         failLater(context, std::move(failure),
-            errorWithMessage(QStringLiteral("The request could not be prepared: %1").arg(reason)));
+            errorWithMessage(QStringLiteral("The starting image could not be prepared for sending.")));
         return;
     }
+    // The form goes to a temporary file first, whatever its size, and is removed once the reply is in.
+    QString writeError;
+    std::unique_ptr<QTemporaryFile> written = GenerationUploadForm::writeTemporaryFile(*form, &writeError);
+    if (!written) {
+        failLater(context, std::move(failure),
+            errorWithMessage(QStringLiteral("The request could not be prepared: %1").arg(writeError)));
+        return;
+    }
+    QTemporaryFile *file = written.release();
 
     QNetworkRequest request(EndpointItem::backendUrl(generationPath));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, form.contentType());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, form->contentType());
     HttpTask *task = m_sessionManager->send(EndpointItem::textWithImage(prompt).httpMethod(), request, file);
     file->setParent(task);
 
