@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/StyleDataModel.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
@@ -31,6 +33,7 @@ public:
     // Stores the list as binary property-list data under key; removes the key when the list
     // cannot be encoded.
     void saveListToDefaults(const QStringList &list, const QString &key);
+    void saveListToDefaults(const QList<StyleDataModel> &list, const QString &key);
 
     // At termination: counts this run as a session when it qualified.
     void countAppSession();
