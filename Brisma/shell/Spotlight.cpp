@@ -1,13 +1,13 @@
 #include "shell/Spotlight.h"
 
 #include "platform/Diagnostics.h"
+#include "platform/ui/ViewAlpha.h"
+#include "platform/ui/ViewAnimation.h"
 #include "shell/AppColor.h"
 #include "shell/ViewTag.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPropertyAnimation>
 #include <QWidget>
 
 namespace {
@@ -43,23 +43,16 @@ private:
     double m_cornerRadius;
 };
 
-// A negative `from` starts at the current opacity.
-void fade(QWidget *view, double from, double to, double seconds, bool removeAtEnd)
+void fade(QWidget *view, double to, double seconds, bool removeAtEnd)
 {
-    auto *opacity = qobject_cast<QGraphicsOpacityEffect *>(view->graphicsEffect());
-    if (!opacity) {
-        opacity = new QGraphicsOpacityEffect(view);
-        view->setGraphicsEffect(opacity);
-    }
-    if (from >= 0.0)
-        opacity->setOpacity(from);
-    auto *animation = new QPropertyAnimation(opacity, "opacity", view);
-    animation->setDuration(static_cast<int>(seconds * 1000));
-    animation->setStartValue(opacity->opacity());
-    animation->setEndValue(to);
-    if (removeAtEnd)
-        QObject::connect(animation, &QPropertyAnimation::finished, view, &QObject::deleteLater);
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    const double from = ViewAlpha::alpha(view);
+    ViewAnimation::animate(
+        view, seconds,
+        [view, from, to](double progress) { ViewAlpha::setAlpha(view, from + (to - from) * progress); },
+        [view, removeAtEnd] {
+            if (removeAtEnd)
+                view->deleteLater();
+        });
 }
 
 } // namespace
@@ -72,9 +65,10 @@ QWidget *Spotlight::show(QWidget *target, double cornerRadius, QWidget *containe
     qCDebug(lcDiagnostics) << "frameWithSuper " << frameWithSuper;
     auto *overlay = new SpotlightOverlay(container, frameWithSuper, cornerRadius);
     ViewTag::setTag(overlay, overlayTag);
+    ViewAlpha::setAlpha(overlay, 0.0);
     overlay->show();
     overlay->raise();
-    fade(overlay, 0.0, 1.0, 0.2, false);
+    fade(overlay, 1.0, 0.2, false);
     return overlay;
 }
 
@@ -84,5 +78,5 @@ void Spotlight::remove(QWidget *container)
     if (!overlay)
         return;
     ViewTag::setTag(overlay, 0); // a second remove finds the next overlay, not this fading one
-    fade(overlay, -1.0, 0.0, 0.3, true); // from wherever a fade-in has got to
+    fade(overlay, 0.0, 0.3, true); // from wherever a fade-in has got to
 }

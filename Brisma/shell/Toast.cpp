@@ -1,12 +1,12 @@
 #include "shell/Toast.h"
 
 #include "platform/MainQueue.h"
+#include "platform/ui/ViewAlpha.h"
+#include "platform/ui/ViewAnimation.h"
 #include "shell/AppColor.h"
 #include "shell/Font.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
-#include <QPropertyAnimation>
 
 QLabel *Toast::show(const QString &message, const QRect &frame, QWidget *view)
 {
@@ -27,15 +27,9 @@ QLabel *Toast::show(const QString &message, const QRect &frame, QWidget *view)
     label->raise();
 
     MainQueue::shared().asyncAfter(visibleSeconds, label, [label] {
-        auto *opacity = new QGraphicsOpacityEffect(label);
-        label->setGraphicsEffect(opacity);
-        auto *fade = new QPropertyAnimation(opacity, "opacity", label);
-        fade->setDuration(static_cast<int>(fadeSeconds * 1000));
-        fade->setStartValue(1.0);
-        fade->setEndValue(0.0);
-        fade->setEasingCurve(QEasingCurve::OutQuad);
-        QObject::connect(fade, &QPropertyAnimation::finished, label, &QObject::deleteLater);
-        fade->start(QAbstractAnimation::DeleteWhenStopped);
+        ViewAnimation::animate(
+            label, fadeSeconds, [label](double progress) { ViewAlpha::setAlpha(label, 1.0 - progress); },
+            [label] { label->deleteLater(); }, QEasingCurve::OutQuad);
     });
     return label;
 }

@@ -1,4 +1,6 @@
 #include "platform/ManualMainQueue.h"
+#include "platform/ui/ViewAlpha.h"
+#include "platform/ui/ViewAnimation.h"
 #include "shell/AttributedText.h"
 #include "shell/BlurView.h"
 #include "shell/Spotlight.h"
@@ -60,10 +62,12 @@ void TestViewHelpers::spotlightDimsAllButTheTargetAndGoesAway()
     QVERIFY(overlay->testAttribute(Qt::WA_TransparentForMouseEvents));
     QCOMPARE(overlay->geometry(), container.rect());
 
-    QTRY_COMPARE(overlay->grab().toImage().pixelColor(5, 5).alpha(), 128); // faded in
-    const QImage painted = overlay->grab().toImage();
-    QCOMPARE(painted.pixelColor(30 + 40, 120 + 20).alpha(), 0); // the hole over the target
-    QVERIFY(painted.pixelColor(25, 115).alpha() > 0); // outside the target, near its edge
+    const QColor plain = QColor(container.palette().color(QPalette::Window));
+    QTRY_COMPARE(ViewAlpha::alpha(overlay), 1.0); // faded in
+    const QImage painted = container.grab().toImage();
+    QCOMPARE(painted.pixelColor(30 + 40, 120 + 20), plain); // the hole over the target
+    QVERIFY(painted.pixelColor(25, 115) != plain); // dimmed outside the target, near its edge
+    QVERIFY(painted.pixelColor(5, 5) != plain);
 
     QPointer<QWidget> watched(overlay);
     Spotlight::remove(&container);
@@ -137,11 +141,14 @@ void TestViewHelpers::toastIsPaddedAndFadesAfterTwoSeconds()
     QCOMPARE(toast->text(), QStringLiteral(" Your art is here "));
     QCOMPARE(toast->geometry(), QRect(205, 45, 120, 50));
 
+    ViewAnimation::setAnimationsEnabled(false); // the 3 s fade ends at once
     queue->advance(1.9);
-    QVERIFY(!toast->graphicsEffect()); // still fully shown
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(toast);
+    QCOMPARE(ViewAlpha::alpha(toast), 1.0);
     queue->advance(0.1);
-    QVERIFY(toast->graphicsEffect()); // fading
-    QTRY_VERIFY_WITH_TIMEOUT(!toast, 5000);
+    QTRY_VERIFY(!toast);
+    ViewAnimation::setAnimationsEnabled(true);
 }
 
 void TestViewHelpers::attributedTextCarriesKerningAndColour()
