@@ -1,0 +1,132 @@
+#include "screens/create/AIStyleCollectionCell.h"
+
+#include "screens/create/NamedImage.h"
+#include "screens/create/TileImageView.h"
+#include "shell/AppColor.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+AIStyleCollectionCell::AIStyleCollectionCell(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("AIStyleCollectionCell"));
+    setCursor(Qt::PointingHandCursor);
+    mainContainerView = new QWidget(this);
+    mainContainerView->setObjectName(QStringLiteral("mainContainerView"));
+    mainContainerView->setAttribute(Qt::WA_StyledBackground);
+
+    styleImageView = new TileImageView(mainContainerView);
+    styleImageView->setObjectName(QStringLiteral("styleImageView"));
+
+    noneIconView = new QLabel(mainContainerView);
+    noneIconView->setObjectName(QStringLiteral("noneIconView"));
+    noneIconView->setAlignment(Qt::AlignCenter);
+
+    titleLabel = new QLabel(mainContainerView);
+    titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    titleLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    titleLabel->setWordWrap(false);
+    QFont font = titleLabel->font();
+    font.setPixelSize(13);
+    font.setWeight(QFont::DemiBold);
+    titleLabel->setFont(font);
+
+    for (QWidget *child : {static_cast<QWidget *>(noneIconView), static_cast<QWidget *>(titleLabel)})
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    styleImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    applySelectedLook();
+}
+
+void AIStyleCollectionCell::configure(const StyleDataModel &style, bool selected)
+{
+    m_roundedContainer = true;
+    isStyleSelected = selected;
+    m_isNoneStyle = style.name == StyleDataModel::noneStyle().name;
+    styleImageView->setContentMode(TileImageView::ContentMode::aspectFill);
+    styleImageView->setCornerRadius(containerCornerRadius);
+    if (m_isNoneStyle) {
+        titleLabel->setText(style.name);
+        titleLabel->show();
+        const QImage icon = NamedImage::named(style.iconUrl);
+        noneIconView->setPixmap(
+            QPixmap::fromImage(icon).scaled(28, 28, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        noneIconView->show();
+        m_pictureAddress.clear();
+        styleImageView->setImage({});
+    } else {
+        titleLabel->hide();
+        noneIconView->hide();
+        showPicture(style.iconUrl);
+    }
+    applySelectedLook();
+    resizeEvent(nullptr);
+}
+
+void AIStyleCollectionCell::configureForResultImage(const QString &url)
+{
+    m_roundedContainer = false;
+    m_isNoneStyle = false;
+    isStyleSelected = false;
+    noneIconView->hide();
+    titleLabel->hide();
+    styleImageView->setContentMode(TileImageView::ContentMode::aspectFit);
+    styleImageView->setCornerRadius(0);
+    showPicture(url);
+    applySelectedLook();
+}
+
+void AIStyleCollectionCell::showPicture(const QString &url)
+{
+    m_pictureAddress = url;
+    styleImageView->setImage(NamedImage::named(QStringLiteral("imgPlaceholder")));
+}
+
+void AIStyleCollectionCell::applySelectedLook()
+{
+    QString border = QStringLiteral("none");
+    if (isStyleSelected)
+        border = QStringLiteral("%1px solid %2")
+                     .arg(selectedBorderWidth)
+                     .arg(AppColor::color(AppColor::appBlueColor, this).name());
+    else if (m_isNoneStyle)
+        border = QStringLiteral("%1px solid rgb(40,40,42)").arg(selectedBorderWidth);
+    const QColor title = AppColor::color(AppColor::appTextLightGray, this);
+    const QColor fill
+        = m_isNoneStyle ? AppColor::color(AppColor::txtViewBgColor, this) : QColor(Qt::transparent);
+    mainContainerView->setStyleSheet(
+        QStringLiteral("#mainContainerView { border: %1; border-radius: %2px; background: %3; }")
+            .arg(border)
+            .arg(m_roundedContainer ? containerCornerRadius : 0)
+            .arg(fill.name(QColor::HexArgb)));
+    titleLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(title.name()));
+}
+
+void AIStyleCollectionCell::resizeEvent(QResizeEvent *)
+{
+    mainContainerView->setGeometry(rect());
+    const QRect inner = rect();
+    styleImageView->setGeometry(inner);
+    const int iconSide = 32;
+    const int titleHeight = titleLabel->fontMetrics().height();
+    const int block = iconSide + 4 + titleHeight;
+    const int top = (inner.height() - block) / 2;
+    noneIconView->setGeometry(0, top, inner.width(), iconSide);
+    titleLabel->setGeometry(0, top + iconSide + 4, inner.width(), titleHeight);
+}
+
+void AIStyleCollectionCell::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applySelectedLook();
+}
+
+void AIStyleCollectionCell::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit tapped();
+    QWidget::mouseReleaseEvent(event);
+}

@@ -1,0 +1,35 @@
+#include "screens/create/NamedImage.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QHash>
+
+namespace {
+
+// Asset names are looked up often (every tile of every reload); the resource tree is fixed for
+// the life of the process, so it is indexed once.
+const QHash<QString, QString> &assetPaths()
+{
+    static const QHash<QString, QString> paths = [] {
+        QHash<QString, QString> index;
+        QDirIterator it(QStringLiteral(":/images"), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo file(it.next());
+            const QString name = file.completeBaseName();
+            if (!index.contains(name))
+                index.insert(name, file.filePath());
+        }
+        return index;
+    }();
+    return paths;
+}
+
+} // namespace
+
+QImage NamedImage::named(const QString &name)
+{
+    if (name.isEmpty())
+        return {};
+    const QString path = assetPaths().value(name);
+    return path.isEmpty() ? QImage() : QImage(path);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class TileImageView;
+
+// An idea tile: a picture with a soft shadow at its foot, an optional line of text and a "try"
+// button. The create screen's ideas grid shows only the picture; the projects and ideas screens
+// use the text and the button too.
+class SuggestedStyleCollectionCell : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr double loadedCornerRadius = 2.0;
+
+    explicit SuggestedStyleCollectionCell(QWidget *parent = nullptr);
+
+    TileImageView *bgImageView = nullptr;
+    QWidget *shadowImageView = nullptr;
+    QLabel *styleTextLabel = nullptr;
+    QPushButton *tryButton = nullptr;
+    int tryButtonWidthConstraint = 64;
+
+    // With isURL the text is an address, loaded with the placeholder picture meanwhile (nothing
+    // happens when it is no valid address); otherwise it names a picture of the image assets.
+    // Then the tile takes the corner radius.
+    void setPicture(const QString &text, bool isURL, double cornerRadius);
+
+    // The tile's own corner radius (picture, shadow and clipping).
+    void setCornerRadius(double radius);
+    double cornerRadius() const { return m_cornerRadius; }
+    QString pictureAddress() const { return m_pictureAddress; }
+
+    // Shows the picture alone, without text, shadow or try button.
+    void setPictureOnly(bool pictureOnly);
+
+signals:
+    void tapped();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void applyLook();
+
+    double m_cornerRadius = loadedCornerRadius;
+    QString m_pictureAddress;
+    bool m_pictureOnly = false;
+};
