@@ -9,7 +9,7 @@
 QColor ResultScreenTheme::colour(const ViewController *screen, AppColor::Name name)
 {
     const bool dark = screen && screen->effectiveUserInterfaceStyle() == UserInterfaceStyle::Dark;
-    return AppColor::color(name, dark ? InterfaceStyle::dark : InterfaceStyle::light);
+    return AppColor::color(name, dark ? UserInterfaceStyle::Dark : UserInterfaceStyle::Light);
 }
 
 QFont ResultScreenTheme::font(StandardSize size, bool semiBold)
