@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <plist/plist.h>
 
 namespace {
 
@@ -64,6 +65,8 @@ private Q_SLOTS:
     void standardDecoderReadsWhatWeWrite();
     void roundTripKeepsValueAndType_data();
     void roundTripKeepsValueAndType();
+    void anotherImplementationReadsAndRewritesIt_data();
+    void anotherImplementationReadsAndRewritesIt();
     void refusesValuesWithoutAPropertyListForm_data();
     void refusesValuesWithoutAPropertyListForm();
     void refusesMalformedBytes_data();
@@ -208,6 +211,35 @@ void TestPropertyListCodec::roundTripKeepsValueAndType()
     const auto decoded = PropertyListCodec::decode(*encoded);
     QVERIFY(decoded.has_value());
     QCOMPARE(decoded->metaType(), expected.metaType());
+    QCOMPARE(*decoded, expected);
+}
+
+void TestPropertyListCodec::anotherImplementationReadsAndRewritesIt_data()
+{
+    roundTripKeepsValueAndType_data();
+}
+
+// libplist parses what we wrote and writes it again its own way; we read that back.
+void TestPropertyListCodec::anotherImplementationReadsAndRewritesIt()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QVariant, expected);
+
+    const auto encoded = PropertyListCodec::encode(value);
+    QVERIFY(encoded.has_value());
+    plist_t parsed = nullptr;
+    plist_from_bin(encoded->constData(), uint32_t(encoded->size()), &parsed);
+    QVERIFY(parsed);
+    char *rewritten = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(parsed, &rewritten, &length);
+    plist_free(parsed);
+    QVERIFY(rewritten);
+    const QByteArray theirs(rewritten, qsizetype(length));
+    plist_to_bin_free(rewritten);
+
+    const auto decoded = PropertyListCodec::decode(theirs);
+    QVERIFY(decoded.has_value());
     QCOMPARE(*decoded, expected);
 }
 
