@@ -253,7 +253,7 @@ void TreatmentFilter::watercolour(QImage &image)
         auto *row = reinterpret_cast<QRgb *>(flat.scanLine(y));
         for (int x = 0; x < flat.width(); ++x) {
             const int l = (qRed(row[x]) * 54 + qGreen(row[x]) * 183 + qBlue(row[x]) * 19) >> 8;
-            const int a = 40 + l / 4;
+            const int a = 24 + l / 6;
             row[x] = qRgb(qRed(row[x]) + (((qRed(paper) - qRed(row[x])) * a) >> 8),
                 qGreen(row[x]) + (((qGreen(paper) - qGreen(row[x])) * a) >> 8),
                 qBlue(row[x]) + (((qBlue(paper) - qBlue(row[x])) * a) >> 8));
@@ -560,7 +560,7 @@ void TreatmentFilter::pastel(QImage &image)
 {
     const QImage soft = ImageOps::wideBlur(image, int(6 * m_unit));
     ImageOps::blend(image, soft, 0.45);
-    ImageOps::adjust(image, 0.82, 0.8, 0.08);
+    ImageOps::adjust(image, 0.85, 0.92, 0.07);
     QImage tint(image.size(), QImage::Format_RGB32);
     QPainter p(&tint);
     QLinearGradient g(0, 0, image.width(), image.height());
