@@ -144,9 +144,9 @@ void applyPromptColours(SceneRecipe &r, const QList<PromptTraits::Colour> &colou
             r.water = mix(r.water, c.colour, 0.65);
             break;
         case ColourTarget::Land:
-            r.landFar = tint(r.landFar, c.colour, 0.45);
-            r.landNear = mix(r.landNear, c.colour, 0.35);
-            r.ground = mix(r.ground, c.colour, 0.55);
+            r.landFar = tint(r.landFar, c.colour, 0.5);
+            r.landNear = mix(r.landNear, c.colour, 0.45);
+            r.ground = mix(r.ground, c.colour, 0.7);
             landSet = true;
             break;
         case ColourTarget::Blossom:
@@ -404,7 +404,13 @@ SceneRecipe SceneRecipe::compose(const PromptTraits &traits, const PaintSpec &sp
     // Guidance 7 is neutral; lower guidance washes out, higher guidance sharpens colour and tone.
     r.contrast = std::clamp(1.0 + (spec.cfgScale - 7.0) * 0.035, 0.7, 1.5);
     r.saturation = std::clamp(1.0 + (spec.cfgScale - 7.0) * 0.045, 0.55, 1.6);
+    // Film grain belongs to the photographic looks; ancestral samplers leave a little noise on any
+    // look but the flat ones, where it would only muddy clean colour.
     const bool ancestral = spec.sampler.contains(QLatin1String("ancestral"));
-    r.grain = ancestral ? 0.035 : 0.018;
+    const bool photographic = r.treatment == Treatment::Photographic || r.treatment == Treatment::Cinematic;
+    const bool flat = r.treatment == Treatment::PixelArt || r.treatment == Treatment::LowPoly
+        || r.treatment == Treatment::StainedGlass || r.treatment == Treatment::PopArt
+        || r.treatment == Treatment::Mosaic;
+    r.grain = flat ? 0.0 : (photographic ? 0.012 : 0.0) + (ancestral ? 0.02 : 0.0);
     return r;
 }
