@@ -2,7 +2,6 @@
 
 #include <QSettings>
 #include <QStandardPaths>
-
 #include <optional>
 
 namespace {
@@ -17,12 +16,15 @@ struct Entry
 // The reference backend on its default loopback port answers every endpoint, so a fresh
 // checkout runs end to end without any configuration.
 constexpr Entry backendBaseUrlEntry {"backend/baseUrl", "BRISMA_BACKEND_URL", "http://127.0.0.1:8787/"};
-constexpr Entry asyncBaseUrlEntry {"asyncService/baseUrl", "BRISMA_ASYNC_SERVICE_URL", "http://127.0.0.1:8787/"};
+constexpr Entry asyncBaseUrlEntry {
+    "asyncService/baseUrl", "BRISMA_ASYNC_SERVICE_URL", "http://127.0.0.1:8787/"};
 constexpr Entry asyncKeyEntry {"asyncService/apiKey", "BRISMA_ASYNC_API_KEY", nullptr};
 constexpr Entry asyncFlagEntry {"asyncService/clientFlag", "BRISMA_ASYNC_CLIENT_FLAG", nullptr};
-constexpr Entry shortenerEntry {"links/shortener", "BRISMA_LINK_SHORTENER_URL", "http://127.0.0.1:8787/api-create.php"};
+constexpr Entry shortenerEntry {
+    "links/shortener", "BRISMA_LINK_SHORTENER_URL", "http://127.0.0.1:8787/api-create.php"};
 constexpr Entry storePageEntry {"links/storePage", "BRISMA_STORE_PAGE_URL", "https://tolvane.ai/app"};
-constexpr Entry writeReviewEntry {"links/writeReview", "BRISMA_WRITE_REVIEW_URL", "https://tolvane.ai/app/review"};
+constexpr Entry writeReviewEntry {
+    "links/writeReview", "BRISMA_WRITE_REVIEW_URL", "https://tolvane.ai/app/review"};
 constexpr Entry supportEmailEntry {"support/email", "BRISMA_SUPPORT_EMAIL", "support@tolvane.ai"};
 constexpr Entry pushAppIdEntry {"push/appId", "BRISMA_PUSH_APP_ID", ""};
 constexpr Entry smtpUrlEntry {"mail/smtpUrl", "BRISMA_SMTP_URL", ""};

@@ -58,8 +58,10 @@ void TestDeploymentConfig::secretsHaveNoBuiltInValue()
     QVERIFY(empty.smtpPassword.isEmpty());
 
     QProcessEnvironment environment;
-    environment.insert(QStringLiteral("BRISMA_ASYNC_API_KEY"), QStringLiteral("0123456789abcdef0123456789abcdef"));
-    environment.insert(QStringLiteral("BRISMA_ASYNC_CLIENT_FLAG"), QStringLiteral("fedcba9876543210fedcba9876543210"));
+    environment.insert(
+        QStringLiteral("BRISMA_ASYNC_API_KEY"), QStringLiteral("0123456789abcdef0123456789abcdef"));
+    environment.insert(
+        QStringLiteral("BRISMA_ASYNC_CLIENT_FLAG"), QStringLiteral("fedcba9876543210fedcba9876543210"));
     const auto configured = DeploymentConfig::load(dir.filePath(QStringLiteral("none.conf")), environment);
     QCOMPARE(configured.asyncServiceApiKey, QStringLiteral("0123456789abcdef0123456789abcdef"));
     QCOMPARE(configured.asyncServiceClientFlag, QStringLiteral("fedcba9876543210fedcba9876543210"));

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QIcon>
+#include <QPointer>
+#include <QWidget>
+
+class PresentationContainer;
+class ViewController;
+
+// The application window, shaped like a phone screen. It hosts its root screen and, above it,
+// one layer per presented screen; a layer that covers the whole window in place hides the layers
+// below it, as the phone removes a screen that is fully covered.
+class Window : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr QSize defaultSize {390, 844};
+    static constexpr QSize minimumPhoneSize {320, 480};
+
+    explicit Window(QWidget *parent = nullptr);
+    ~Window() override;
+
+    ViewController *rootViewController() const { return m_root; }
+    // The window takes the screen; a previous root is released (deleted unless something keeps it).
+    void setRootViewController(ViewController *controller);
+
+    void makeKeyAndVisible();
+    bool isKeyWindow() const;
+    // The first of the application's windows that is the key window, or null.
+    static Window *keyWindow();
+    // topMostViewController of the key window's root; null without a key window or root.
+    static ViewController *topMostViewController();
+
+    // The icon of the application: the one the application set, else a drawn one.
+    static QIcon applicationIcon();
+
+    // The presentation layers, bottom to top.
+    QList<PresentationContainer *> layers() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    friend class PresentationContainer;
+    friend class ViewController;
+
+    void addLayer(PresentationContainer *layer);
+    void removeLayer(PresentationContainer *layer);
+    void updateLayerVisibility();
+    QList<ViewController *> visibleControllersBelow(const PresentationContainer *layer) const;
+
+    QPointer<ViewController> m_root;
+    QList<QPointer<PresentationContainer>> m_layers;
+    bool m_shown = false;
+    bool m_destroying = false;
+};
