@@ -1,0 +1,90 @@
+#include "cli/CommandLineHelp.h"
+
+#include "cli/CommandLineParser.h"
+
+namespace {
+
+const char overview[] = R"(Usage: brisma [--data-dir DIR] COMMAND [OPTIONS]
+
+Tolvane.Ai makes pictures from a written prompt. Without a command, brisma opens the
+application's window; with one, it runs headless and needs no display.
+
+Commands:
+  create PROMPT [OPTIONS]   make pictures from PROMPT, keep them as a project and print the
+                            address of each picture, one per line
+  projects [--json]         list the stored projects
+  history [--clear]         list the prompt history, newest first, or clear it
+  help [COMMAND]            show this help, or the help of one command
+
+Options for every command:
+  --data-dir DIR            keep projects, history and preferences in DIR instead of the
+                            application's data folder (also: environment BRISMA_DATA_DIR)
+  -h, --help                show help
+
+The backend and the other deployment settings come from the configuration file
+($BRISMA_CONFIG, else ~/.config/brisma/brisma.conf) and its environment overrides, for
+example BRISMA_BACKEND_URL.
+
+Exit status: 0 on success, 1 when the work failed (the reason is printed on standard
+error), 2 on a usage error.
+)";
+
+const char create[] = R"(Usage: brisma create PROMPT [OPTIONS]
+
+Makes pictures from PROMPT through the backend, exactly as the create screen does: the
+style's prompt is added to yours, the prompt goes into the history, and the result is
+stored as a project. On success the address of every picture is printed, one per line.
+When the generation fails, the reason is printed on standard error and the exit status is 1.
+
+  PROMPT                    what to picture, at most 500 characters (quote it)
+  --style NAME              a style of the style catalogue, by name ("None" for none); the
+                            catalogue is read from its cache, or fetched when NAME is not there
+  --images 1|2|4|8          how many pictures to make (default 2)
+  --engine SERVICE_ID       the engine, e.g. stable-diffusion-v1-5 (the default)
+  --sampler NAME            the sampler, e.g. k_euler (default Automatic)
+  --steps N                 generation steps, 10 to 150 (default 30)
+  --cfg N                   guidance scale, 0 to 20 (default 7)
+  --seed N                  a fixed seed; 0 (the default) lets the backend choose
+  --ratio 1:1|2:3|3:2       a fixed aspect ratio: 512x512, 512x768 or 768x512 (default 1:1)
+  --size WxH                a custom size, each side 512 to 1024 in steps of 64
+  --image PATH              a starting picture
+  --expert                  expert mode: the history records the prompt with its style
+
+)";
+
+const char projects[] = R"(Usage: brisma projects [--json]
+
+Lists the stored projects: prompt, engine, size, steps, guidance, sampler and the address
+of every picture.
+
+  --json                    print them as a JSON array instead
+)";
+
+const char history[] = R"(Usage: brisma history [--clear]
+
+Lists the prompts sent to generation, newest first, with the time each was sent.
+
+  --clear                   remove every entry of the history
+)";
+
+} // namespace
+
+QString CommandLineHelp::text(const QString &topic)
+{
+    if (topic == QLatin1String("create")) {
+        return QString::fromUtf8(create)
+            + QStringLiteral("\nEngines: %1.\nSamplers: %2.\n")
+                  .arg(CommandLineParser::engineServiceIds().join(QStringLiteral(", ")),
+                      CommandLineParser::samplerNames().join(QStringLiteral(", ")));
+    }
+    if (topic == QLatin1String("projects"))
+        return QString::fromUtf8(projects);
+    if (topic == QLatin1String("history"))
+        return QString::fromUtf8(history);
+    return QString::fromUtf8(overview);
+}
+
+QString CommandLineHelp::pointer()
+{
+    return QStringLiteral("Try 'brisma --help' for more information.");
+}

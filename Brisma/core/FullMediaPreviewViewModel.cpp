@@ -1,0 +1,13 @@
+#include "core/FullMediaPreviewViewModel.h"
+
+#include "core/ResultImageIndex.h"
+
+FullMediaPreviewViewModel::FullMediaPreviewViewModel(QObject *parent)
+    : QObject(parent)
+{
+}
+
+StabilityImages FullMediaPreviewViewModel::resultImage(qsizetype index) const
+{
+    return ResultImageIndex::imageAt(stabilityResponseModel, index);
+}

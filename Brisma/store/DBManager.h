@@ -1,0 +1,37 @@
+#pragma once
+
+#include "store/ObjectStore.h"
+
+#include <QString>
+#include <memory>
+
+// Opens the object store once at start-up and hands the open store to every part that uses it.
+class DBManager
+{
+public:
+    static DBManager &shared();
+
+    // The schema version given to the store when it is opened.
+    const quint64 schemaVersion = 1;
+
+    // Opens the store file in the data folder. On failure the store stays absent and the
+    // reason is logged and kept in openError(); every store operation then does nothing.
+    void configureLocalDB();
+    // The open store, or nullptr when it is absent.
+    ObjectStore *localDB() const { return m_localDB.get(); }
+    // Why the last configureLocalDB left the store absent; empty when it opened.
+    const QString &openError() const { return m_openError; }
+
+    static QString defaultFilePath();
+    // The configuration configureLocalDB opens with (file, schema version, migration).
+    ObjectStore::Configuration configuration() const;
+
+    // Closes the store (tests; the application keeps it open for the whole run).
+    void closeLocalDB();
+
+private:
+    DBManager() = default;
+
+    std::unique_ptr<ObjectStore> m_localDB;
+    QString m_openError;
+};

@@ -1,0 +1,375 @@
+#include "store/ObjectStore.h"
+
+#include "platform/Diagnostics.h"
+#include "store/SqliteDatabase.h"
+#include "store/SqliteStatement.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace {
+
+// Each object type is a table whose integer key keeps the order objects were added in; a list
+// of links is a table of (owner, position, target) rows. Positions only need to keep their
+// order, so removing a link leaves a gap instead of renumbering the rest.
+const char *const schemaSql = R"(
+CREATE TABLE IF NOT EXISTS PromptStabilityData (
+    _key INTEGER PRIMARY KEY,
+    _id BLOB NOT NULL UNIQUE,
+    cfgScale INTEGER NOT NULL,
+    egine TEXT NOT NULL,
+    height INTEGER NOT NULL,
+    width INTEGER NOT NULL,
+    propmt TEXT,
+    sampler TEXT NOT NULL,
+    steps INTEGER NOT NULL,
+    isDraft INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS ResultImage (
+    _key INTEGER PRIMARY KEY,
+    _id BLOB NOT NULL UNIQUE,
+    imageName TEXT,
+    seed INTEGER NOT NULL,
+    url TEXT,
+    date INTEGER);
+CREATE TABLE IF NOT EXISTS TryTheseIdeasData (
+    _key INTEGER PRIMARY KEY,
+    _id BLOB NOT NULL UNIQUE);
+CREATE TABLE IF NOT EXISTS PromptStabilityData_resultImages (
+    owner INTEGER NOT NULL REFERENCES PromptStabilityData(_key) ON DELETE CASCADE,
+    position INTEGER NOT NULL,
+    target INTEGER NOT NULL REFERENCES ResultImage(_key) ON DELETE CASCADE,
+    PRIMARY KEY (owner, position)) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS PromptStabilityData_resultImages_target
+    ON PromptStabilityData_resultImages(target);
+CREATE TABLE IF NOT EXISTS TryTheseIdeasData_data (
+    owner INTEGER NOT NULL REFERENCES TryTheseIdeasData(_key) ON DELETE CASCADE,
+    position INTEGER NOT NULL,
+    target INTEGER NOT NULL REFERENCES PromptStabilityData(_key) ON DELETE CASCADE,
+    PRIMARY KEY (owner, position)) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS TryTheseIdeasData_data_target ON TryTheseIdeasData_data(target);
+)";
+
+const char *const projectColumns = "SELECT _key, _id, cfgScale, egine, height, width, propmt, sampler, "
+                                   "steps, isDraft FROM PromptStabilityData ";
+const char *const imageColumns
+    = "SELECT l.owner, r._id, r.imageName, r.seed, r.url, r.date "
+      "FROM PromptStabilityData_resultImages AS l JOIN ResultImage AS r ON r._key = l.target ";
+
+QByteArray idBytes(const QUuid &id)
+{
+    return id.toRfc4122();
+}
+
+ResultImage imageFromRow(const SqliteStatement &row, int first)
+{
+    ResultImage image(QUuid::fromRfc4122(row.blob(first)));
+    image.imageName = row.optionalText(first + 1);
+    image.seed = row.integer(first + 2);
+    image.url = row.optionalText(first + 3);
+    image.date = row.optionalInteger(first + 4);
+    return image;
+}
+
+// Most projects share their engine and sampler names: one shared string each instead of one
+// allocation per row.
+class TextPool
+{
+public:
+    QString text(const SqliteStatement &row, int column)
+    {
+        QString value = row.text(column);
+        for (const QString &known : m_known) {
+            if (known == value)
+                return known;
+        }
+        if (m_known.size() < 16)
+            m_known.append(value);
+        return value;
+    }
+
+private:
+    QList<QString> m_known;
+};
+
+std::optional<quint64> readUserVersion(SqliteDatabase &database)
+{
+    SqliteStatement statement(database.handle(), "PRAGMA user_version");
+    if (!statement.step())
+        return std::nullopt;
+    return quint64(statement.integer(0));
+}
+
+std::optional<bool> hasTables(SqliteDatabase &database)
+{
+    SqliteStatement statement(database.handle(), "SELECT count(*) FROM sqlite_master WHERE type = 'table'");
+    if (!statement.step())
+        return std::nullopt;
+    return statement.integer(0) > 0;
+}
+
+} // namespace
+
+std::unique_ptr<ObjectStore> ObjectStore::open(const Configuration &configuration, QString *errorMessage)
+{
+    const auto fail = [&](const QString &reason) -> std::unique_ptr<ObjectStore> {
+        if (errorMessage)
+            *errorMessage = QStringLiteral("The projects file %1 cannot be opened: %2")
+                                .arg(configuration.filePath, reason);
+        return nullptr;
+    };
+
+    if (!QDir().mkpath(QFileInfo(configuration.filePath).absolutePath()))
+        return fail(QStringLiteral("its folder cannot be made."));
+    QString openError;
+    auto database = SqliteDatabase::open(configuration.filePath, &openError);
+    if (!database)
+        return fail(openError);
+    database->setBusyTimeout(configuration.busyTimeoutMs);
+    if (!database->execute("PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL;"))
+        return fail(database->lastError());
+
+    auto version = readUserVersion(*database);
+    auto tables = hasTables(*database);
+    if (!version || !tables)
+        return fail(database->lastError());
+
+    if (*version != configuration.schemaVersion || !*tables) {
+        // Read again under the write lock: another process may be setting the file up as well.
+        if (!database->execute("BEGIN IMMEDIATE"))
+            return fail(database->lastError());
+        version = readUserVersion(*database);
+        tables = hasTables(*database);
+        if (!version || !tables) {
+            const QString reason = database->lastError();
+            database->execute("ROLLBACK");
+            return fail(reason);
+        }
+        if (*version > configuration.schemaVersion) {
+            database->execute("ROLLBACK");
+            return fail(QStringLiteral("it was written by a newer version of the application (schema %1).")
+                            .arg(*version));
+        }
+        if (*tables && *version < configuration.schemaVersion && configuration.migrationBlock)
+            configuration.migrationBlock(*version);
+        const QByteArray setVersion
+            = "PRAGMA user_version = " + QByteArray::number(configuration.schemaVersion);
+        if (!database->execute(schemaSql) || !database->execute(setVersion.constData())
+            || !database->execute("COMMIT")) {
+            const QString reason = database->lastError();
+            database->execute("ROLLBACK");
+            return fail(reason);
+        }
+    }
+    return std::unique_ptr<ObjectStore>(new ObjectStore(std::move(database)));
+}
+
+ObjectStore::ObjectStore(std::unique_ptr<SqliteDatabase> database)
+    : m_database(std::move(database))
+{
+}
+
+ObjectStore::~ObjectStore() = default;
+
+const QString &ObjectStore::filePath() const
+{
+    return m_database->filePath();
+}
+
+quint64 ObjectStore::storedSchemaVersion() const
+{
+    return readUserVersion(*m_database).value_or(0);
+}
+
+StoreResult ObjectStore::write(const std::function<StoreResult()> &block)
+{
+    if (m_inWrite)
+        return StoreResult::failure(QStringLiteral("A write to the projects file is already under way."));
+    if (!m_database->execute("BEGIN IMMEDIATE"))
+        return failure(QStringLiteral("The projects file cannot be written"));
+    m_inWrite = true;
+    StoreResult result = block();
+    m_inWrite = false;
+    if (result.ok() && !m_database->execute("COMMIT"))
+        result = failure(QStringLiteral("The change could not be saved"));
+    if (!result.ok())
+        m_database->execute("ROLLBACK");
+    return result;
+}
+
+StoreResult ObjectStore::requireWrite() const
+{
+    if (m_inWrite)
+        return StoreResult::success();
+    return StoreResult::failure(QStringLiteral("Projects can only be changed inside a write transaction."));
+}
+
+StoreResult ObjectStore::failure(const QString &what) const
+{
+    return StoreResult::failure(QStringLiteral("%1: %2.").arg(what, m_database->lastError()));
+}
+
+StoreResult ObjectStore::add(const PromptStabilityData &project)
+{
+    if (auto allowed = requireWrite(); !allowed)
+        return allowed;
+
+    SqliteStatement insertProject(m_database->handle(),
+        "INSERT INTO PromptStabilityData (_id, cfgScale, egine, height, width, propmt, sampler, steps, "
+        "isDraft) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    insertProject.bind(1, idBytes(project._id));
+    insertProject.bind(2, project.cfgScale);
+    insertProject.bind(3, project.egine);
+    insertProject.bind(4, project.height);
+    insertProject.bind(5, project.width);
+    insertProject.bind(6, project.propmt);
+    insertProject.bind(7, project.sampler);
+    insertProject.bind(8, project.steps);
+    insertProject.bind(9, qint64(project.isDraft));
+    if (!insertProject.run())
+        return failure(QStringLiteral("The project could not be saved"));
+    const qint64 owner = sqlite3_last_insert_rowid(m_database->handle());
+
+    SqliteStatement insertImage(m_database->handle(),
+        "INSERT INTO ResultImage (_id, imageName, seed, url, date) VALUES (?, ?, ?, ?, ?)");
+    SqliteStatement insertLink(m_database->handle(),
+        "INSERT INTO PromptStabilityData_resultImages (owner, position, target) VALUES (?, ?, ?)");
+    for (qsizetype position = 0; position < project.resultImages.size(); ++position) {
+        const ResultImage &image = project.resultImages.at(position);
+        insertImage.bind(1, idBytes(image._id));
+        insertImage.bind(2, image.imageName);
+        insertImage.bind(3, image.seed);
+        insertImage.bind(4, image.url);
+        insertImage.bind(5, image.date);
+        if (!insertImage.run())
+            return failure(QStringLiteral("An image of the project could not be saved"));
+        insertLink.bind(1, owner);
+        insertLink.bind(2, qint64(position));
+        insertLink.bind(3, qint64(sqlite3_last_insert_rowid(m_database->handle())));
+        if (!insertLink.run())
+            return failure(QStringLiteral("An image of the project could not be saved"));
+    }
+    return StoreResult::success();
+}
+
+StoreResult ObjectStore::deleteObject(const PromptStabilityData &project)
+{
+    if (auto allowed = requireWrite(); !allowed)
+        return allowed;
+    SqliteStatement remove(m_database->handle(), "DELETE FROM PromptStabilityData WHERE _id = ?");
+    remove.bind(1, idBytes(project._id));
+    if (!remove.run())
+        return failure(QStringLiteral("The project could not be deleted"));
+    if (sqlite3_changes(m_database->handle()) == 0)
+        return StoreResult::failure(QStringLiteral("The project is no longer stored."));
+    return StoreResult::success();
+}
+
+StoreResult ObjectStore::removeResultImage(PromptStabilityData &project, qsizetype index)
+{
+    if (auto allowed = requireWrite(); !allowed)
+        return allowed;
+    if (index < 0 || index >= project.resultImages.size())
+        return StoreResult::failure(QStringLiteral("The project has no image at position %1.").arg(index));
+    const auto owner = projectKey(project._id);
+    if (!owner)
+        return StoreResult::failure(QStringLiteral("The project is no longer stored."));
+
+    SqliteStatement remove(m_database->handle(),
+        "DELETE FROM PromptStabilityData_resultImages WHERE owner = ?1 AND position = "
+        "(SELECT position FROM PromptStabilityData_resultImages WHERE owner = ?1 "
+        "ORDER BY position LIMIT 1 OFFSET ?2)");
+    remove.bind(1, *owner);
+    remove.bind(2, qint64(index));
+    if (!remove.run())
+        return failure(QStringLiteral("The image could not be removed"));
+    if (sqlite3_changes(m_database->handle()) == 0)
+        return StoreResult::failure(
+            QStringLiteral("The stored project has no image at position %1.").arg(index));
+    project.resultImages.removeAt(index);
+    return StoreResult::success();
+}
+
+std::optional<qint64> ObjectStore::projectKey(const QUuid &id) const
+{
+    SqliteStatement select(m_database->handle(), "SELECT _key FROM PromptStabilityData WHERE _id = ?");
+    select.bind(1, idBytes(id));
+    if (!select.step())
+        return std::nullopt;
+    return select.integer(0);
+}
+
+QList<PromptStabilityData> ObjectStore::allPromptStabilityData() const
+{
+    return projects("ORDER BY _key", "ORDER BY l.owner, l.position", nullptr);
+}
+
+std::optional<PromptStabilityData> ObjectStore::promptStabilityData(const QUuid &id) const
+{
+    const auto found = projects("WHERE _id = ?",
+        "WHERE l.owner = (SELECT _key FROM PromptStabilityData WHERE _id = ?) "
+        "ORDER BY l.position",
+        &id);
+    if (found.isEmpty())
+        return std::nullopt;
+    return found.first();
+}
+
+QList<PromptStabilityData> ObjectStore::projects(
+    const char *projectSql, const char *imageSql, const QUuid *id) const
+{
+    // One read transaction, so that both queries see the same state of a file the command line
+    // may be writing to.
+    const bool ownTransaction = !m_inWrite && m_database->execute("BEGIN");
+    SqliteStatement projectRows(m_database->handle(), (QByteArray(projectColumns) + projectSql).constData());
+    SqliteStatement imageRows(m_database->handle(), (QByteArray(imageColumns) + imageSql).constData());
+    if (id) {
+        projectRows.bind(1, idBytes(*id));
+        imageRows.bind(1, idBytes(*id));
+    }
+
+    QList<PromptStabilityData> result;
+    QList<qint64> keys;
+    TextPool names;
+    while (projectRows.step()) {
+        PromptStabilityData project(QUuid::fromRfc4122(projectRows.blob(1)));
+        project.cfgScale = projectRows.integer(2);
+        project.egine = names.text(projectRows, 3);
+        project.height = projectRows.integer(4);
+        project.width = projectRows.integer(5);
+        project.propmt = projectRows.optionalText(6);
+        project.sampler = names.text(projectRows, 7);
+        project.steps = projectRows.integer(8);
+        project.isDraft = projectRows.integer(9) != 0;
+        keys.append(projectRows.integer(0));
+        result.append(std::move(project));
+    }
+
+    // Both queries run in key order, so the images join their projects in one pass.
+    qsizetype current = 0;
+    while (imageRows.step()) {
+        const qint64 owner = imageRows.integer(0);
+        while (current < keys.size() && keys.at(current) < owner)
+            ++current;
+        if (current == keys.size())
+            break;
+        if (keys.at(current) == owner)
+            result[current].resultImages.append(imageFromRow(imageRows, 1));
+    }
+    if (projectRows.failed() || imageRows.failed())
+        qCWarning(lcDiagnostics) << "Reading the projects failed:" << m_database->lastError();
+    if (ownTransaction)
+        m_database->execute("COMMIT");
+    return result;
+}
+
+QList<ResultImage> ObjectStore::allResultImages() const
+{
+    SqliteStatement rows(
+        m_database->handle(), "SELECT _id, imageName, seed, url, date FROM ResultImage ORDER BY _key");
+    QList<ResultImage> images;
+    while (rows.step())
+        images.append(imageFromRow(rows, 0));
+    return images;
+}

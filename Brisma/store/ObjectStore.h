@@ -1,0 +1,75 @@
+#pragma once
+
+#include "store/PromptStabilityData.h"
+#include "store/ResultImage.h"
+#include "store/StoreResult.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class SqliteDatabase;
+
+// The embedded object database that keeps the projects: PromptStabilityData objects, their
+// ResultImage objects and the ordered links between them, in one SQLite file whose schema
+// version is kept in the file.
+//
+// Changes happen only inside write(): they all reach the file together when the block
+// succeeds, or none of them does. A committed change survives the process being killed right
+// after it. Objects are known by their _id.
+class ObjectStore
+{
+public:
+    using MigrationBlock = std::function<void(quint64 oldSchemaVersion)>;
+
+    struct Configuration
+    {
+        QString filePath;
+        quint64 schemaVersion = 1;
+        // Called, inside the upgrade, with the version found in an existing file that is older.
+        MigrationBlock migrationBlock;
+        // How long a write waits for another process (the command line) to finish its own.
+        int busyTimeoutMs = 2000;
+    };
+
+    // Opens the file, creating it and its folder when missing; absent, with errorMessage set,
+    // when the file cannot be opened, is no database, or was written with a newer schema.
+    static std::unique_ptr<ObjectStore> open(const Configuration &configuration, QString *errorMessage);
+    ~ObjectStore();
+
+    const QString &filePath() const;
+    // The schema version recorded in the file.
+    quint64 storedSchemaVersion() const;
+
+    // Runs block as one write transaction: committed when it returns success, rolled back
+    // (nothing stored) when it returns a failure or the commit fails.
+    StoreResult write(const std::function<StoreResult()> &block);
+    bool isInWriteTransaction() const { return m_inWrite; }
+
+    // Inside write() only. Plain add: the project and its images are new objects; an _id
+    // that is already stored fails.
+    StoreResult add(const PromptStabilityData &project);
+    // Deletes the project object; its images stay in the file, unlinked.
+    StoreResult deleteObject(const PromptStabilityData &project);
+    // Unlinks the image at index from the stored project's list and from this copy of it; the
+    // image itself stays in the file.
+    StoreResult removeResultImage(PromptStabilityData &project, qsizetype index);
+
+    // All objects of a type, unsorted, in the store's own order (the order they were added).
+    QList<PromptStabilityData> allPromptStabilityData() const;
+    QList<ResultImage> allResultImages() const;
+    std::optional<PromptStabilityData> promptStabilityData(const QUuid &id) const;
+
+private:
+    explicit ObjectStore(std::unique_ptr<SqliteDatabase> database);
+
+    StoreResult requireWrite() const;
+    StoreResult failure(const QString &what) const;
+    std::optional<qint64> projectKey(const QUuid &id) const;
+    QList<PromptStabilityData> projects(const char *projectSql, const char *imageSql, const QUuid *id) const;
+
+    std::unique_ptr<SqliteDatabase> m_database;
+    bool m_inWrite = false;
+};

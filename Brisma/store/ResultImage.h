@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/PropertyListCodec.h"
+
+#include <QString>
+#include <QUuid>
+#include <optional>
+
+// One picture of a project: the address the service gave it. A stored image belongs to the
+// project whose list links it, but unlinking does not delete it.
+class ResultImage
+{
+public:
+    static constexpr qint64 defaultSeed = 34725;
+
+    // A new object with a fresh identifier.
+    ResultImage();
+    // An object that already has its identifier (read from the store).
+    explicit ResultImage(const QUuid &id);
+
+    QUuid _id; // primary key; never serialised
+    std::optional<QString> imageName; // no operation sets it
+    qint64 seed = defaultSeed; // no operation sets it
+    std::optional<QString> url; // address of the generated picture
+    std::optional<qint64> date; // the service's date value
+
+    // Keys "imageName", "seed", "url", "date"; an absent value is left out.
+    PropertyListCodec::Dictionary toPropertyList() const;
+    // Every key is optional; a key of the wrong type makes it undecodable. Gets a fresh _id.
+    static std::optional<ResultImage> fromPropertyList(const QVariant &value);
+
+    bool operator==(const ResultImage &) const = default;
+};

@@ -1,0 +1,210 @@
+#include "platform/PropertyListCodec.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray fixture(const QString &name)
+{
+    QFile file(QStringLiteral(BRISMA_TEST_DATA_DIR "/store/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return file.readAll();
+}
+
+// What Python's standard decoder makes of a file, as JSON: dictionaries as [key, value] pairs
+// in file order, data as {"data": hex}, reals as {"real": x}.
+const char *const plistlibDump = R"(
+import json, plistlib, sys
+def conv(x):
+    if isinstance(x, bytes): return {"data": x.hex()}
+    if isinstance(x, dict): return [[k, conv(v)] for k, v in x.items()]
+    if isinstance(x, list): return [conv(i) for i in x]
+    if isinstance(x, float): return {"real": x}
+    return x
+with open(sys.argv[1], "rb") as f:
+    print(json.dumps(conv(plistlib.load(f)), ensure_ascii=False, separators=(",", ":")))
+)";
+
+} // namespace
+
+class TestPropertyListCodec : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void decodesWhatAStandardEncoderWrote_data();
+    void decodesWhatAStandardEncoderWrote();
+    void standardDecoderReadsWhatWeWrite_data();
+    void standardDecoderReadsWhatWeWrite();
+    void roundTripKeepsValueAndType_data();
+    void roundTripKeepsValueAndType();
+    void refusesValuesWithoutAPropertyListForm_data();
+    void refusesValuesWithoutAPropertyListForm();
+    void refusesMalformedBytes_data();
+    void refusesMalformedBytes();
+};
+
+void TestPropertyListCodec::decodesWhatAStandardEncoderWrote_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("expected");
+
+    QTest::newRow("true") << "yes" << QVariant(true);
+    QTest::newRow("false") << "no" << QVariant(false);
+    QTest::newRow("zero") << "zero" << QVariant(qint64(0));
+    QTest::newRow("one-byte integer") << "byte" << QVariant(qint64(255));
+    QTest::newRow("four-byte integer") << "wide" << QVariant(qint64(65536));
+    QTest::newRow("eight-byte integer") << "large" << QVariant(qint64(1) << 40);
+    QTest::newRow("negative integer") << "negative" << QVariant(qint64(-1));
+    QTest::newRow("real") << "half" << QVariant(1.5);
+    QTest::newRow("ascii string") << "ascii" << QVariant(QStringLiteral("plain text"));
+    QTest::newRow("string outside ascii, with an astral emoji")
+        << "unicode" << QVariant(QStringLiteral(u"Caf\u00e9 \u2615 \U0001F3A8 \u65e5\u672c"));
+    QTest::newRow("empty string") << "empty" << QVariant(QString(""));
+    QTest::newRow("data") << "bytes" << QVariant(QByteArray("\x00\x01\xfe\xff", 4));
+    QTest::newRow("mixed array") << "list" << QVariant(QVariantList {qint64(1), QStringLiteral("two"), 3.0});
+    QTest::newRow("nested dictionary")
+        << "nested"
+        << QVariant(QVariantMap {{"inner", QVariantList {true, QVariantMap {{"deep", "value"}}}}});
+}
+
+void TestPropertyListCodec::decodesWhatAStandardEncoderWrote()
+{
+    QFETCH(QString, key);
+    QFETCH(QVariant, expected);
+
+    const auto decoded = PropertyListCodec::decode(fixture("scalars.bplist"));
+    QVERIFY(decoded.has_value());
+    const QVariantMap root = decoded->toMap();
+    QVERIFY(root.contains(key));
+    const QVariant value = root.value(key);
+    QCOMPARE(value.metaType(), expected.metaType());
+    QCOMPARE(value, expected);
+}
+
+void TestPropertyListCodec::standardDecoderReadsWhatWeWrite_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("expectedJson");
+
+    QTest::newRow("ordered dictionary keeps its key order")
+        << QVariant::fromValue(PropertyListCodec::Dictionary {{"cfgScale", qint64(7)},
+               {"egine", "Stable Diffusion v1.5"}, {"height", 512}, {"isDraft", false}})
+        << R"([["cfgScale",7],["egine","Stable Diffusion v1.5"],["height",512],["isDraft",false]])";
+    QTest::newRow("integers of every width, negative ones signed")
+        << QVariant(QVariantList {0, 255, 256, 65536, qint64(1) << 40, -1, qint64(-1700000000123)})
+        << "[0,255,256,65536,1099511627776,-1,-1700000000123]";
+    QTest::newRow("reals keep their fraction") << QVariant(QVariantList {1700000000.125, 0.0, -2.5})
+                                               << R"([{"real":1700000000.125},{"real":0.0},{"real":-2.5}])";
+    QTest::newRow("text outside ascii, astral emoji included")
+        << QVariant(QStringList {QStringLiteral(u"Caf\u00e9 \U0001F3A8"), "", "plain"})
+        << QStringLiteral(u"[\"Caf\u00e9 \U0001F3A8\",\"\",\"plain\"]");
+    QTest::newRow("data inside a dictionary")
+        << QVariant(QVariantMap {{"blob", QByteArray("\x00\xff", 2)}}) << R"([["blob",{"data":"00ff"}]])";
+    QTest::newRow("repeated strings stay separate values")
+        << QVariant(QVariantList {QVariantMap {{"prompt", "same"}}, QVariantMap {{"prompt", "same"}}})
+        << R"([[["prompt","same"]],[["prompt","same"]]])";
+}
+
+void TestPropertyListCodec::standardDecoderReadsWhatWeWrite()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, expectedJson);
+
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        QSKIP("python3 is not installed");
+
+    const auto encoded = PropertyListCodec::encode(value);
+    QVERIFY(encoded.has_value());
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("value.bplist"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(*encoded);
+    file.close();
+
+    QProcess process;
+    process.start(python, {QStringLiteral("-c"), QString::fromUtf8(plistlibDump), path});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()).trimmed(), expectedJson);
+}
+
+void TestPropertyListCodec::roundTripKeepsValueAndType_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QVariant>("expected");
+
+    QTest::newRow("int widens to qint64") << QVariant(int(-42)) << QVariant(qint64(-42));
+    QTest::newRow("largest signed integer")
+        << QVariant(std::numeric_limits<qint64>::max()) << QVariant(std::numeric_limits<qint64>::max());
+    QTest::newRow("smallest signed integer")
+        << QVariant(std::numeric_limits<qint64>::min()) << QVariant(std::numeric_limits<qint64>::min());
+    QTest::newRow("bool is not an integer") << QVariant(true) << QVariant(true);
+    QTest::newRow("real") << QVariant(0.1) << QVariant(0.1);
+    QTest::newRow("empty list") << QVariant(QVariantList {}) << QVariant(QVariantList {});
+    QTest::newRow("empty data") << QVariant(QByteArray()) << QVariant(QByteArray());
+    const QDateTime date(QDate(2024, 2, 29), QTime(13, 14, 15, 500), Qt::UTC);
+    QTest::newRow("date") << QVariant(date) << QVariant(date);
+    QTest::newRow("ordered dictionary reads back as a map")
+        << QVariant::fromValue(PropertyListCodec::Dictionary {{"b", 1}, {"a", "x"}})
+        << QVariant(QVariantMap {{"a", "x"}, {"b", qint64(1)}});
+}
+
+void TestPropertyListCodec::roundTripKeepsValueAndType()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QVariant, expected);
+
+    const auto encoded = PropertyListCodec::encode(value);
+    QVERIFY(encoded.has_value());
+    const auto decoded = PropertyListCodec::decode(*encoded);
+    QVERIFY(decoded.has_value());
+    QCOMPARE(decoded->metaType(), expected.metaType());
+    QCOMPARE(*decoded, expected);
+}
+
+void TestPropertyListCodec::refusesValuesWithoutAPropertyListForm_data()
+{
+    QTest::addColumn<QVariant>("value");
+
+    QTest::newRow("no value") << QVariant();
+    QTest::newRow("no value inside a list") << QVariant(QVariantList {1, QVariant()});
+    QTest::newRow("no value inside a dictionary") << QVariant(QVariantMap {{"key", QVariant()}});
+    QTest::newRow("unsigned beyond the signed range") << QVariant(std::numeric_limits<qulonglong>::max());
+    QTest::newRow("type without a form") << QVariant(QPoint(1, 2));
+}
+
+void TestPropertyListCodec::refusesValuesWithoutAPropertyListForm()
+{
+    QFETCH(QVariant, value);
+    QVERIFY(!PropertyListCodec::encode(value).has_value());
+}
+
+void TestPropertyListCodec::refusesMalformedBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("cut short by a standard writer's crash") << fixture("truncated.bplist");
+    QTest::newRow("magic only") << QByteArray("bplist00");
+    QTest::newRow("xml property list")
+        << QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><string>x</string></plist>");
+    QTest::newRow("text") << QByteArray("not a property list at all");
+}
+
+void TestPropertyListCodec::refusesMalformedBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(!PropertyListCodec::decode(bytes).has_value());
+}
+
+QTEST_GUILESS_MAIN(TestPropertyListCodec)
+#include "tst_PropertyListCodec.moc"

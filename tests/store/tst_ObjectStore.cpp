@@ -1,0 +1,474 @@
+#include "platform/DeploymentConfig.h"
+#include "store/DBManager.h"
+#include "store/MyProjectViewModel.h"
+#include "store/ObjectStore.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+
+PromptStabilityData makeProject(const QString &prompt, const QStringList &urls, bool isDraft = true)
+{
+    PromptStabilityData project;
+    project.propmt = prompt;
+    project.isDraft = isDraft;
+    for (const QString &url : urls) {
+        ResultImage image;
+        image.url = url;
+        image.date = 1700000000;
+        project.resultImages.append(image);
+    }
+    return project;
+}
+
+QStringList urlsOf(const PromptStabilityData &project)
+{
+    QStringList urls;
+    for (const ResultImage &image : project.resultImages)
+        urls.append(image.url.value_or(QString()));
+    return urls;
+}
+
+std::unique_ptr<ObjectStore> openStore(
+    const QString &path, ObjectStore::MigrationBlock migration = {}, int busyTimeoutMs = 2000)
+{
+    ObjectStore::Configuration configuration;
+    configuration.filePath = path;
+    configuration.migrationBlock = std::move(migration);
+    configuration.busyTimeoutMs = busyTimeoutMs;
+    QString error;
+    auto store = ObjectStore::open(configuration, &error);
+    if (!store)
+        qWarning().noquote() << error;
+    return store;
+}
+
+StoreResult addAll(ObjectStore &store, const QList<PromptStabilityData> &projects)
+{
+    return store.write([&] {
+        for (const auto &project : projects) {
+            if (auto added = store.add(project); !added)
+                return added;
+        }
+        return StoreResult::success();
+    });
+}
+
+// Child mode: commits one project, says so, and is killed before it can close anything.
+int commitThenDie(const QString &path)
+{
+    auto store = openStore(path);
+    if (!store
+        || !addAll(*store, {makeProject(QStringLiteral("kept"), {QStringLiteral("https://i/kept.png")})}))
+        return 2;
+    std::printf("committed\n");
+    std::fflush(stdout);
+    std::raise(SIGKILL);
+    return 3;
+}
+
+} // namespace
+
+class TestObjectStore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void projectsSurviveAReopenInTheOrderAdded();
+    void versionZeroFileOpensThroughTheMigrationWithoutChange();
+    void newFileNeedsNoMigration();
+    void dbManagerLogsTheOldSchemaVersion();
+    void filesThatCannotBeOpened_data();
+    void filesThatCannotBeOpened();
+    void failedTransactionStoresNothing_data();
+    void failedTransactionStoresNothing();
+    void busyFileFailsTheWriteAndStoresNothing();
+    void changesOutsideAWriteAreRefused();
+    void committedWriteSurvivesTheProcessBeingKilled();
+    void removingImagesKeepsTheRestInOrderAndTheImagesInTheFile();
+    void deletingTheOnlyImageDeletesTheProjectButNotTheImage();
+    void loadProjectsKeepsDraftsInStoreOrder();
+    void loadProjectsWithoutAStoreChangesNothing();
+    void removeProjectGoesByIdentityNotByValue();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestObjectStore::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    DeploymentConfig config;
+    config.dataDir = m_dir->path();
+    DeploymentConfig::setCurrent(config);
+}
+
+void TestObjectStore::cleanup()
+{
+    DBManager::shared().closeLocalDB();
+    m_dir.reset();
+}
+
+void TestObjectStore::projectsSurviveAReopenInTheOrderAdded()
+{
+    const QString path = m_dir->filePath(QStringLiteral("Projects.sqlite"));
+    PromptStabilityData first
+        = makeProject(QStringLiteral(u"caf\u00e9 \U0001F3A8"), {"https://i/1.png", "https://i/2.png"});
+    first.cfgScale = 12;
+    first.egine = QStringLiteral("Stable Diffusion XL");
+    first.width = 768;
+    first.height = 1024;
+    first.sampler = QStringLiteral("k_euler");
+    first.steps = 50;
+    first.resultImages[1].date.reset();
+    first.resultImages[1].imageName = QStringLiteral("local.png");
+    PromptStabilityData second = makeProject(QString(), {});
+    second.propmt.reset();
+    PromptStabilityData third = makeProject(QStringLiteral("third"), {"https://i/3.png"});
+
+    {
+        auto store = openStore(path);
+        QVERIFY(store);
+        QVERIFY(addAll(*store, {first, second}));
+        QVERIFY(addAll(*store, {third}));
+    }
+    auto reopened = openStore(path);
+    QVERIFY(reopened);
+    QCOMPARE(reopened->storedSchemaVersion(), quint64(1));
+    const auto stored = reopened->allPromptStabilityData();
+    QCOMPARE(stored.size(), 3);
+    QCOMPARE(stored.at(0), first);
+    QCOMPARE(stored.at(1), second);
+    QCOMPARE(stored.at(2), third);
+    QCOMPARE(reopened->promptStabilityData(third._id), std::optional<PromptStabilityData>(third));
+}
+
+void TestObjectStore::versionZeroFileOpensThroughTheMigrationWithoutChange()
+{
+    const QString path = m_dir->filePath(QStringLiteral("Projects.sqlite"));
+    QVERIFY(QFile::copy(QStringLiteral(BRISMA_TEST_DATA_DIR "/store/schema_v0.sqlite"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+
+    QList<quint64> migratedFrom;
+    auto store = openStore(path, [&](quint64 version) { migratedFrom.append(version); });
+    QVERIFY(store);
+    QCOMPARE(migratedFrom, QList<quint64> {0});
+    QCOMPARE(store->storedSchemaVersion(), quint64(1));
+
+    const auto projects = store->allPromptStabilityData();
+    QCOMPARE(projects.size(), 1);
+    const PromptStabilityData &project = projects.first();
+    QCOMPARE(project._id, QUuid(QStringLiteral("00000000-0000-4000-8000-000000000001")));
+    QCOMPARE(project.propmt, std::optional<QString>(QStringLiteral("a lighthouse at dawn")));
+    QCOMPARE(project.egine, QStringLiteral("Stable Diffusion XL"));
+    QCOMPARE(project.cfgScale, 9);
+    QCOMPARE(project.height, 768);
+    QCOMPARE(project.width, 512);
+    QCOMPARE(project.sampler, QStringLiteral("k_euler"));
+    QCOMPARE(project.steps, 40);
+    QVERIFY(project.isDraft);
+    QCOMPARE(urlsOf(project), (QStringList {"https://images.example/a.png", "https://images.example/b.png"}));
+    QCOMPARE(project.resultImages.at(0).date, std::optional<qint64>(1700000000));
+    QCOMPARE(project.resultImages.at(1).date, std::nullopt);
+    QCOMPARE(store->allResultImages().size(), 3);
+
+    // The file now carries version 1: the next start does not migrate again.
+    store.reset();
+    migratedFrom.clear();
+    QVERIFY(openStore(path, [&](quint64 version) { migratedFrom.append(version); }));
+    QVERIFY(migratedFrom.isEmpty());
+}
+
+void TestObjectStore::newFileNeedsNoMigration()
+{
+    bool migrated = false;
+    auto store = openStore(
+        m_dir->filePath(QStringLiteral("new/Projects.sqlite")), [&](quint64) { migrated = true; });
+    QVERIFY(store);
+    QVERIFY(!migrated);
+    QCOMPARE(store->storedSchemaVersion(), quint64(1));
+    QVERIFY(store->allPromptStabilityData().isEmpty());
+}
+
+void TestObjectStore::dbManagerLogsTheOldSchemaVersion()
+{
+    QVERIFY(QFile::copy(
+        QStringLiteral(BRISMA_TEST_DATA_DIR "/store/schema_v0.sqlite"), DBManager::defaultFilePath()));
+    QFile::setPermissions(DBManager::defaultFilePath(), QFile::ReadOwner | QFile::WriteOwner);
+    QLoggingCategory::setFilterRules(QStringLiteral("brisma.diagnostics.debug=true"));
+    QTest::ignoreMessage(QtDebugMsg, "old schema 0");
+    DBManager::shared().configureLocalDB();
+    QLoggingCategory::setFilterRules(QString());
+
+    QVERIFY(DBManager::shared().localDB());
+    QVERIFY(DBManager::shared().openError().isEmpty());
+    QCOMPARE(DBManager::shared().localDB()->allPromptStabilityData().size(), 1);
+}
+
+void TestObjectStore::filesThatCannotBeOpened_data()
+{
+    QTest::addColumn<QByteArray>("sql");
+    QTest::addColumn<QByteArray>("rawContent");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("written with a newer schema")
+        << QByteArray("PRAGMA user_version = 2;") << QByteArray() << "newer version";
+    QTest::newRow("not a database") << QByteArray() << QByteArray(4096, 'x') << "not a database";
+}
+
+void TestObjectStore::filesThatCannotBeOpened()
+{
+    QFETCH(QByteArray, sql);
+    QFETCH(QByteArray, rawContent);
+    QFETCH(QString, reason);
+
+    const QString path = DBManager::defaultFilePath();
+    if (!sql.isEmpty()) {
+        sqlite3 *raw = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(raw, ("CREATE TABLE t (x); " + sql).constData(), nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(raw);
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(rawContent);
+    }
+    const QByteArray before = [&] {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
+
+    QLoggingCategory::setFilterRules(QStringLiteral("brisma.diagnostics.debug=true"));
+    QTest::ignoreMessage(QtDebugMsg, "DB failes to load");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(path)));
+    DBManager::shared().configureLocalDB();
+    QLoggingCategory::setFilterRules(QString());
+
+    QVERIFY(!DBManager::shared().localDB());
+    QVERIFY2(DBManager::shared().openError().contains(reason), qPrintable(DBManager::shared().openError()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+}
+
+void TestObjectStore::failedTransactionStoresNothing_data()
+{
+    QTest::addColumn<bool>("repeatTheSameObject");
+
+    QTest::newRow("second add repeats an _id already added") << true;
+    QTest::newRow("block fails after its add") << false;
+}
+
+void TestObjectStore::failedTransactionStoresNothing()
+{
+    QFETCH(bool, repeatTheSameObject);
+    auto store = openStore(m_dir->filePath(QStringLiteral("Projects.sqlite")));
+    QVERIFY(store);
+    const PromptStabilityData project
+        = makeProject(QStringLiteral("p"), {"https://i/1.png", "https://i/2.png"});
+
+    const StoreResult result = store->write([&] {
+        if (auto added = store->add(project); !added)
+            return added;
+        if (repeatTheSameObject)
+            return store->add(project);
+        return StoreResult::failure(QStringLiteral("the caller gave up"));
+    });
+
+    QVERIFY(!result.ok());
+    QVERIFY(!result.errorMessage().isEmpty());
+    QVERIFY(store->allPromptStabilityData().isEmpty());
+    QVERIFY(store->allResultImages().isEmpty());
+    // The store is usable again afterwards.
+    QVERIFY(addAll(*store, {project}));
+    QCOMPARE(store->allPromptStabilityData().size(), 1);
+}
+
+void TestObjectStore::busyFileFailsTheWriteAndStoresNothing()
+{
+    const QString path = m_dir->filePath(QStringLiteral("Projects.sqlite"));
+    auto store = openStore(path, {}, 0);
+    QVERIFY(store);
+
+    // Another process (the command line) is in the middle of its own write.
+    sqlite3 *other = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    bool blockRan = false;
+    const StoreResult result = store->write([&] {
+        blockRan = true;
+        return store->add(makeProject(QStringLiteral("p"), {"https://i/1.png"}));
+    });
+    QVERIFY(!result.ok());
+    QVERIFY2(result.errorMessage().contains(QStringLiteral("locked")), qPrintable(result.errorMessage()));
+    QVERIFY(!blockRan);
+
+    QCOMPARE(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    QVERIFY(store->allPromptStabilityData().isEmpty());
+}
+
+void TestObjectStore::changesOutsideAWriteAreRefused()
+{
+    auto store = openStore(m_dir->filePath(QStringLiteral("Projects.sqlite")));
+    QVERIFY(store);
+    PromptStabilityData project = makeProject(QStringLiteral("p"), {"https://i/1.png"});
+    QVERIFY(!store->add(project).ok());
+    QVERIFY(store->allPromptStabilityData().isEmpty());
+
+    QVERIFY(addAll(*store, {project}));
+    QVERIFY(!store->deleteObject(project).ok());
+    QVERIFY(!store->removeResultImage(project, 0).ok());
+    QCOMPARE(project.resultImages.size(), 1);
+    QCOMPARE(store->allPromptStabilityData(), QList<PromptStabilityData> {project});
+}
+
+void TestObjectStore::committedWriteSurvivesTheProcessBeingKilled()
+{
+    const QString path = m_dir->filePath(QStringLiteral("Projects.sqlite"));
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--commit-then-die"), path});
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(child.readAllStandardOutput(), QByteArray("committed\n"));
+
+    auto store = openStore(path);
+    QVERIFY(store);
+    const auto projects = store->allPromptStabilityData();
+    QCOMPARE(projects.size(), 1);
+    QCOMPARE(projects.first().propmt, std::optional<QString>(QStringLiteral("kept")));
+    QCOMPARE(urlsOf(projects.first()), QStringList {"https://i/kept.png"});
+}
+
+void TestObjectStore::removingImagesKeepsTheRestInOrderAndTheImagesInTheFile()
+{
+    const QString path = m_dir->filePath(QStringLiteral("Projects.sqlite"));
+    auto store = openStore(path);
+    QVERIFY(store);
+    PromptStabilityData project
+        = makeProject(QStringLiteral("p"), {"https://i/a", "https://i/b", "https://i/c", "https://i/d"});
+    QVERIFY(addAll(*store, {project}));
+
+    QVERIFY(store->write([&] { return store->removeResultImage(project, 1); }));
+    QCOMPARE(urlsOf(project), (QStringList {"https://i/a", "https://i/c", "https://i/d"}));
+    QVERIFY(store->write([&] { return store->removeResultImage(project, 2); }));
+    QCOMPARE(urlsOf(project), (QStringList {"https://i/a", "https://i/c"}));
+    QVERIFY(!store->write([&] { return store->removeResultImage(project, 2); }).ok());
+
+    store.reset();
+    store = openStore(path);
+    const auto stored = store->promptStabilityData(project._id);
+    QVERIFY(stored);
+    QCOMPARE(*stored, project);
+    QCOMPARE(store->allResultImages().size(), 4);
+}
+
+void TestObjectStore::deletingTheOnlyImageDeletesTheProjectButNotTheImage()
+{
+    DBManager::shared().configureLocalDB();
+    ObjectStore *store = DBManager::shared().localDB();
+    QVERIFY(store);
+    const PromptStabilityData other = makeProject(QStringLiteral("other"), {"https://i/x", "https://i/y"});
+    PromptStabilityData only = makeProject(QStringLiteral("only"), {"https://i/only"});
+    QVERIFY(addAll(*store, {other, only}));
+
+    MyProjectViewModel projects;
+    projects.loadProjects();
+    QCOMPARE(projects.promptStabilityData.size(), 2);
+
+    // What the detail sheet does when its last image goes: the list drops the project, then
+    // the store deletes it, in one write.
+    QVERIFY(store->write([&] {
+        if (only.resultImages.size() == 1) {
+            projects.removeProject(only);
+            return store->deleteObject(only);
+        }
+        return store->removeResultImage(only, 0);
+    }));
+
+    QCOMPARE(projects.promptStabilityData, QList<PromptStabilityData> {other});
+    QCOMPARE(store->allPromptStabilityData(), QList<PromptStabilityData> {other});
+    QVERIFY(!store->promptStabilityData(only._id));
+    const auto images = store->allResultImages();
+    QCOMPARE(images.size(), 3);
+    QCOMPARE(images.last(), only.resultImages.first());
+    // Deleting it again finds nothing to delete.
+    QVERIFY(!store->write([&] { return store->deleteObject(only); }).ok());
+}
+
+void TestObjectStore::loadProjectsKeepsDraftsInStoreOrder()
+{
+    DBManager::shared().configureLocalDB();
+    ObjectStore *store = DBManager::shared().localDB();
+    QVERIFY(store);
+    const auto first = makeProject(QStringLiteral("first"), {"https://i/1"});
+    const auto notADraft = makeProject(QStringLiteral("idea"), {"https://i/2"}, false);
+    const auto last = makeProject(QStringLiteral("last"), {"https://i/3", "https://i/4"});
+    QVERIFY(addAll(*store, {first, notADraft, last}));
+
+    MyProjectViewModel projects;
+    projects.promptStabilityData = {makeProject(QStringLiteral("stale"), {})};
+    int reloads = 0;
+    projects.reloadModelView = [&] {
+        ++reloads;
+        QCOMPARE(projects.promptStabilityData.size(), 2);
+    };
+    projects.loadProjects();
+    QCOMPARE(reloads, 1);
+    QCOMPARE(projects.promptStabilityData, (QList<PromptStabilityData> {first, last}));
+}
+
+void TestObjectStore::loadProjectsWithoutAStoreChangesNothing()
+{
+    QVERIFY(!DBManager::shared().localDB());
+    MyProjectViewModel projects;
+    const auto shown = makeProject(QStringLiteral("shown"), {});
+    projects.promptStabilityData = {shown};
+    bool reloaded = false;
+    projects.reloadModelView = [&] { reloaded = true; };
+    projects.loadProjects();
+    QVERIFY(!reloaded);
+    QCOMPARE(projects.promptStabilityData, QList<PromptStabilityData> {shown});
+}
+
+void TestObjectStore::removeProjectGoesByIdentityNotByValue()
+{
+    MyProjectViewModel projects;
+    const auto original = makeProject(QStringLiteral("same"), {"https://i/1"});
+    PromptStabilityData twin = original;
+    twin._id = QUuid::createUuid();
+    twin.resultImages[0]._id = QUuid::createUuid();
+    projects.promptStabilityData = {original, twin};
+
+    PromptStabilityData edited = twin;
+    edited.propmt = QStringLiteral("fields changed since it was listed");
+    QVERIFY(projects.removeProject(edited));
+    QCOMPARE(projects.promptStabilityData, QList<PromptStabilityData> {original});
+    QVERIFY(!projects.removeProject(twin));
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && qstrcmp(argv[1], "--commit-then-die") == 0)
+        return commitThenDie(QString::fromLocal8Bit(argv[2]));
+    QCoreApplication app(argc, argv);
+    TestObjectStore test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_ObjectStore.moc"
