@@ -3,28 +3,29 @@
 #include <QObject>
 #include <QPointer>
 
-// A weak reference to a delegate protocol implemented by a QObject (a screen or a view model).
-// The protocol itself is a plain abstract class; the object that implements it is watched, so
-// a call after the implementer is gone finds nothing instead of a dangling pointer.
-template<typename Protocol> class WeakDelegate
+// A delegate protocol held weakly. Delegates are usually screens or view models (QObjects);
+// once the object is gone get() answers null instead of a dangling pointer. A delegate that is
+// not a QObject is held as a plain pointer and must outlive its holder.
+template<typename Protocol>
+class WeakDelegate
 {
 public:
     WeakDelegate() = default;
+    WeakDelegate(Protocol *delegate) { reset(delegate); } // NOLINT: assigning reads like the toolkit
 
-    template<typename Implementer>
-    WeakDelegate(Implementer *implementer) // NOLINT: assigning a delegate reads like the toolkit
-        : m_object(implementer)
-        , m_protocol(implementer)
+    void reset(Protocol *delegate)
     {
-        static_assert(std::is_base_of_v<QObject, Implementer>, "a delegate must be a QObject");
+        m_delegate = delegate;
+        m_object = dynamic_cast<QObject *>(delegate);
+        m_isObject = m_object != nullptr;
     }
 
-    Protocol *get() const { return m_object ? m_protocol : nullptr; }
+    Protocol *get() const { return m_isObject && !m_object ? nullptr : m_delegate; }
     Protocol *operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
-    QObject *object() const { return m_object.data(); }
 
 private:
+    Protocol *m_delegate = nullptr;
     QPointer<QObject> m_object;
-    Protocol *m_protocol = nullptr;
+    bool m_isObject = false;
 };

@@ -37,6 +37,11 @@ void TestWeakDelegate::callsWhileAliveAndFindsNothingAfter()
     QVERIFY(!delegate);
     QCOMPARE(delegate.get(), nullptr);
     QVERIFY(!WeakDelegate<Listener>());
+
+    Listener *plain = new Screen; // held through the protocol pointer, as setters receive it
+    WeakDelegate<Listener> throughProtocol(plain);
+    delete plain;
+    QVERIFY(!throughProtocol);
 }
 
 QTEST_GUILESS_MAIN(TestWeakDelegate)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/AdaptivePresentationControllerDelegate.h"
-#include "platform/ui/WeakDelegate.h"
+#include "platform/WeakDelegate.h"
 
 #include <QColor>
 #include <QObject>
