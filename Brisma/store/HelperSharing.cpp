@@ -134,6 +134,13 @@ bool onMainThread()
     return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
+// Hands work from a background thread to the main thread's event loop. (The main queue's test
+// double is driven by the test's thread alone, so background threads do not post to it.)
+void toMainThread(std::function<void()> work)
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
+}
+
 } // namespace
 
 void Helper::shareItems(bool isImage, const QString &text, const QImage &image)
@@ -153,7 +160,7 @@ void Helper::shareItems(bool isImage, const QString &text, const QImage &image)
 void Helper::showErrorAlert(const QString &message)
 {
     if (!onMainThread()) {
-        MainQueue::shared().async(QCoreApplication::instance(), [message] { showErrorAlert(message); });
+        toMainThread([message] { showErrorAlert(message); });
         return;
     }
     AlertRequest alert;
@@ -198,7 +205,7 @@ void Helper::shortenLink(
     const QByteArray address = request.toEncoded();
     QThreadPool::globalInstance()->start([address, finish] {
         const FetchedText fetched = fetchShortLink(address);
-        MainQueue::shared().async(QCoreApplication::instance(), [finish, fetched] { finish(fetched); });
+        toMainThread([finish, fetched] { finish(fetched); });
     });
 }
 

@@ -131,6 +131,7 @@ private Q_SLOTS:
     void failedShorteningAlertsAndGivesTheLongLink_data();
     void failedShorteningAlertsAndGivesTheLongLink();
     void invalidShortenerAddressAlertsAndStops();
+    void plainHttpToARemoteShortenerIsRefused();
     void completionIsDroppedWhenItsContextIsGone();
 
 private:
@@ -309,6 +310,21 @@ void TestHelperSharing::invalidShortenerAddressAlertsAndStops()
     QCOMPARE(m_alerts->shown.first().message, QStringLiteral("Error: doesn't seem to be a valid URL"));
     QCoreApplication::processEvents();
     QVERIFY(!called);
+}
+
+void TestHelperSharing::plainHttpToARemoteShortenerIsRefused()
+{
+    // Nothing may travel unencrypted beyond this device and its network; the share goes on.
+    useShortener(QUrl(QStringLiteral("http://shortener.example/api-create.php")));
+    const QString longLink = QStringLiteral("https://tolvane.example/app");
+    Receiver receiver;
+    QSignalSpy received(&receiver, &Receiver::received);
+    Helper::shortenLink(longLink, &receiver, [&receiver](const QString &link) { receiver.take(link); });
+    QVERIFY(received.wait());
+    QCOMPARE(received.first().first().toString(), longLink);
+    QCOMPARE(m_alerts->shown.size(), 1);
+    QVERIFY2(m_alerts->shown.first().message.contains(QLatin1String("HTTPS")),
+        qPrintable(m_alerts->shown.first().message));
 }
 
 void TestHelperSharing::completionIsDroppedWhenItsContextIsGone()
