@@ -1,6 +1,6 @@
 #include "shell/AppColor.h"
 
-#include "shell/InterfaceStyleOverride.h"
+#include "platform/ui/ViewController.h"
 
 #include <QFile>
 #include <QHash>
@@ -69,26 +69,38 @@ QString AppColor::name(Name colour)
     return QLatin1String(names.at(static_cast<std::size_t>(colour)));
 }
 
-QColor AppColor::color(Name colour, InterfaceStyle style)
+QColor AppColor::color(Name colour, UserInterfaceStyle style)
 {
     return named(name(colour), style).value_or(QColor());
 }
 
 QColor AppColor::color(Name colour, const QWidget *widget)
 {
-    return color(colour, InterfaceStyleOverride::effective(widget));
+    return color(colour, styleOf(widget));
 }
 
-std::optional<QColor> AppColor::named(const QString &name, InterfaceStyle style)
+std::optional<QColor> AppColor::named(const QString &name, UserInterfaceStyle style)
 {
     const auto &colours = catalogue();
     const auto found = colours.constFind(name);
     if (found == colours.cend())
         return std::nullopt;
-    return style == InterfaceStyle::dark ? found->dark : found->light;
+    if (style == UserInterfaceStyle::Unspecified)
+        style = ViewController::defaultUserInterfaceStyle();
+    return style == UserInterfaceStyle::Dark ? found->dark : found->light;
 }
 
 std::optional<QColor> AppColor::named(const QString &name, const QWidget *widget)
 {
-    return named(name, InterfaceStyleOverride::effective(widget));
+    return named(name, styleOf(widget));
+}
+
+UserInterfaceStyle AppColor::styleOf(const QWidget *widget)
+{
+    for (const QWidget *current = widget; current; current = current->parentWidget()) {
+        if (const auto *screen = qobject_cast<const ViewController *>(current))
+            return screen->effectiveUserInterfaceStyle();
+    }
+    const UserInterfaceStyle fallback = ViewController::defaultUserInterfaceStyle();
+    return fallback == UserInterfaceStyle::Unspecified ? UserInterfaceStyle::Light : fallback;
 }

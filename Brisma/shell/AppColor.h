@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/InterfaceStyle.h"
+#include "platform/ui/UserInterfaceStyle.h"
 
 #include <QColor>
 #include <QString>
@@ -42,12 +42,16 @@ public:
 
     static QString name(Name colour);
 
-    static QColor color(Name colour, InterfaceStyle style);
-    // The colour as the widget shows it: in the interface style in force for that widget.
+    static QColor color(Name colour, UserInterfaceStyle style);
+    // The colour as the widget shows it: in the interface style of the screen it is on.
     static QColor color(Name colour, const QWidget *widget);
 
     // Looks a colour up by its text name, as screens do for a few of them; nothing when the
     // catalogue has no colour of that name.
-    static std::optional<QColor> named(const QString &name, InterfaceStyle style);
+    static std::optional<QColor> named(const QString &name, UserInterfaceStyle style);
     static std::optional<QColor> named(const QString &name, const QWidget *widget);
+
+    // The interface style in force for a widget: that of the nearest screen holding it, else the
+    // application's default. Unspecified is never answered.
+    static UserInterfaceStyle styleOf(const QWidget *widget);
 };

@@ -1,8 +1,29 @@
 #include "store/CatalogueCache.h"
 
+#include "core/JsonReader.h"
 #include "platform/PreferencesStore.h"
 #include "platform/PropertyListCodec.h"
 #include "store/PreferenceKeys.h"
+
+#include <QJsonArray>
+
+namespace {
+
+// The catalogue records know their member names through their JSON form; the cache keeps the
+// same names and types in a property list, and reads them back by the same rules.
+template<typename Record> std::optional<QList<Record>> decodedRecords(const QString &key)
+{
+    const auto list = CatalogueCache::storedList(key);
+    if (!list)
+        return std::nullopt;
+    JsonReader reader;
+    auto records = reader.list<Record>(QJsonValue::fromVariant(QVariant(*list)));
+    if (!records || reader.failed())
+        return std::nullopt;
+    return records;
+}
+
+} // namespace
 
 bool CatalogueCache::storeList(const QVariant &list, const QString &key)
 {
@@ -24,6 +45,26 @@ std::optional<QVariantList> CatalogueCache::storedList(const QString &key)
     if (!decoded || decoded->metaType().id() != QMetaType::QVariantList)
         return std::nullopt;
     return decoded->toList();
+}
+
+std::optional<QList<StyleDataModel>> CatalogueCache::styles()
+{
+    return decodedRecords<StyleDataModel>(PreferenceKeys::styleDataFromAPI);
+}
+
+bool CatalogueCache::saveStyles(const QList<StyleDataModel> &styles)
+{
+    return storeList(propertyListOf(styles), PreferenceKeys::styleDataFromAPI);
+}
+
+std::optional<QList<ModifierObject>> CatalogueCache::modifiers()
+{
+    return decodedRecords<ModifierObject>(PreferenceKeys::enhancerDataFromApi);
+}
+
+bool CatalogueCache::saveModifiers(const QList<ModifierObject> &modifiers)
+{
+    return storeList(propertyListOf(modifiers), PreferenceKeys::enhancerDataFromApi);
 }
 
 std::optional<QStringList> CatalogueCache::randomPrompts()

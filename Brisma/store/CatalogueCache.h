@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ModifierObject.h"
+#include "core/StyleDataModel.h"
 #include "store/PromptStabilityData.h"
 
 #include <QList>
@@ -19,10 +21,28 @@ public:
     // The decoded list under key; absent when there is none or it does not decode as a list.
     static std::optional<QVariantList> storedList(const QString &key);
 
+    // The property-list form of catalogue records: their JSON member names and types.
+    template<typename Record> static QVariantList propertyListOf(const QList<Record> &records)
+    {
+        QVariantList items;
+        items.reserve(records.size());
+        for (const Record &record : records)
+            items.append(record.toJson().toVariantMap());
+        return items;
+    }
+
+    // "StyleDataFromAPI": the styles, the built-in "None" style first.
+    static std::optional<QList<StyleDataModel>> styles();
+    static bool saveStyles(const QList<StyleDataModel> &styles);
+
     // "randomPromptFromAPI": a list of texts.
     static std::optional<QStringList> randomPrompts();
 
     // "stabilityIdeasDataFromAPI": ideas in the order they were shown.
     static std::optional<QList<PromptStabilityData>> ideas();
     static bool saveIdeas(const QList<PromptStabilityData> &ideas);
+
+    // "enhancerDataFromApi": the modifier categories, with their member names as keys.
+    static std::optional<QList<ModifierObject>> modifiers();
+    static bool saveModifiers(const QList<ModifierObject> &modifiers);
 };

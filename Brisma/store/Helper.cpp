@@ -55,6 +55,11 @@ void Helper::saveListToDefaults(const QStringList &list, const QString &key)
     CatalogueCache::storeList(QVariant(list), key);
 }
 
+void Helper::saveListToDefaults(const QList<StyleDataModel> &list, const QString &key)
+{
+    CatalogueCache::storeList(CatalogueCache::propertyListOf(list), key);
+}
+
 void Helper::countAppSession()
 {
     if (!isNewSessionComplete)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/StyleDataModel.h"
+
+#include <QImage>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
@@ -31,6 +34,7 @@ public:
     // Stores the list as binary property-list data under key; removes the key when the list
     // cannot be encoded.
     void saveListToDefaults(const QStringList &list, const QString &key);
+    void saveListToDefaults(const QList<StyleDataModel> &list, const QString &key);
 
     // At termination: counts this run as a session when it qualified.
     void countAppSession();
@@ -44,6 +48,24 @@ public:
     // The saved-preview rule, run after a result was stored: presents the one-time saved
     // preview through present when stored is true and it was never shown before.
     void presentSavedPreviewIfFirst(bool stored, const std::function<void()> &present);
+
+    // Sharing, alerts and links for the result and idea screens (HelperSharing.cpp). They keep
+    // no state; call them on the main thread.
+
+    // Opens the share sheet from the top-most screen with, when isImage is set, the picture and
+    // then the text unless it is empty; otherwise the text alone.
+    static void shareItems(bool isImage, const QString &text, const QImage &image);
+    // An alert titled "Error" with the message and one "OK" button that only closes it.
+    static void showErrorAlert(const QString &message);
+    // Asks the link shortener for a short form of longLink, without blocking the main thread.
+    // completion runs on the main thread with the short link, or with longLink after an error
+    // alert when the service fails. When the shortener's address is not valid, an alert is
+    // shown and completion is never called. Bound to context: once it is destroyed, nothing
+    // more happens.
+    static void shortenLink(
+        const QString &longLink, QObject *context, std::function<void(const QString &)> completion);
+    // "Made with Tolvane\n" followed by the link, or by the store page's address without one.
+    static QString ideaShareText(const std::optional<QString> &link);
 
 private:
     Helper() = default;

@@ -1,5 +1,7 @@
 #include "store/PromptStabilityData.h"
 
+#include "core/CutOutModel.h"
+#include "core/StabilityIdeasFromAPIModel.h"
 #include "store/PropertyListFields.h"
 
 PromptStabilityData::PromptStabilityData()
@@ -10,6 +12,46 @@ PromptStabilityData::PromptStabilityData()
 PromptStabilityData::PromptStabilityData(const QUuid &id)
     : _id(id)
 {
+}
+
+PromptStabilityData::PromptStabilityData(const CutOutModel &reply)
+    : PromptStabilityData()
+{
+    if (!reply.images || reply.images->isEmpty())
+        return;
+    // Only the first picture's parameters are read: all pictures of a reply share them.
+    if (const auto &parameters = reply.images->first().data) {
+        egine = parameters->engine.value_or(defaultEgine());
+        height = parsedInteger(parameters->height).value_or(defaultSize);
+        width = parsedInteger(parameters->width).value_or(defaultSize);
+        cfgScale = parsedInteger(parameters->cfgScale).value_or(defaultCfgScale);
+        propmt = parameters->prompt;
+        sampler = parameters->sampler.value_or(defaultSampler());
+        steps = parsedInteger(parameters->steps).value_or(defaultSteps);
+    }
+    for (const StabilityImages &picture : *reply.images) {
+        ResultImage image;
+        image.url = picture.url;
+        image.date = picture.date;
+        resultImages.append(std::move(image));
+    }
+}
+
+PromptStabilityData::PromptStabilityData(const StabilityIdeasFromAPIModel &idea)
+    : PromptStabilityData()
+{
+    egine = idea.model.value_or(defaultEgine());
+    height = parsedInteger(idea.height).value_or(defaultSize);
+    width = parsedInteger(idea.width).value_or(defaultSize);
+    cfgScale = parsedInteger(idea.cfgScale).value_or(defaultCfgScale);
+    propmt = idea.prompt;
+    sampler = defaultSampler();
+    steps = parsedInteger(idea.steps).value_or(defaultSteps);
+    if (idea.imgSrc) {
+        ResultImage image;
+        image.url = idea.imgSrc;
+        resultImages.append(std::move(image));
+    }
 }
 
 PropertyListCodec::Dictionary PromptStabilityData::toPropertyList() const

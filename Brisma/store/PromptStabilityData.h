@@ -9,6 +9,9 @@
 #include <QUuid>
 #include <optional>
 
+struct CutOutModel;
+struct StabilityIdeasFromAPIModel;
+
 // A project: one finished generation, its parameters and its pictures. The same record is the
 // in-memory and cached form of an example idea, which is never stored.
 class PromptStabilityData
@@ -24,6 +27,11 @@ public:
     PromptStabilityData();
     // An object that already has its identifier (read from the store).
     explicit PromptStabilityData(const QUuid &id);
+    // A project from a generation reply: the parameters of its first picture (defaults for
+    // what is missing or not a number) and one image per picture, in order. Not yet stored.
+    explicit PromptStabilityData(const CutOutModel &reply);
+    // An idea from the ideas catalogue, with its example picture as its one image.
+    explicit PromptStabilityData(const StabilityIdeasFromAPIModel &idea);
 
     QUuid _id; // primary key; never serialised
     qint64 cfgScale = defaultCfgScale;

@@ -1,5 +1,5 @@
+#include "platform/ui/ViewController.h"
 #include "shell/AppColor.h"
-#include "shell/InterfaceStyleOverride.h"
 
 #include <QTest>
 #include <QWidget>
@@ -18,43 +18,39 @@ void TestAppColor::everyNamedColourHasALightAndADarkValue()
 {
     for (int i = 0; i < AppColor::count; ++i) {
         const auto name = static_cast<AppColor::Name>(i);
-        const QColor light = AppColor::color(name, InterfaceStyle::light);
-        const QColor dark = AppColor::color(name, InterfaceStyle::dark);
+        const QColor light = AppColor::color(name, UserInterfaceStyle::Light);
+        const QColor dark = AppColor::color(name, UserInterfaceStyle::Dark);
         QVERIFY2(light.isValid() && dark.isValid(), qPrintable(AppColor::name(name)));
     }
     // The theme is only visible if the colours really differ between the styles.
-    QVERIFY(AppColor::color(AppColor::appBackground, InterfaceStyle::light).lightness()
-        > AppColor::color(AppColor::appBackground, InterfaceStyle::dark).lightness() + 150);
-    QVERIFY(AppColor::color(AppColor::appTextWhiteColor, InterfaceStyle::light).lightness()
-        < AppColor::color(AppColor::appTextWhiteColor, InterfaceStyle::dark).lightness() - 150);
+    QVERIFY(AppColor::color(AppColor::appBackground, UserInterfaceStyle::Light).lightness()
+        > AppColor::color(AppColor::appBackground, UserInterfaceStyle::Dark).lightness() + 150);
+    QVERIFY(AppColor::color(AppColor::appTextWhiteColor, UserInterfaceStyle::Light).lightness()
+        < AppColor::color(AppColor::appTextWhiteColor, UserInterfaceStyle::Dark).lightness() - 150);
 }
 
 void TestAppColor::lookUpByTextName()
 {
     QCOMPARE(AppColor::name(AppColor::startImageBorderColor), QStringLiteral("startImageBorderColor"));
-    QCOMPARE(AppColor::named(QStringLiteral("appBlueColor"), InterfaceStyle::dark),
-        AppColor::color(AppColor::appBlueColor, InterfaceStyle::dark));
-    QCOMPARE(AppColor::named(QStringLiteral("appBlue"), InterfaceStyle::dark), std::nullopt);
+    QCOMPARE(AppColor::named(QStringLiteral("appBlueColor"), UserInterfaceStyle::Dark),
+        AppColor::color(AppColor::appBlueColor, UserInterfaceStyle::Dark));
+    QCOMPARE(AppColor::named(QStringLiteral("appBlue"), UserInterfaceStyle::Dark), std::nullopt);
 }
 
 void TestAppColor::widgetsTakeTheNearestOverride()
 {
-    QWidget screen;
+    ViewController screen;
     auto *container = new QWidget(&screen);
     auto *label = new QWidget(container);
-    QCOMPARE(InterfaceStyleOverride::effective(label), InterfaceStyleOverride::applicationDefault());
+    QCOMPARE(AppColor::styleOf(label), ViewController::defaultUserInterfaceStyle());
+    QCOMPARE(AppColor::styleOf(nullptr), ViewController::defaultUserInterfaceStyle());
 
-    InterfaceStyleOverride::apply(&screen, InterfaceStyle::dark);
+    screen.setOverrideUserInterfaceStyle(UserInterfaceStyle::Light);
     QCOMPARE(AppColor::color(AppColor::appBackground, label),
-        AppColor::color(AppColor::appBackground, InterfaceStyle::dark));
-    QCOMPARE(label->palette().color(QPalette::Window),
-        AppColor::color(AppColor::appBackground, InterfaceStyle::dark));
-
-    InterfaceStyleOverride::apply(container, InterfaceStyle::light);
-    QCOMPARE(InterfaceStyleOverride::effective(label), InterfaceStyle::light);
-    QCOMPARE(label->palette().color(QPalette::WindowText),
-        AppColor::color(AppColor::appTextWhiteColor, InterfaceStyle::light));
-    QCOMPARE(InterfaceStyleOverride::effective(&screen), InterfaceStyle::dark);
+        AppColor::color(AppColor::appBackground, UserInterfaceStyle::Light));
+    screen.setOverrideUserInterfaceStyle(UserInterfaceStyle::Dark);
+    QCOMPARE(AppColor::named(QStringLiteral("appTextWhiteColor"), label),
+        AppColor::color(AppColor::appTextWhiteColor, UserInterfaceStyle::Dark));
 }
 
 QTEST_MAIN(TestAppColor)

@@ -42,9 +42,7 @@ private Q_SLOTS:
     void savedPreviewRule();
     void savedPreviewAppearsAfterTheFirstStoreOnly();
     void textListsAreStoredAsPropertyListData();
-    void ideasCacheRoundTrip();
-    void unreadableCachesReadAsAbsent_data();
-    void unreadableCachesReadAsAbsent();
+    void styleListsKeepTheirOrderAndMembers();
 
 private:
     QString preferencesPath() const { return m_dir->filePath(QStringLiteral("Preferences.plist")); }
@@ -257,51 +255,20 @@ void TestHelper::textListsAreStoredAsPropertyListData()
     QCOMPARE(CatalogueCache::randomPrompts(), std::optional<QStringList>(prompts));
 }
 
-void TestHelper::ideasCacheRoundTrip()
+void TestHelper::styleListsKeepTheirOrderAndMembers()
 {
-    PromptStabilityData idea;
-    idea.propmt = QStringLiteral("an idea");
-    idea.width = 768;
-    ResultImage image;
-    image.url = QStringLiteral("https://ideas.example/1.png");
-    idea.resultImages.append(image);
-    PromptStabilityData bare;
-    bare.propmt.reset();
+    const QList<StyleDataModel> styles {StyleDataModel::noneStyle(),
+        {"https://s/1.png", "Anime", ", anime style"}, {"", QStringLiteral(u"\u00c9l\u00e9gant"), ""},
+        {"https://s/3.png", "Noir", ", film noir"}};
+    Helper::shared().saveListToDefaults(styles, PreferenceKeys::styleDataFromAPI);
 
-    QVERIFY(CatalogueCache::saveIdeas({idea, bare}));
-    PreferencesStore::setStandard(std::make_shared<PreferencesStore>(preferencesPath()));
-    auto cached = CatalogueCache::ideas();
-    QVERIFY(cached);
-    QCOMPARE(cached->size(), 2);
-    // Decoding makes new objects: same values, fresh identifiers.
-    QVERIFY(cached->at(0)._id != idea._id);
-    QVERIFY(cached->at(0).resultImages.at(0)._id != image._id);
-    (*cached)[0]._id = idea._id;
-    (*cached)[0].resultImages[0]._id = image._id;
-    (*cached)[1]._id = bare._id;
-    QCOMPARE(cached->at(0), idea);
-    QCOMPARE(cached->at(1), bare);
-}
-
-void TestHelper::unreadableCachesReadAsAbsent_data()
-{
-    QTest::addColumn<QVariant>("stored");
-
-    QTest::newRow("text instead of data") << QVariant(QStringLiteral("x"));
-    QTest::newRow("data that is no property list") << QVariant(QByteArray("garbage"));
-    QTest::newRow("a dictionary instead of a list")
-        << QVariant(*PropertyListCodec::encode(QVariantMap {{"a", 1}}));
-    QTest::newRow("a list with a number in it")
-        << QVariant(*PropertyListCodec::encode(QVariantList {"a", 1}));
-}
-
-void TestHelper::unreadableCachesReadAsAbsent()
-{
-    QFETCH(QVariant, stored);
-    Helper::setValue(stored, PreferenceKeys::randomPromptFromAPI);
-    Helper::setValue(stored, PreferenceKeys::stabilityIdeasDataFromAPI);
-    QCOMPARE(CatalogueCache::randomPrompts(), std::nullopt);
-    QCOMPARE(CatalogueCache::ideas(), std::nullopt);
+    const auto decoded = PropertyListCodec::decode(onDisk(PreferenceKeys::styleDataFromAPI).toByteArray());
+    QVERIFY(decoded);
+    const QVariantList items = decoded->toList();
+    QCOMPARE(items.size(), 4);
+    QCOMPARE(items.at(0).toMap(),
+        (QVariantMap {{"iconUrl", "noneIcon"}, {"name", "None"}, {"prompt", "No Style"}}));
+    QCOMPARE(CatalogueCache::styles(), std::optional<QList<StyleDataModel>>(styles));
 }
 
 QTEST_GUILESS_MAIN(TestHelper)

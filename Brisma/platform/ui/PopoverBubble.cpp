@@ -143,7 +143,7 @@ PopoverBubble::Placement PopoverBubble::place(const QRect &area, const QRect &an
 
 PopoverBubble::PopoverBubble(QWidget *parent)
     : QWidget(parent)
-    , m_fill(ToolkitColors::current().surface)
+    , m_fill(ToolkitColors::current().elevatedSurface)
 {
     setObjectName(QStringLiteral("popoverBubble"));
 }
@@ -162,7 +162,7 @@ QRect PopoverBubble::contentRect() const
 
 void PopoverBubble::setFillColor(const QColor &color)
 {
-    m_fill = color.isValid() ? color : ToolkitColors::current().surface;
+    m_fill = color.isValid() ? color : ToolkitColors::current().elevatedSurface;
     update();
 }
 
@@ -203,4 +203,9 @@ void PopoverBubble::paintEvent(QPaintEvent *)
         path = path.united(arrow);
     }
     painter.fillPath(path, m_fill);
+    // A hairline keeps the bubble apart from a background of nearly the same shade.
+    QColor edge = ToolkitColors::current().separator;
+    edge.setAlphaF(edge.alphaF() * 0.6);
+    painter.setPen(QPen(edge, 1.0));
+    painter.drawPath(path.translated(0, 0));
 }

@@ -1,0 +1,30 @@
+#include "cli/HistoryCommand.h"
+
+#include "cli/ExitCode.h"
+#include "store/LocalDataManager.h"
+
+#include <QDateTime>
+
+int HistoryCommand::run(bool clear, ConsoleOutput &output)
+{
+    LocalDataManager &history = LocalDataManager::shared();
+    if (clear) {
+        history.clearPromptHistory(nullptr, [](bool) {});
+        output.printError(QStringLiteral("The prompt history was cleared."));
+        return ExitCode::success;
+    }
+
+    const std::optional<QList<PromptDataModel>> entries = history.getPromptHistory();
+    if (!entries || entries->isEmpty()) {
+        output.printError(QStringLiteral("The prompt history is empty."));
+        return ExitCode::success;
+    }
+    for (const PromptDataModel &entry : *entries) {
+        const QDateTime sent = QDateTime::fromMSecsSinceEpoch(qint64(entry.timeStamp * 1000.0));
+        QString prompt = entry.prompt;
+        // One entry per line, whatever line breaks the prompt holds.
+        prompt.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        output.print(sent.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("  ") + prompt);
+    }
+    return ExitCode::success;
+}

@@ -1,0 +1,88 @@
+#include "cli/ProjectsCommand.h"
+
+#include "cli/ExitCode.h"
+#include "store/DBManager.h"
+#include "store/MyProjectViewModel.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QJsonValue optionalText(const std::optional<QString> &text)
+{
+    return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
+}
+
+// The project under the keys it is known by everywhere else (the ideas cache, the store).
+QJsonObject projectJson(const PromptStabilityData &project)
+{
+    QJsonArray images;
+    for (const ResultImage &image : project.resultImages) {
+        images.append(QJsonObject {
+            {QStringLiteral("imageName"), optionalText(image.imageName)},
+            {QStringLiteral("seed"), image.seed},
+            {QStringLiteral("url"), optionalText(image.url)},
+            {QStringLiteral("date"), image.date ? QJsonValue(*image.date) : QJsonValue(QJsonValue::Null)},
+        });
+    }
+    return QJsonObject {
+        {QStringLiteral("cfgScale"), project.cfgScale},
+        {QStringLiteral("egine"), project.egine},
+        {QStringLiteral("height"), project.height},
+        {QStringLiteral("propmt"), optionalText(project.propmt)},
+        {QStringLiteral("resultImages"), images},
+        {QStringLiteral("sampler"), project.sampler},
+        {QStringLiteral("steps"), project.steps},
+        {QStringLiteral("width"), project.width},
+        {QStringLiteral("isDraft"), project.isDraft},
+    };
+}
+
+void printProject(const PromptStabilityData &project, ConsoleOutput &output)
+{
+    output.print(project.propmt ? *project.propmt : QStringLiteral("(no prompt)"));
+    output.print(QStringLiteral("  %1, %2x%3, %4 steps, CFG %5, %6")
+                     .arg(project.egine)
+                     .arg(project.width)
+                     .arg(project.height)
+                     .arg(project.steps)
+                     .arg(project.cfgScale)
+                     .arg(project.sampler));
+    for (const ResultImage &image : project.resultImages) {
+        if (image.url)
+            output.print(QStringLiteral("  ") + *image.url);
+    }
+}
+
+} // namespace
+
+int ProjectsCommand::run(bool asJson, ConsoleOutput &output)
+{
+    if (!DBManager::shared().localDB()) {
+        output.printError(
+            QStringLiteral("The project store could not be opened: %1").arg(DBManager::shared().openError()));
+        return ExitCode::failure;
+    }
+    MyProjectViewModel projects;
+    projects.loadProjects();
+
+    if (asJson) {
+        QJsonArray list;
+        for (const PromptStabilityData &project : projects.promptStabilityData)
+            list.append(projectJson(project));
+        output.print(QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Indented)).trimmed());
+        return ExitCode::success;
+    }
+    if (projects.promptStabilityData.isEmpty()) {
+        output.printError(QStringLiteral("No projects yet."));
+        return ExitCode::success;
+    }
+    for (qsizetype i = 0; i < projects.promptStabilityData.size(); ++i) {
+        if (i > 0)
+            output.print(QString());
+        printProject(projects.promptStabilityData.at(i), output);
+    }
+    return ExitCode::success;
+}

@@ -1,0 +1,111 @@
+#include "platform/HttpTask.h"
+
+#include "platform/HttpSession.h"
+
+#include <QNetworkReply>
+#include <QTimer>
+
+namespace {
+
+// The server answered with a status that Qt reports as an error (4xx, 5xx): not a transport
+// failure, the status carries the meaning.
+bool isStatusError(QNetworkReply::NetworkError error)
+{
+    const int code = int(error);
+    return (code >= 201 && code <= 299) || code == QNetworkReply::ProtocolInvalidOperationError
+        || (code >= 401 && code <= 499);
+}
+
+QString describe(QNetworkReply::NetworkError error, const QString &clientText)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("Could not connect to the server.");
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("A server with the specified hostname could not be found.");
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+        return QStringLiteral("The request timed out.");
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("The network connection was lost.");
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("A secure connection to the server could not be made.");
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return QStringLiteral("The Internet connection appears to be offline.");
+    default:
+        return clientText;
+    }
+}
+
+} // namespace
+
+HttpTask::HttpTask(QNetworkReply *reply, QObject *parent)
+    : QObject(parent)
+    , m_reply(reply)
+{
+    reply->setParent(this);
+    // Qt closes every exchange with a (0, 0) report, upload or not; it carries no progress.
+    connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 bytesSent, qint64 bytesTotal) {
+        if (bytesTotal > 0)
+            Q_EMIT uploadProgress(bytesSent, bytesTotal);
+    });
+    connect(reply, &QNetworkReply::redirected, this, &HttpTask::onRedirected);
+    connect(reply, &QNetworkReply::finished, this, &HttpTask::onReplyFinished);
+}
+
+HttpTask::HttpTask(QNetworkReply::NetworkError error, const QString &description, QObject *parent)
+    : QObject(parent)
+{
+    HttpResponse response;
+    response.transportError = error;
+    response.transportErrorDescription = description;
+    QTimer::singleShot(0, this, [this, response] { finish(response); });
+}
+
+void HttpTask::onRedirected(const QUrl &url)
+{
+    // A redirect is a new request: it obeys the same plain-HTTP rule as the first one.
+    if (!m_reply)
+        return;
+    if (const auto refusal = HttpSession::refusalOf(url)) {
+        m_refusal = HttpResponse();
+        m_refusal->transportError = QNetworkReply::InsecureRedirectError;
+        m_refusal->transportErrorDescription = *refusal;
+        m_reply->abort();
+        return;
+    }
+    Q_EMIT m_reply->redirectAllowed();
+}
+
+void HttpTask::onReplyFinished()
+{
+    if (m_refusal) {
+        finish(*m_refusal);
+        return;
+    }
+    HttpResponse response;
+    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QNetworkReply::NetworkError error = m_reply->error();
+    const int statusCode = status.isValid() ? status.toInt() : 0;
+    // A status outside 2xx carries the meaning whatever Qt makes of it; a 2xx reply counts only
+    // when it arrived whole.
+    const bool successful = statusCode >= 200 && statusCode <= 299;
+    if (status.isValid() && (!successful || error == QNetworkReply::NoError || isStatusError(error))) {
+        response.statusCode = statusCode;
+        response.reasonPhrase = m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        response.headers = m_reply->rawHeaderPairs();
+        response.body = m_reply->readAll();
+    } else {
+        response.transportError
+            = error == QNetworkReply::NoError ? QNetworkReply::UnknownNetworkError : error;
+        response.transportErrorDescription = describe(response.transportError, m_reply->errorString());
+    }
+    finish(response);
+}
+
+void HttpTask::finish(const HttpResponse &response)
+{
+    Q_EMIT finished(response);
+    deleteLater();
+}

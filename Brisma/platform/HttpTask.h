@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/HttpResponse.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QNetworkReply;
+
+// One request in flight. Emits finished exactly once, always from the event loop (never inside
+// the call that started it), then deletes itself.
+class HttpTask : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Follows reply to its end; the task takes ownership of it.
+    explicit HttpTask(QNetworkReply *reply, QObject *parent = nullptr);
+    // A request refused before it was sent: finishes with this transport failure.
+    HttpTask(QNetworkReply::NetworkError error, const QString &description, QObject *parent = nullptr);
+
+Q_SIGNALS:
+    void uploadProgress(qint64 bytesSent, qint64 bytesTotal);
+    void finished(const HttpResponse &response);
+
+private:
+    void onReplyFinished();
+    void onRedirected(const QUrl &url);
+    void finish(const HttpResponse &response);
+
+    QPointer<QNetworkReply> m_reply;
+    std::optional<HttpResponse> m_refusal;
+};

@@ -1,0 +1,25 @@
+#include "platform/ui/ClipboardPasteboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+void ClipboardPasteboard::setItems(const std::optional<QImage> &image, const std::optional<QString> &text)
+{
+    auto *data = new QMimeData;
+    if (image && !image->isNull())
+        data->setImageData(*image);
+    if (text)
+        data->setText(*text);
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+QString ClipboardPasteboard::string() const
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+QImage ClipboardPasteboard::image() const
+{
+    return QGuiApplication::clipboard()->image();
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+
+// Line icons of the toolkit's own sheets, drawn so that they match at any scale and colour.
+class ToolkitIcons
+{
+public:
+    enum class Glyph { Copy, SaveToFile, OpenExternally, Photo, Camera, Close };
+
+    static QIcon icon(Glyph glyph, const QColor &color, int side = 24);
+};

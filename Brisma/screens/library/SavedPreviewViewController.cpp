@@ -1,0 +1,128 @@
+#include "screens/library/SavedPreviewViewController.h"
+
+#include "platform/MainQueue.h"
+#include "screens/library/ResultScreenTheme.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QMovie>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QString SavedPreviewViewController::defaultAnimationResource()
+{
+    return QStringLiteral(":/images/results/arrowgif.gif");
+}
+
+SavedPreviewViewController::SavedPreviewViewController(QWidget *keeper)
+    : ViewController(keeper)
+{
+    setObjectName(QStringLiteral("SavedPreviewViewController"));
+    setModalPresentationStyle(ModalPresentationStyle::OverCurrentContext);
+    setModalTransitionStyle(ModalTransitionStyle::CrossDissolve);
+}
+
+bool SavedPreviewViewController::isShowingAnimation() const
+{
+    return m_movie && m_movie->state() == QMovie::Running;
+}
+
+void SavedPreviewViewController::viewDidLoad()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(32, 0, 32, 0);
+    outer->addStretch(1);
+
+    m_card = new QWidget(this);
+    m_card->setObjectName(QStringLiteral("savedPreviewCard"));
+    m_card->setAttribute(Qt::WA_StyledBackground);
+    auto *card = new QVBoxLayout(m_card);
+    card->setContentsMargins(24, 16, 24, 24);
+    card->setSpacing(10);
+
+    closeBtn = new QPushButton(QStringLiteral("✕"), m_card);
+    closeBtn->setObjectName(QStringLiteral("closeBtn"));
+    closeBtn->setAccessibleName(tr("Close"));
+    closeBtn->setCursor(Qt::PointingHandCursor);
+    closeBtn->setFixedSize(32, 32);
+    connect(closeBtn, &QPushButton::clicked, this, &SavedPreviewViewController::closeBtnAction);
+    card->addWidget(closeBtn, 0, Qt::AlignRight);
+
+    gifImageView = new QLabel(m_card);
+    gifImageView->setObjectName(QStringLiteral("gifImageView"));
+    gifImageView->setFixedSize(160, 160);
+    gifImageView->setAlignment(Qt::AlignCenter);
+    gifImageView->setScaledContents(true);
+    card->addWidget(gifImageView, 0, Qt::AlignHCenter);
+
+    m_titleLabel = new QLabel(tr("Saved to My Projects"), m_card);
+    m_titleLabel->setObjectName(QStringLiteral("savedPreviewTitleLabel"));
+    m_titleLabel->setAlignment(Qt::AlignCenter);
+    card->addWidget(m_titleLabel);
+
+    m_messageLabel = new QLabel(
+        tr("Every picture you create is kept in your projects. Open them from the top of the home screen."),
+        m_card);
+    m_messageLabel->setObjectName(QStringLiteral("savedPreviewMessageLabel"));
+    m_messageLabel->setAlignment(Qt::AlignCenter);
+    m_messageLabel->setWordWrap(true);
+    card->addWidget(m_messageLabel);
+
+    outer->addWidget(m_card);
+    outer->addStretch(1);
+    applyColours();
+
+    // Without the animation there is nothing to look at for five seconds: the hint then waits
+    // for the user to close it.
+    if (!QFile::exists(animationResource))
+        return;
+    auto *movie = new QMovie(animationResource, QByteArray(), this);
+    if (!movie->isValid()) {
+        delete movie;
+        return;
+    }
+    m_movie = movie;
+    gifImageView->setMovie(movie);
+    movie->start();
+    MainQueue::shared().asyncAfter(autoCloseSeconds, this, [this] {
+        if (!isBeingDismissed())
+            dismiss(true);
+    });
+}
+
+void SavedPreviewViewController::closeBtnAction()
+{
+    if (!isBeingDismissed())
+        dismiss(true);
+}
+
+void SavedPreviewViewController::traitCollectionDidChange()
+{
+    if (isViewLoaded())
+        applyColours();
+}
+
+void SavedPreviewViewController::applyColours()
+{
+    const QColor background = ResultScreenTheme::colour(this, AppColor::bottomViewBgColor);
+    const QColor border = ResultScreenTheme::colour(this, AppColor::startImageBorderColor);
+    m_card->setStyleSheet(QStringLiteral("#savedPreviewCard { background: %1; border: 1px solid %2;"
+                                         " border-radius: 20px; }")
+                              .arg(ResultScreenTheme::css(background), ResultScreenTheme::css(border)));
+    const QColor title = ResultScreenTheme::colour(this, AppColor::appTextTitleColor);
+    closeBtn->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
+                                           " font-size: 18px; }")
+                                .arg(ResultScreenTheme::css(title)));
+    ResultScreenTheme::styleLabel(m_titleLabel, title, ResultScreenTheme::font(StandardSize::h1, true));
+    ResultScreenTheme::styleLabel(m_messageLabel, ResultScreenTheme::colour(this, AppColor::appTextGray),
+        ResultScreenTheme::font(StandardSize::h4));
+    update();
+}
+
+void SavedPreviewViewController::paintEvent(QPaintEvent *)
+{
+    // Shown over the result screen: dim it so the hint reads as a layer above.
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, 150));
+}

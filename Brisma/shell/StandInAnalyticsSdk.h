@@ -1,0 +1,10 @@
+#pragma once
+
+#include "shell/AnalyticsSdk.h"
+
+// Notes its configuration in the development log; nothing leaves the device.
+class StandInAnalyticsSdk : public AnalyticsSdk
+{
+public:
+    void configure(const QString &configurationFile) override;
+};

@@ -1,0 +1,372 @@
+#include "paint/MotifPainter.h"
+
+#include "paint/Canvas.h"
+#include "paint/ColourMath.h"
+
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <cmath>
+
+using namespace ColourMath;
+
+MotifPainter::MotifPainter(Canvas &canvas)
+    : m_canvas(canvas)
+{
+}
+
+void MotifPainter::castle(Rng &rng, QPointF foot, double height)
+{
+    const SceneRecipe &r = m_canvas.recipe;
+    QPainter p(&m_canvas.image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    QColor stone = mix(QColor(0xa39a8c), r.landFar, 0.3);
+    if (r.time == TimeOfDay::Night)
+        stone = mix(stone, r.skyTop, 0.6);
+    else if (r.time != TimeOfDay::Day)
+        stone = mix(stone, r.glowColour, 0.2).darker(115);
+    const QColor roof = mix(mix(QColor(0x4a5a8a), r.accent, 0.4), stone, 0.25);
+    const bool night = r.time == TimeOfDay::Night;
+    const double unitW = height * 0.18;
+    // The rock it stands on.
+    QPainterPath rock;
+    rock.moveTo(foot.x() - unitW * 5, foot.y() + height * 0.25);
+    rock.quadTo(foot.x() - unitW * 3, foot.y() - height * 0.02, foot.x() - unitW * 2.5, foot.y());
+    rock.lineTo(foot.x() + unitW * 2.5, foot.y());
+    rock.quadTo(
+        foot.x() + unitW * 3.5, foot.y() + height * 0.02, foot.x() + unitW * 5, foot.y() + height * 0.25);
+    rock.closeSubpath();
+    p.setBrush(stone.darker(140));
+    p.drawPath(rock);
+
+    const int towers = rng.integer(3, 5);
+    for (int i = 0; i < towers; ++i) {
+        const double t = towers == 1 ? 0.5 : double(i) / (towers - 1);
+        const double cx = foot.x() + (t - 0.5) * unitW * 4.4;
+        const double th = height * (i == towers / 2 ? 1.0 : rng.range(0.55, 0.8));
+        const double tw = unitW * (i == towers / 2 ? 0.9 : rng.range(0.55, 0.75));
+        QLinearGradient g(cx - tw / 2, 0, cx + tw / 2, 0);
+        g.setColorAt(0, mix(stone, r.glowColour, 0.15));
+        g.setColorAt(1, stone.darker(125));
+        p.setBrush(g);
+        p.drawRect(QRectF(cx - tw / 2, foot.y() - th, tw, th + 1));
+        QPainterPath cone;
+        cone.moveTo(cx - tw * 0.62, foot.y() - th);
+        cone.lineTo(cx, foot.y() - th - tw * 1.3);
+        cone.lineTo(cx + tw * 0.62, foot.y() - th);
+        cone.closeSubpath();
+        p.setBrush(roof);
+        p.drawPath(cone);
+        // Windows, lit at night.
+        p.setBrush(night ? QColor(0xffd27a) : stone.darker(170));
+        for (int k = 1; k <= 3; ++k) {
+            const double wy = foot.y() - th * (0.25 * k);
+            p.drawRoundedRect(QRectF(cx - tw * 0.09, wy, tw * 0.18, th * 0.08), tw * 0.09, tw * 0.09);
+        }
+    }
+    // The curtain wall with battlements.
+    const double wallH = height * 0.35;
+    p.setBrush(stone.darker(112));
+    p.drawRect(QRectF(foot.x() - unitW * 2.2, foot.y() - wallH, unitW * 4.4, wallH + 1));
+    const double merlon = unitW * 0.22;
+    for (double x = foot.x() - unitW * 2.2; x < foot.x() + unitW * 2.2; x += merlon * 2)
+        p.drawRect(QRectF(x, foot.y() - wallH - merlon, merlon, merlon + 1));
+    p.setBrush(night ? QColor(0xffc861) : stone.darker(180));
+    p.drawRoundedRect(QRectF(foot.x() - unitW * 0.3, foot.y() - wallH * 0.55, unitW * 0.6, wallH * 0.55 + 1),
+        unitW * 0.3, unitW * 0.3);
+}
+
+void MotifPainter::lighthouse(Rng &rng, QPointF foot, double height)
+{
+    const SceneRecipe &r = m_canvas.recipe;
+    QPainter p(&m_canvas.image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const bool dark = r.time == TimeOfDay::Night || r.time == TimeOfDay::Sunset;
+    const double base = height * 0.16;
+    const double topWidth = height * 0.1;
+    // Rocks.
+    p.setBrush(r.landNear.darker(dark ? 160 : 120));
+    for (int i = 0; i < 7; ++i) {
+        p.drawEllipse(QPointF(foot.x() + rng.range(-1.6, 1.6) * base, foot.y() + rng.range(-0.1, 0.3) * base),
+            base * rng.range(0.6, 1.3), base * rng.range(0.35, 0.6));
+    }
+    // The beam, before the tower so the tower sits in front of it.
+    const QPointF lamp(foot.x(), foot.y() - height * 0.93);
+    if (dark || r.weather == Weather::Fog) {
+        const bool right = rng.chance(0.5);
+        QPainterPath beam;
+        beam.moveTo(lamp);
+        beam.lineTo(lamp + QPointF((right ? 1 : -1) * m_canvas.w * 0.9, -height * 0.25));
+        beam.lineTo(lamp + QPointF((right ? 1 : -1) * m_canvas.w * 0.9, height * 0.3));
+        beam.closeSubpath();
+        QLinearGradient g(lamp, lamp + QPointF((right ? 1 : -1) * m_canvas.w * 0.9, 0));
+        g.setColorAt(0, withAlpha(QColor(0xfff2c4), 0.55));
+        g.setColorAt(1, withAlpha(QColor(0xfff2c4), 0));
+        p.setBrush(g);
+        p.drawPath(beam);
+        QRadialGradient halo(lamp, height * 0.2);
+        halo.setColorAt(0, withAlpha(QColor(0xfff6d6), 0.9));
+        halo.setColorAt(1, withAlpha(QColor(0xfff6d6), 0));
+        p.setBrush(halo);
+        p.drawEllipse(lamp, height * 0.2, height * 0.2);
+    }
+    // The tapered tower with bands.
+    QPainterPath tower;
+    tower.moveTo(foot.x() - base / 2, foot.y());
+    tower.lineTo(foot.x() - topWidth / 2, foot.y() - height * 0.85);
+    tower.lineTo(foot.x() + topWidth / 2, foot.y() - height * 0.85);
+    tower.lineTo(foot.x() + base / 2, foot.y());
+    tower.closeSubpath();
+    const QColor white = dark ? mix(QColor(0xeeeeee), r.skyMiddle, 0.5) : QColor(0xf4f1ea);
+    const QColor red = dark ? mix(QColor(0xc0392b), r.skyMiddle, 0.5) : QColor(0xc0392b);
+    p.setBrush(white);
+    p.drawPath(tower);
+    p.save();
+    p.setClipPath(tower);
+    p.setBrush(red);
+    for (int band = 0; band < 4; ++band) {
+        const double y = foot.y() - height * 0.85 * (band * 0.25 + 0.06);
+        p.drawRect(QRectF(foot.x() - base, y - height * 0.1, base * 2, height * 0.1));
+    }
+    QLinearGradient shade(foot.x() - base / 2, 0, foot.x() + base / 2, 0);
+    shade.setColorAt(0, withAlpha(QColor(0, 0, 0), 0));
+    shade.setColorAt(1, withAlpha(QColor(0, 0, 0), 0.3));
+    p.setBrush(shade);
+    p.drawRect(QRectF(foot.x() - base, foot.y() - height, base * 2, height));
+    p.restore();
+    // Lantern room and cap.
+    p.setBrush(dark ? QColor(0xfff2b0) : QColor(0x394049));
+    p.drawRect(QRectF(foot.x() - topWidth * 0.45, foot.y() - height * 0.97, topWidth * 0.9, height * 0.12));
+    QPainterPath cap;
+    cap.moveTo(foot.x() - topWidth * 0.65, foot.y() - height * 0.97);
+    cap.lineTo(foot.x(), foot.y() - height * 1.06);
+    cap.lineTo(foot.x() + topWidth * 0.65, foot.y() - height * 0.97);
+    cap.closeSubpath();
+    p.setBrush(red.darker(130));
+    p.drawPath(cap);
+}
+
+void MotifPainter::branch(
+    QPainter &p, Rng &rng, QPointF from, double angle, double length, double width, int depth, bool blossom)
+{
+    const SceneRecipe &r = m_canvas.recipe;
+    const QPointF to = from + QPointF(std::cos(angle), -std::sin(angle)) * length;
+    const QColor bark = mix(r.landNear, QColor(0x2a1d14), 0.5);
+    p.setPen(QPen(bark, width, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(from, to);
+    if (depth == 0) {
+        p.setPen(Qt::NoPen);
+        const int leaves = 3 + int(m_canvas.recipe.detail * 4);
+        for (int i = 0; i < leaves; ++i) {
+            QColor c = blossom ? mix(QColor(0xffb7d0), QColor(0xffffff), rng.range(0, 0.4))
+                               : mix(mix(r.landNear, QColor(0x3f7f3a), 0.5), r.glowColour, rng.range(0, 0.3));
+            if (r.time == TimeOfDay::Night)
+                c = mix(c, r.skyTop, 0.6);
+            if (!m_canvas.recipe.blossoms.isEmpty() && m_canvas.recipe.motifs.contains(Motif::LoneTree)
+                && !blossom && rng.chance(0.1))
+                c = mix(c, r.accent, 0.4);
+            p.setBrush(withAlpha(c, 0.75));
+            const double s = length * rng.range(0.35, 0.7);
+            p.drawEllipse(to + QPointF(rng.gaussian() * s * 0.5, rng.gaussian() * s * 0.5), s, s * 0.8);
+        }
+        return;
+    }
+    const int children = rng.chance(0.3) ? 3 : 2;
+    for (int i = 0; i < children; ++i) {
+        const double spread = rng.range(0.25, 0.6) * (i % 2 == 0 ? 1 : -1);
+        branch(p, rng, to, angle + spread + rng.range(-0.1, 0.1), length * rng.range(0.66, 0.8), width * 0.68,
+            depth - 1, blossom);
+    }
+}
+
+void MotifPainter::loneTree(Rng &rng, QPointF foot, double height)
+{
+    const SceneRecipe &r = m_canvas.recipe;
+    QPainter p(&m_canvas.image);
+    p.setRenderHint(QPainter::Antialiasing);
+    // A gentle knoll under it.
+    QPainterPath knoll;
+    knoll.moveTo(foot.x() - height * 1.4, m_canvas.h + 1);
+    knoll.quadTo(foot.x() - height * 0.6, foot.y() - height * 0.02, foot.x(), foot.y());
+    knoll.quadTo(foot.x() + height * 0.6, foot.y() - height * 0.02, foot.x() + height * 1.4, m_canvas.h + 1);
+    knoll.closeSubpath();
+    p.setPen(Qt::NoPen);
+    QLinearGradient g(0, foot.y(), 0, m_canvas.h);
+    g.setColorAt(0, mix(r.ground, r.glowColour, 0.15));
+    g.setColorAt(1, r.ground.darker(140));
+    p.setBrush(g);
+    p.drawPath(knoll);
+    const bool blossom = r.accent.hslHue() > 300 || r.accent.hslHue() < 15 || rng.chance(0.2);
+    branch(p, rng, foot, 1.5708 + rng.range(-0.08, 0.08), height * 0.32, height * 0.06, 5 + int(r.detail * 2),
+        blossom && r.weather != Weather::Snow);
+}
+
+void MotifPainter::balloons(Rng &rng)
+{
+    const SceneRecipe &r = m_canvas.recipe;
+    QPainter p(&m_canvas.image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int n = rng.integer(3, 7);
+    for (int i = 0; i < n; ++i) {
+        const double size = rng.range(14, 46) * m_canvas.unit;
+        const QPointF c(rng.range(0.05, 0.95) * m_canvas.w, rng.range(0.1, 0.75) * m_canvas.horizonY);
+        const QColor a = r.blossoms[rng.integer(0, int(r.blossoms.size()) - 1)];
+        const QColor b = r.blossoms[rng.integer(0, int(r.blossoms.size()) - 1)];
+        QPainterPath envelope;
+        envelope.moveTo(c.x(), c.y() + size * 1.15);
+        envelope.cubicTo(c.x() - size * 1.3, c.y() + size * 0.2, c.x() - size * 1.0, c.y() - size * 1.1,
+            c.x(), c.y() - size * 1.05);
+        envelope.cubicTo(c.x() + size * 1.0, c.y() - size * 1.1, c.x() + size * 1.3, c.y() + size * 0.2,
+            c.x(), c.y() + size * 1.15);
+        p.setPen(Qt::NoPen);
+        p.setBrush(a);
+        p.drawPath(envelope);
+        p.save();
+        p.setClipPath(envelope);
+        p.setBrush(b);
+        for (int k = -3; k <= 3; k += 2)
+            p.drawEllipse(QPointF(c.x() + k * size * 0.28, c.y()), size * 0.12, size * 1.2);
+        QRadialGradient shade(c - QPointF(size * 0.4, size * 0.5), size * 1.8);
+        shade.setColorAt(0, withAlpha(QColor(0xffffff), 0.3));
+        shade.setColorAt(1, withAlpha(QColor(0, 0, 0), 0.35));
+        p.setBrush(shade);
+        p.drawRect(QRectF(c.x() - size * 1.5, c.y() - size * 1.5, size * 3, size * 3));
+        p.restore();
+        p.setPen(QPen(withAlpha(QColor(0x3b2a1e), 0.8), 0.6 * m_canvas.unit));
+        p.drawLine(QPointF(c.x() - size * 0.25, c.y() + size * 1.05),
+            QPointF(c.x() - size * 0.15, c.y() + size * 1.45));
+        p.drawLine(QPointF(c.x() + size * 0.25, c.y() + size * 1.05),
+            QPointF(c.x() + size * 0.15, c.y() + size * 1.45));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x6b4a2e));
+        p.drawRect(QRectF(c.x() - size * 0.17, c.y() + size * 1.45, size * 0.34, size * 0.22));
+    }
+}
+
+void MotifPainter::birds(Rng &rng)
+{
+    const SceneRecipe &r = m_canvas.recipe;
+    QPainter p(&m_canvas.image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink = mix(r.landNear, QColor(0x111111), 0.6);
+    const QPointF flock(rng.range(0.15, 0.85) * m_canvas.w, rng.range(0.15, 0.5) * m_canvas.horizonY);
+    const int n = rng.integer(5, 14);
+    for (int i = 0; i < n; ++i) {
+        const QPointF at = flock + QPointF(rng.gaussian() * 40, rng.gaussian() * 18) * m_canvas.unit;
+        const double span = rng.range(3, 8) * m_canvas.unit;
+        const double lift = rng.range(-0.3, 0.6) * span;
+        QPainterPath bird;
+        bird.moveTo(at.x() - span, at.y() - lift);
+        bird.quadTo(at.x() - span * 0.4, at.y() - span * 0.35, at.x(), at.y());
+        bird.quadTo(at.x() + span * 0.4, at.y() - span * 0.35, at.x() + span, at.y() - lift);
+        p.setPen(QPen(ink, std::max(0.8, 0.9 * m_canvas.unit), Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(bird);
+    }
+}
+
+void MotifPainter::planet(Rng &rng, double skyBottom)
+{
+    const SceneRecipe &r = m_canvas.recipe;
+    QPainter p(&m_canvas.image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const double radius
+        = std::min({double(m_canvas.w), double(m_canvas.h), skyBottom}) * rng.range(0.14, 0.3);
+    const QPointF c(rng.range(0.25, 0.75) * m_canvas.w, rng.range(0.3, 0.65) * skyBottom);
+    const QColor body = mix(r.accent, r.accent2, rng.range(0.2, 0.8));
+    const bool ringed = rng.chance(0.6);
+    const double tilt = rng.range(-25, 25);
+    auto ring = [&](bool front) {
+        p.save();
+        p.translate(c);
+        p.rotate(tilt);
+        p.setClipRect(QRectF(-radius * 3, front ? 0 : -radius * 3, radius * 6, radius * 3));
+        for (int k = 0; k < 5; ++k) {
+            const double rx = radius * (1.45 + 0.12 * k);
+            p.setPen(QPen(withAlpha(mix(body, QColor(0xf0e0c0), 0.5), 0.35 - 0.05 * k), radius * 0.07));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(QPointF(0, 0), rx, rx * 0.28);
+        }
+        p.restore();
+    };
+    if (ringed)
+        ring(false);
+    QRadialGradient atmosphere(c, radius * 1.25);
+    atmosphere.setColorAt(0.78, withAlpha(body.lighter(150), 0.5));
+    atmosphere.setColorAt(1.0, withAlpha(body, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(atmosphere);
+    p.drawEllipse(c, radius * 1.25, radius * 1.25);
+    QRadialGradient shade(c - QPointF(radius * 0.45, radius * 0.45), radius * 1.6);
+    shade.setColorAt(0, body.lighter(150));
+    shade.setColorAt(0.55, body);
+    shade.setColorAt(1, body.darker(400));
+    p.setBrush(shade);
+    p.drawEllipse(c, radius, radius);
+    // Cloud bands across the disc.
+    p.save();
+    QPainterPath disc;
+    disc.addEllipse(c, radius, radius);
+    p.setClipPath(disc);
+    for (int k = 0; k < 9; ++k) {
+        const double y = c.y() - radius + (k + rng.uniform()) * radius * 2 / 9;
+        p.setBrush(withAlpha(rng.chance(0.5) ? body.lighter(130) : body.darker(130), 0.25));
+        p.drawEllipse(QPointF(c.x(), y), radius * 1.2, radius * rng.range(0.03, 0.08));
+    }
+    p.restore();
+    if (ringed)
+        ring(true);
+}
+
+void MotifPainter::waterfall(Rng &rng, double baseY)
+{
+    const SceneRecipe &r = m_canvas.recipe;
+    QPainter p(&m_canvas.image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const double cx = rng.range(0.35, 0.65) * m_canvas.w;
+    const double top = baseY - m_canvas.h * rng.range(0.22, 0.32);
+    const double width = m_canvas.w * rng.range(0.05, 0.09);
+    const QColor rock = mix(r.landNear, r.landFar, 0.3);
+    // Cliffs on both sides of the fall.
+    for (int side = -1; side <= 1; side += 2) {
+        QPainterPath cliff;
+        const double edge = cx + side * width * 0.5;
+        cliff.moveTo(edge, baseY + 2);
+        cliff.lineTo(edge + side * rng.range(0, 6) * m_canvas.unit, top);
+        cliff.lineTo(edge + side * m_canvas.w * 0.18, top - m_canvas.h * rng.range(0.0, 0.05));
+        cliff.lineTo(edge + side * m_canvas.w * 0.35, baseY - m_canvas.h * 0.05);
+        cliff.lineTo(edge + side * m_canvas.w * 0.4, baseY + 2);
+        cliff.closeSubpath();
+        QLinearGradient g(0, top, 0, baseY);
+        g.setColorAt(0, mix(rock, r.glowColour, 0.15));
+        g.setColorAt(1, rock.darker(150));
+        p.setBrush(g);
+        p.drawPath(cliff);
+    }
+    QLinearGradient fall(0, top, 0, baseY);
+    fall.setColorAt(0, mix(QColor(0xe8f4ff), r.water, 0.35));
+    fall.setColorAt(1, QColor(0xf4faff));
+    p.setBrush(fall);
+    p.drawRect(QRectF(cx - width / 2, top, width, baseY - top));
+    for (int i = 0; i < m_canvas.count(60, 0.6); ++i) {
+        const double x = cx + rng.range(-0.5, 0.5) * width;
+        const double y0 = top + rng.uniform() * (baseY - top) * 0.6;
+        p.setPen(QPen(withAlpha(rng.chance(0.5) ? QColor(0xffffff) : r.water, 0.45),
+            rng.range(0.5, 1.6) * m_canvas.unit));
+        p.drawLine(QPointF(x, y0), QPointF(x, y0 + rng.range(0.2, 0.5) * (baseY - top)));
+    }
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 14; ++i) {
+        const QPointF at(cx + rng.gaussian() * width * 0.8, baseY + rng.range(-0.01, 0.02) * m_canvas.h);
+        const double s = width * rng.range(0.4, 0.9);
+        QRadialGradient mist(at, s);
+        mist.setColorAt(0, withAlpha(QColor(0xffffff), 0.45));
+        mist.setColorAt(1, withAlpha(QColor(0xffffff), 0));
+        p.setBrush(mist);
+        p.drawEllipse(at, s, s * 0.6);
+    }
+}

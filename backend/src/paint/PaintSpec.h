@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// Everything one picture is painted from. Two equal specs give byte-identical pictures.
+struct PaintSpec
+{
+    QString prompt;
+    int width = 512;
+    int height = 512;
+    int steps = 30;
+    double cfgScale = 7.0;
+    qint64 seed = 1;
+    QString sampler = QStringLiteral("Automatic");
+    QString engine = QStringLiteral("stable-diffusion-v1-5");
+    QImage startImage; // null when the request has none
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "paint/Landscape.h"
+#include "paint/Motif.h"
+#include "paint/TimeOfDay.h"
+#include "paint/Treatment.h"
+#include "paint/Weather.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// What the words of a prompt ask for: colours, light, weather, subjects and a look. Anything a
+// prompt does not mention is left open for the seed to decide.
+struct PromptTraits
+{
+    std::optional<TimeOfDay> time;
+    std::optional<Weather> weather;
+    std::optional<Treatment> treatment;
+    QList<Landscape> landscapes; // in the order the prompt names them
+    QList<Motif> motifs;
+    QList<QColor> colours; // in the order the prompt names them
+    bool dark = false;
+    bool bright = false;
+    bool vivid = false;
+    bool muted = false;
+    bool autumn = false;
+
+    static PromptTraits fromPrompt(const QString &prompt);
+};

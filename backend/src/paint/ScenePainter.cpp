@@ -1,0 +1,118 @@
+#include "paint/ScenePainter.h"
+
+#include "paint/Canvas.h"
+#include "paint/CityPainter.h"
+#include "paint/ForestPainter.h"
+#include "paint/MotifPainter.h"
+#include "paint/SkyPainter.h"
+#include "paint/TerrainPainter.h"
+#include "paint/WeatherPainter.h"
+
+QImage ScenePainter::paint(const SceneRecipe &recipe, int width, int height, Rng &rng)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(recipe.skyHorizon);
+    Canvas canvas(image, recipe);
+    // Each layer draws from its own stream, so a change in one layer leaves the others alone.
+    Rng skyRng = rng.fork(1);
+    Rng landRng = rng.fork(2);
+    Rng propRng = rng.fork(3);
+    Rng weatherRng = rng.fork(4);
+
+    SkyPainter(canvas).paint(skyRng);
+    MotifPainter motifs(canvas);
+    if (recipe.landscape == Landscape::Space) {
+        if (recipe.motifs.contains(Motif::Planet))
+            motifs.planet(propRng, canvas.h);
+        if (recipe.motifs.contains(Motif::Balloons))
+            motifs.balloons(propRng);
+        return image;
+    }
+
+    if (recipe.motifs.contains(Motif::Planet))
+        motifs.planet(propRng, canvas.horizonY);
+
+    TerrainPainter terrain(canvas);
+    ForestPainter forest(canvas);
+    const Landscape land = recipe.landscape;
+    const bool synthwave = recipe.treatment == Treatment::Synthwave;
+    const bool castle = recipe.motifs.contains(Motif::Castle);
+    const bool waterfall = recipe.motifs.contains(Motif::Waterfall)
+        && (land == Landscape::Lake || land == Landscape::Mountains || land == Landscape::Forest);
+    const double horizon = canvas.horizonY;
+
+    // Far: mountains behind everything else.
+    const bool mountainsFill
+        = land == Landscape::Mountains && !castle && !waterfall && !recipe.treeLine && !synthwave;
+    if (land == Landscape::Mountains || recipe.backdropMountains || (synthwave && land != Landscape::City))
+        terrain.mountains(landRng, horizon, mountainsFill);
+
+    // On the horizon: the trees of a lake's far shore stand behind what is built there.
+    const bool shoreTrees = land == Landscape::Lake && recipe.treeLine && !synthwave;
+    if (shoreTrees)
+        forest.treeLine(landRng, horizon);
+    if (land == Landscape::City)
+        CityPainter(canvas).paint(landRng);
+    if (castle) {
+        const double x = propRng.range(0.25, 0.75) * canvas.w;
+        motifs.castle(propRng, QPointF(x, horizon + canvas.h * 0.015), canvas.h * propRng.range(0.2, 0.28));
+    }
+    if (waterfall)
+        motifs.waterfall(propRng, horizon);
+
+    // Near: the ground itself.
+    if (synthwave && land != Landscape::Sea) {
+        terrain.gridFloor();
+    } else {
+        switch (land) {
+        case Landscape::Sea:
+            terrain.sea(landRng);
+            break;
+        case Landscape::Lake:
+            terrain.lake(landRng);
+            break;
+        case Landscape::Forest:
+            forest.forest(landRng);
+            break;
+        case Landscape::Desert:
+            terrain.dunes(landRng);
+            break;
+        case Landscape::Meadow:
+            terrain.hills(landRng, 3);
+            if (recipe.treeLine)
+                forest.treeLine(landRng, horizon + canvas.h * 0.04);
+            terrain.flowers(landRng);
+            break;
+        case Landscape::Mountains:
+            if (!mountainsFill) {
+                if (recipe.treeLine)
+                    forest.forest(landRng);
+                else
+                    terrain.hills(landRng, 2);
+            }
+            break;
+        case Landscape::City:
+        case Landscape::Space:
+            break;
+        }
+    }
+
+    // In front.
+    if (recipe.motifs.contains(Motif::Lighthouse) && (land == Landscape::Sea || land == Landscape::Lake)) {
+        const bool left = propRng.chance(0.5);
+        motifs.lighthouse(
+            propRng, QPointF((left ? 0.18 : 0.82) * canvas.w, horizon + canvas.h * 0.22), canvas.h * 0.42);
+    }
+    if (recipe.motifs.contains(Motif::LoneTree) && land != Landscape::City && land != Landscape::Sea
+        && !synthwave) {
+        const double x = propRng.chance(0.5) ? propRng.range(0.18, 0.35) : propRng.range(0.65, 0.82);
+        motifs.loneTree(propRng, QPointF(x * canvas.w, canvas.h * propRng.range(0.8, 0.88)), canvas.h * 0.55);
+    }
+    if (recipe.motifs.contains(Motif::Balloons))
+        motifs.balloons(propRng);
+    if (recipe.motifs.contains(Motif::Birds))
+        motifs.birds(propRng);
+
+    WeatherPainter(canvas).paint(weatherRng);
+    return image;
+}

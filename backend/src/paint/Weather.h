@@ -1,0 +1,3 @@
+#pragma once
+
+enum class Weather { Clear, Cloudy, Fog, Rain, Snow };

@@ -1,0 +1,125 @@
+#include "server/BackendCommandLine.h"
+
+#include "async/AsyncCredentials.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace {
+
+bool positiveNumber(const QString &text, int low, int high, int *out)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < low || value > high)
+        return false;
+    *out = value;
+    return true;
+}
+
+} // namespace
+
+BackendCommandLine::Outcome BackendCommandLine::parse(
+    const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    Outcome outcome;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "The reference backend of Tolvane.Ai: catalogues, picture generation, pictures, the asynchronous "
+        "text-to-image service and a link shortener, on one HTTP server.\n\n"
+        "The asynchronous service's key and client flag are read from BRISMA_ASYNC_API_KEY and "
+        "BRISMA_ASYNC_CLIENT_FLAG, or from the file given with --async-credentials (lines apiKey=... and "
+        "clientFlag=...); without them that service answers 503."));
+    const QCommandLineOption help(
+        {QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
+    const QCommandLineOption host(QStringLiteral("host"),
+        QStringLiteral("Address to listen on (default 127.0.0.1)."), QStringLiteral("address"),
+        QStringLiteral("127.0.0.1"));
+    const QCommandLineOption port(QStringLiteral("port"),
+        QStringLiteral("Port to listen on; 0 picks a free one (default 8787)."), QStringLiteral("port"),
+        QStringLiteral("8787"));
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
+        QStringLiteral("Folder for pictures and short links (default: the user's data folder)."),
+        QStringLiteral("folder"));
+    const QCommandLineOption publicUrl(QStringLiteral("public-url"),
+        QStringLiteral("Base of the addresses handed out (default: from each request's Host)."),
+        QStringLiteral("url"));
+    const QCommandLineOption diffusion(QStringLiteral("diffusion-server"),
+        QStringLiteral("Forward generations to this diffusion server (its sdapi/v1 JSON API)."),
+        QStringLiteral("url"));
+    const QCommandLineOption diffusionTimeout(QStringLiteral("diffusion-timeout"),
+        QStringLiteral("Seconds to wait for the diffusion server (default 300)."), QStringLiteral("seconds"),
+        QStringLiteral("300"));
+    const QCommandLineOption credentials(QStringLiteral("async-credentials"),
+        QStringLiteral("File with the asynchronous service's apiKey and clientFlag."),
+        QStringLiteral("file"));
+    const QCommandLineOption running(QStringLiteral("max-generations"),
+        QStringLiteral("Generations that run at once (default 2)."), QStringLiteral("n"),
+        QStringLiteral("2"));
+    const QCommandLineOption queued(QStringLiteral("max-queued"),
+        QStringLiteral("Generations that may wait for a turn before the server answers "
+                       "503 (default 8)."),
+        QStringLiteral("n"), QStringLiteral("8"));
+    const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Do not write the access log."));
+    parser.addOptions({help, host, port, dataDir, publicUrl, diffusion, diffusionTimeout, credentials,
+        running, queued, quiet});
+
+    auto fail = [&](const QString &message) {
+        outcome.message = message + QStringLiteral("\nRun brisma-backend --help for the options.\n");
+        outcome.exitCode = 2;
+        return outcome;
+    };
+    if (!parser.parse(arguments))
+        return fail(parser.errorText());
+    if (parser.isSet(help)) {
+        outcome.message = parser.helpText();
+        return outcome;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return fail(QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first()));
+
+    BackendConfig &config = outcome.config;
+    config.host = parser.value(host);
+    if (!positiveNumber(parser.value(port), 0, 65535, &config.port))
+        return fail(QStringLiteral("The port must be a number from 0 to 65535."));
+    config.dataDir = parser.isSet(dataDir)
+        ? QDir(parser.value(dataDir)).absolutePath()
+        : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+            + QStringLiteral("/brisma-backend");
+    if (parser.isSet(publicUrl)) {
+        config.publicUrl = QUrl(parser.value(publicUrl), QUrl::StrictMode);
+        const QString scheme = config.publicUrl.scheme();
+        if (!config.publicUrl.isValid() || config.publicUrl.host().isEmpty()
+            || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+            return fail(QStringLiteral("The public URL must be a complete http or https address."));
+    }
+    if (parser.isSet(diffusion)) {
+        config.diffusionServer = QUrl(parser.value(diffusion), QUrl::StrictMode);
+        const QString scheme = config.diffusionServer.scheme();
+        if (!config.diffusionServer.isValid() || config.diffusionServer.host().isEmpty()
+            || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+            return fail(QStringLiteral("The diffusion server must be a complete http or https address."));
+    }
+    if (!positiveNumber(parser.value(diffusionTimeout), 1, 3600, &config.diffusionTimeoutSeconds))
+        return fail(QStringLiteral("The diffusion timeout must be from 1 to 3600 seconds."));
+    if (!positiveNumber(parser.value(running), 1, 64, &config.maxRunningGenerations))
+        return fail(QStringLiteral("The number of generations at once must be from 1 to 64."));
+    if (!positiveNumber(parser.value(queued), 0, 1000, &config.maxQueuedGenerations))
+        return fail(QStringLiteral("The number of waiting generations must be from 0 to 1000."));
+
+    QString problem;
+    const AsyncCredentials secrets = AsyncCredentials::load(parser.value(credentials), environment, &problem);
+    if (!problem.isEmpty())
+        return fail(problem);
+    config.asyncApiKey = secrets.apiKey;
+    config.asyncClientFlag = secrets.clientFlag;
+
+    // Every waiting or running generation holds a worker; keep plenty for everything else.
+    config.workerThreads = std::max(32, config.maxRunningGenerations + config.maxQueuedGenerations + 24);
+    config.accessLog = !parser.isSet(quiet);
+    config.warmCatalogue = true;
+    outcome.run = true;
+    return outcome;
+}

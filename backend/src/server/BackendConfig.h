@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+// Everything a backend server is started with. The command line fills it for the executable;
+// tests and the application's end-to-end tests fill it directly.
+struct BackendConfig
+{
+    QString host = QStringLiteral("127.0.0.1");
+    int port = 8787; // 0: any free port (ask the server which one it got)
+    QString dataDir; // pictures, short links and catalogue previews live here; must be given
+
+    // Base of the addresses the server hands out (pictures, short links). Empty: built from the
+    // Host header of each request.
+    QUrl publicUrl;
+
+    // A self-hosted diffusion server to forward generations to. Empty: paint them here.
+    QUrl diffusionServer;
+    int diffusionTimeoutSeconds = 300;
+
+    // The asynchronous text-to-image service answers only requests that carry this key and client
+    // flag; with either empty it answers 503. Never logged.
+    QString asyncApiKey;
+    QString asyncClientFlag;
+
+    int maxRunningGenerations = 2;
+    int maxQueuedGenerations = 8;
+    qint64 maxBodyBytes = 20 * 1024 * 1024;
+    int readTimeoutSeconds = 10;
+    int writeTimeoutSeconds = 10;
+    int workerThreads = 48;
+
+    // One line per request (method, path, status, duration); never bodies or keys.
+    bool accessLog = false;
+    std::function<void(const QString &line)> logSink; // empty: standard output
+
+    // Paint the catalogue's preview pictures in the background right after start (each one is
+    // otherwise painted when it is first asked for).
+    bool warmCatalogue = false;
+};

@@ -1,0 +1,110 @@
+// brisma-backend-paint: paints pictures the way the backend does and writes them as PNG files.
+#include "paint/ArtPainter.h"
+#include "paint/PngEncoder.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPainter>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+// Paints every prompt of a file (one a line, "seed|prompt" or just the prompt) and lays the
+// pictures out on one sheet, to compare many at a glance.
+int contactSheet(const QString &listPath, const QString &output, const PaintSpec &base, int tile)
+{
+    QFile list(listPath);
+    if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(listPath));
+        return 1;
+    }
+    QStringList lines;
+    QTextStream in(&list);
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (!line.isEmpty() && !line.startsWith(u'#'))
+            lines.append(line);
+    }
+    const int columns = 4;
+    const int rows = int((lines.size() + columns - 1) / columns);
+    const double aspect = double(base.height) / base.width;
+    QImage sheet(columns * tile, rows * int(tile * aspect), QImage::Format_RGB32);
+    sheet.fill(Qt::black);
+    QPainter p(&sheet);
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < lines.size(); ++i) {
+        PaintSpec spec = base;
+        const QString line = lines[i];
+        const int bar = int(line.indexOf(u'|'));
+        spec.prompt = bar > 0 ? line.mid(bar + 1) : line;
+        if (bar > 0)
+            spec.seed = line.left(bar).toLongLong();
+        const QImage image = ArtPainter::paint(spec);
+        p.drawImage(QRect((i % columns) * tile, (i / columns) * int(tile * aspect), tile, int(tile * aspect)),
+            image.scaled(tile, int(tile * aspect), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+    p.end();
+    std::printf("%lld pictures in %lld ms\n", qint64(lines.size()), timer.elapsed());
+    return sheet.save(output) ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Paints a picture from a prompt, as brisma-backend would."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("prompt"), QStringLiteral("The prompt (not with --sheet)."));
+    parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("The PNG file to write."));
+    const QCommandLineOption seed(
+        QStringLiteral("seed"), QStringLiteral("Seed."), QStringLiteral("n"), QStringLiteral("1"));
+    const QCommandLineOption width(
+        QStringLiteral("width"), QStringLiteral("Width."), QStringLiteral("px"), QStringLiteral("512"));
+    const QCommandLineOption height(
+        QStringLiteral("height"), QStringLiteral("Height."), QStringLiteral("px"), QStringLiteral("512"));
+    const QCommandLineOption steps(
+        QStringLiteral("steps"), QStringLiteral("Steps."), QStringLiteral("n"), QStringLiteral("30"));
+    const QCommandLineOption cfg(
+        QStringLiteral("cfg"), QStringLiteral("Guidance scale."), QStringLiteral("n"), QStringLiteral("7"));
+    const QCommandLineOption start(
+        QStringLiteral("start"), QStringLiteral("Starting image."), QStringLiteral("file"));
+    const QCommandLineOption sheet(QStringLiteral("sheet"),
+        QStringLiteral("Paint every prompt of this file onto one sheet."), QStringLiteral("file"));
+    parser.addOptions({seed, width, height, steps, cfg, start, sheet});
+    parser.process(app);
+    const QStringList arguments = parser.positionalArguments();
+    if (arguments.size() != (parser.isSet(sheet) ? 1 : 2))
+        parser.showHelp(1);
+
+    PaintSpec spec;
+    spec.seed = parser.value(seed).toLongLong();
+    spec.width = parser.value(width).toInt();
+    spec.height = parser.value(height).toInt();
+    spec.steps = parser.value(steps).toInt();
+    spec.cfgScale = parser.value(cfg).toDouble();
+    if (parser.isSet(start))
+        spec.startImage = QImage(parser.value(start));
+    if (parser.isSet(sheet))
+        return contactSheet(parser.value(sheet), arguments.at(0), spec, 256);
+    spec.prompt = arguments.at(0);
+    QElapsedTimer timer;
+    timer.start();
+    const QImage image = ArtPainter::paint(spec);
+    const qint64 painted = timer.elapsed();
+    const QByteArray png = PngEncoder::encode(image, {{QStringLiteral("prompt"), spec.prompt}});
+    const qint64 encoded = timer.elapsed() - painted;
+    QFile file(arguments.at(1));
+    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
+        return 1;
+    }
+    std::printf("painted in %lld ms, encoded in %lld ms, %lld bytes\n", painted, encoded, qint64(png.size()));
+    return 0;
+}

@@ -1,0 +1,85 @@
+#include "platform/DeploymentConfig.h"
+#include "platform/PreferencesStore.h"
+#include "platform/ui/ToolkitColors.h"
+#include "platform/ui/ViewController.h"
+#include "shell/AppColor.h"
+#include "shell/ThemeManager.h"
+#include "store/Helper.h"
+#include "store/PreferenceKeys.h"
+
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestThemeManager : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void readsTheStoredTheme_data();
+    void readsTheStoredTheme();
+    void applyingRecoloursTheScreenAndTheToolkit();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dataDir;
+};
+
+void TestThemeManager::init()
+{
+    m_dataDir = std::make_unique<QTemporaryDir>();
+    DeploymentConfig config;
+    config.dataDir = m_dataDir->path();
+    DeploymentConfig::setCurrent(config);
+    PreferencesStore::setStandard(nullptr);
+}
+
+void TestThemeManager::cleanup()
+{
+    PreferencesStore::setStandard(nullptr);
+    m_dataDir.reset();
+}
+
+void TestThemeManager::readsTheStoredTheme_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<Theme>("theme");
+    QTest::newRow("absent reads as light") << QVariant() << Theme::light;
+    QTest::newRow("0 is dark") << QVariant(0) << Theme::dark;
+    QTest::newRow("1 is light") << QVariant(1) << Theme::light;
+    QTest::newRow("a stored false is not the number 0") << QVariant(false) << Theme::light;
+}
+
+void TestThemeManager::readsTheStoredTheme()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(Theme, theme);
+    Helper::setValue(stored, PreferenceKeys::selectedTheme);
+    QCOMPARE(ThemeManager::currentTheme(), theme);
+}
+
+void TestThemeManager::applyingRecoloursTheScreenAndTheToolkit()
+{
+    ViewController screen;
+    auto *label = new QLabel(QStringLiteral("Settings"), &screen);
+
+    Helper::setValue(1, PreferenceKeys::selectedTheme);
+    ThemeManager::applyCurrentTheme(&screen);
+    QCOMPARE(screen.overrideUserInterfaceStyle(), UserInterfaceStyle::Light);
+    QCOMPARE(label->palette().color(QPalette::Window),
+        AppColor::color(AppColor::appBackground, UserInterfaceStyle::Light));
+    QCOMPARE(ToolkitColors::current().textPrimary,
+        AppColor::color(AppColor::appTextWhiteColor, UserInterfaceStyle::Light));
+
+    Helper::setValue(0, PreferenceKeys::selectedTheme);
+    ThemeManager::applyCurrentTheme(&screen);
+    QCOMPARE(screen.overrideUserInterfaceStyle(), UserInterfaceStyle::Dark);
+    QCOMPARE(label->palette().color(QPalette::WindowText),
+        AppColor::color(AppColor::appTextWhiteColor, UserInterfaceStyle::Dark));
+    QCOMPARE(AppColor::color(AppColor::appBackground, label),
+        AppColor::color(AppColor::appBackground, UserInterfaceStyle::Dark));
+}
+
+QTEST_MAIN(TestThemeManager)
+#include "tst_ThemeManager.moc"

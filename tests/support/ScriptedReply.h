@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <utility>
+
+// One reply a ScriptedHttpServer gives: status, headers, body.
+struct ScriptedReply
+{
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "application/json"; // sent only with a non-empty body
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    // Keep the request waiting until ScriptedHttpServer::releaseHeldReplies(), to act while it is
+    // in flight (drop its owner, start a second request...).
+    bool held = false;
+
+    static ScriptedReply json(const QByteArray &body, int status = 200)
+    {
+        ScriptedReply reply;
+        reply.status = status;
+        reply.body = body;
+        return reply;
+    }
+    static ScriptedReply empty(int status) { return json({}, status); }
+    static ScriptedReply bytes(const QByteArray &body, const QByteArray &contentType, int status = 200)
+    {
+        ScriptedReply reply = json(body, status);
+        reply.contentType = contentType;
+        return reply;
+    }
+    static ScriptedReply redirect(int status, const QByteArray &location)
+    {
+        return empty(status).withHeader("Location", location);
+    }
+
+    ScriptedReply withHeader(const QByteArray &name, const QByteArray &value) const
+    {
+        ScriptedReply reply = *this;
+        reply.headers.append(std::pair(name, value));
+        return reply;
+    }
+    ScriptedReply heldUntilReleased() const
+    {
+        ScriptedReply reply = *this;
+        reply.held = true;
+        return reply;
+    }
+};
