@@ -2,7 +2,6 @@
 
 #include "core/GenerationRequest.h"
 #include "core/PromptComposer.h"
-#include "core/PromptStabilityDataBuilder.h"
 #include "core/ResultImageIndex.h"
 #include "platform/Diagnostics.h"
 #include "store/DBManager.h"
@@ -29,7 +28,7 @@ void SaveShareMediaViewModel::storeResultAsProject()
 {
     if (!stabilityResponseModel)
         return;
-    PromptStabilityData project = PromptStabilityDataBuilder::fromReply(*stabilityResponseModel);
+    PromptStabilityData project = PromptStabilityData(*stabilityResponseModel);
     project.isDraft = true;
     qCDebug(lcDiagnostics) << "stabilityData " << project;
 

@@ -3,12 +3,11 @@
 #include "core/APIManager.h"
 #include "core/GenerationRequest.h"
 #include "core/PromptComposer.h"
-#include "core/PromptStabilityDataBuilder.h"
+#include "store/PromptStabilityData.h"
 #include "core/RandomPromptList.h"
 #include "core/RandomPrompts.h"
 #include "core/StabilityIdeasFromAPIModel.h"
 #include "core/StringDictionary.h"
-#include "core/StyleCatalogueCache.h"
 #include "platform/Diagnostics.h"
 #include "store/CatalogueCache.h"
 #include "store/Helper.h"
@@ -53,7 +52,7 @@ bool AIArtGeneratorViewModel::isStyleSelected(qsizetype index) const
 
 void AIArtGeneratorViewModel::loadStyles()
 {
-    if (std::optional<QList<StyleDataModel>> cached = StyleCatalogueCache::styles()) {
+    if (std::optional<QList<StyleDataModel>> cached = CatalogueCache::styles()) {
         m_styleDataModel = std::move(*cached);
         if (AIArtGeneratorDelegate *listener = delegate.get())
             listener->stylesLoaded();
@@ -73,7 +72,7 @@ void AIArtGeneratorViewModel::loadStyles()
             QList<StyleDataModel> catalogue = styles;
             catalogue.prepend(StyleDataModel::noneStyle());
             m_styleDataModel = catalogue;
-            StyleCatalogueCache::storeStyles(catalogue);
+            CatalogueCache::saveStyles(catalogue);
             if (AIArtGeneratorDelegate *listener = delegate.get())
                 listener->stylesLoaded();
         },
@@ -122,7 +121,7 @@ void AIArtGeneratorViewModel::loadIdeas()
             ideas.reserve(reply.size());
             for (const StabilityIdeasFromAPIModel &idea : reply) {
                 logged.append(idea.toJson());
-                ideas.append(PromptStabilityDataBuilder::fromIdea(idea));
+                ideas.append(PromptStabilityData(idea));
             }
             qCDebug(lcDiagnostics) << "Style Prompt " << logged;
             std::shuffle(ideas.begin(), ideas.end(), *QRandomGenerator::global());

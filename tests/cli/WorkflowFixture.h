@@ -3,7 +3,7 @@
 #include "core/AIArtGeneratorDelegate.h"
 #include "core/APIManager.h"
 #include "core/RandomPromptList.h"
-#include "core/StyleCatalogueCache.h"
+#include "store/CatalogueCache.h"
 #include "platform/DeploymentConfig.h"
 #include "platform/HttpSession.h"
 #include "platform/PreferencesStore.h"
@@ -58,7 +58,7 @@ public:
             std::make_shared<PreferencesStore>(m_dataDir.filePath(QStringLiteral("Preferences.plist"))));
     }
 
-    void cacheStyles(const QList<StyleDataModel> &styles) { StyleCatalogueCache::storeStyles(styles); }
+    void cacheStyles(const QList<StyleDataModel> &styles) { CatalogueCache::saveStyles(styles); }
 
     // A generation reply of `count` pictures whose first carries the parameters it was made with.
     static ScriptedReply successReply(int count, const QString &prompt = QStringLiteral("a red fox"))
