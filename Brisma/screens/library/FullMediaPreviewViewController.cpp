@@ -1,0 +1,126 @@
+#include "screens/library/FullMediaPreviewViewController.h"
+
+#include "screens/library/ImageStripView.h"
+#include "screens/library/ResultImageTile.h"
+#include "screens/library/ResultScreenIcons.h"
+#include "screens/library/ResultScreenTheme.h"
+
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+FullMediaPreviewViewController::FullMediaPreviewViewController(QWidget *keeper)
+    : ViewController(keeper)
+{
+    setObjectName(QStringLiteral("FullMediaPreviewViewController"));
+    setModalPresentationStyle(ModalPresentationStyle::OverCurrentContext);
+}
+
+void FullMediaPreviewViewController::viewDidLoad()
+{
+    fullMediaPreviewVM.delegate = this;
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 12, 0, 24);
+    layout->setSpacing(16);
+
+    backButton = new QToolButton(this);
+    backButton->setObjectName(QStringLiteral("backButton"));
+    backButton->setAccessibleName(tr("Back"));
+    backButton->setFixedSize(44, 44);
+    backButton->setIconSize(QSize(24, 24));
+    backButton->setCursor(Qt::PointingHandCursor);
+    connect(backButton, &QToolButton::clicked, this, &FullMediaPreviewViewController::backButtonAction);
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(8, 0, 8, 0);
+    top->addWidget(backButton);
+    top->addStretch(1);
+    layout->addLayout(top);
+
+    previewFullImageCollectionView = new ImageStripView(ImageStripView::Mode::Paging, this);
+    previewFullImageCollectionView->setObjectName(QStringLiteral("previewFullImageCollectionView"));
+    previewFullImageCollectionView->numberOfItems = [this] { return numberOfImages(); };
+    previewFullImageCollectionView->configureTile = [this](ResultImageTile *tile, int index) {
+        const StabilityImages image = fullMediaPreviewVM.resultImage(index);
+        tile->setContentMode(ResultImageTile::ContentMode::AspectFit);
+        tile->setImageUrl(QUrl(image.url.value_or(QString())));
+    };
+    layout->addWidget(previewFullImageCollectionView, 1);
+
+    resultImagesCollectionView = new ImageStripView(ImageStripView::Mode::Strip, this);
+    resultImagesCollectionView->setObjectName(QStringLiteral("resultImagesCollectionView"));
+    resultImagesCollectionView->spacing = 10;
+    resultImagesCollectionView->itemSize = [](const QSize &bounds) {
+        const int side = int(thumbnailSide(bounds.width()));
+        return QSize(side, side);
+    };
+    resultImagesCollectionView->insets = [](const QSize &, int) { return QMargins(20, 0, 20, 0); };
+    resultImagesCollectionView->numberOfItems = [this] { return numberOfImages(); };
+    resultImagesCollectionView->configureTile = [this](ResultImageTile *tile, int index) {
+        const int count = numberOfImages();
+        const StabilityImages image = fullMediaPreviewVM.resultImage(count > 0 ? index % count : index);
+        tile->setContentMode(ResultImageTile::ContentMode::AspectFill);
+        tile->setCornerRadius(8);
+        tile->setImageUrl(QUrl(image.url.value_or(QString())));
+        if (index == fullMediaPreviewVM.currentSelectedMedia)
+            tile->setBorder(ResultScreenTheme::colour(this, AppColor::appBlueColor), 1.0);
+        else
+            tile->setBorder(Qt::transparent, 0.0);
+    };
+    connect(resultImagesCollectionView, &ImageStripView::itemTapped, this,
+        &FullMediaPreviewViewController::didSelectThumbnail);
+    layout->addWidget(resultImagesCollectionView);
+
+    applyColours();
+    previewFullImageCollectionView->reloadData();
+    resultImagesCollectionView->reloadData();
+}
+
+int FullMediaPreviewViewController::numberOfImages() const
+{
+    const auto &result = fullMediaPreviewVM.stabilityResponseModel;
+    return result && result->images ? int(result->images->size()) : 0;
+}
+
+void FullMediaPreviewViewController::didSelectThumbnail(int index)
+{
+    previewFullImageCollectionView->scrollToItem(index, false);
+    fullMediaPreviewVM.currentSelectedMedia = index;
+    resultImagesCollectionView->reloadData();
+}
+
+void FullMediaPreviewViewController::backButtonAction()
+{
+    if (!isBeingDismissed())
+        dismiss(true);
+}
+
+void FullMediaPreviewViewController::traitCollectionDidChange()
+{
+    if (!isViewLoaded())
+        return;
+    applyColours();
+    resultImagesCollectionView->reloadData();
+}
+
+void FullMediaPreviewViewController::applyColours()
+{
+    backButton->setIcon(ResultScreenIcons::icon(
+        ResultScreenIcons::Glyph::back, ResultScreenTheme::colour(this, AppColor::appTextTitleColor)));
+    backButton->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    update();
+}
+
+void FullMediaPreviewViewController::resizeEvent(QResizeEvent *event)
+{
+    ViewController::resizeEvent(event);
+    // The strip is as tall as its thumbnails.
+    if (resultImagesCollectionView)
+        resultImagesCollectionView->setFixedHeight(qMax(1, int(thumbnailSide(width()))));
+}
+
+void FullMediaPreviewViewController::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), ResultScreenTheme::colour(this, AppColor::appBackground));
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/AIArtGeneratorDelegate.h"
+#include "core/FullMediaPreviewViewModel.h"
+#include "platform/ui/ViewController.h"
+#include "shell/AppStoryboard.h"
+
+class ImageStripView;
+class QToolButton;
+
+// The full viewer of a result: a large pager of its pictures and a strip of thumbnails; a tap on
+// a thumbnail brings that picture up. It starts no generation of its own.
+class FullMediaPreviewViewController : public ViewController, public AIArtGeneratorDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit FullMediaPreviewViewController(QWidget *keeper = nullptr);
+
+    FullMediaPreviewViewModel fullMediaPreviewVM;
+
+    QToolButton *backButton = nullptr;
+    ImageStripView *previewFullImageCollectionView = nullptr;
+    ImageStripView *resultImagesCollectionView = nullptr;
+
+    // Side of a thumbnail for a strip of the given width.
+    static double thumbnailSide(double stripWidth) { return (stripWidth - 70.0) / 4.0; }
+
+    // AIArtGeneratorDelegate: the viewer runs no generation.
+    void generationFailed(const QString &) override { }
+    void generationFinished(const CutOutModel &) override { }
+
+public Q_SLOTS:
+    void backButtonAction();
+
+protected:
+    void viewDidLoad() override;
+    void traitCollectionDidChange() override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    int numberOfImages() const;
+    void didSelectThumbnail(int index);
+    void applyColours();
+};
+
+BRISMA_STORYBOARD_SCREEN(main, FullMediaPreviewViewController)

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QList>
+#include <QMargins>
+#include <QScrollArea>
+#include <QSize>
+#include <functional>
+
+class ResultImageTile;
+
+// A horizontal row of picture tiles: a pager whose pages fill its bounds and snap into place,
+// or a strip of thumbnails of a given size. The screen says how many items there are and sets
+// up each tile; the view reports taps, scrolling and the end of a swipe.
+class ImageStripView : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    enum class Mode { Paging, Strip };
+
+    explicit ImageStripView(Mode mode, QWidget *parent = nullptr);
+
+    std::function<int()> numberOfItems;
+    std::function<void(ResultImageTile *tile, int index)> configureTile;
+    // Strip mode: the size of an item for the current width and height of the view.
+    std::function<QSize(const QSize &bounds)> itemSize;
+    // Strip mode: the insets around the row for the current width of the view.
+    std::function<QMargins(const QSize &bounds, int count)> insets;
+    int spacing = 0;
+
+    // Asks for the count again and sets every tile up again.
+    void reloadData();
+    int count() const { return int(m_tiles.size()); }
+
+    // The tile of an item while any part of it is in view, else null.
+    ResultImageTile *visibleTile(int index) const;
+    // The tile of an item, whether in view or not.
+    ResultImageTile *tile(int index) const;
+
+    // Horizontal scroll position in points (the content offset).
+    double contentOffsetX() const;
+    void setContentOffsetX(double x);
+    // Scrolls so that the item is centred horizontally (as far as the content allows).
+    void scrollToItem(int index, bool animated);
+    // Paging mode: the page the offset shows, the offset divided by the width, truncated.
+    std::optional<int> pageAtOffset() const;
+
+Q_SIGNALS:
+    void itemTapped(int index);
+    void didScroll();
+    // A swipe came to rest (paging mode).
+    void didEndDecelerating();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    void layoutTiles();
+    QSize currentItemSize() const;
+    void settle();
+
+    Mode m_mode;
+    QWidget *m_content;
+    QList<ResultImageTile *> m_tiles;
+    bool m_dragging = false;
+    bool m_pressed = false;
+    QPoint m_pressPos;
+    int m_pressOffset = 0;
+};

@@ -1,0 +1,121 @@
+#include "screens/library/ResultImageTile.h"
+
+#include "shell/ImageLoader.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+ResultImageTile::ResultImageTile(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+QImage ResultImageTile::placeholderImage()
+{
+    // "imgPlaceholder": a soft frame with a small landscape glyph, drawn once.
+    static const QImage placeholder = [] {
+        QImage image(QSize(120, 120), QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(58, 58, 66));
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(120, 120, 132), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(34, 38, 52, 44), 6, 6);
+        QPainterPath hills;
+        hills.moveTo(38, 78);
+        hills.lineTo(54, 60);
+        hills.lineTo(64, 70);
+        hills.lineTo(72, 62);
+        hills.lineTo(84, 78);
+        painter.drawPath(hills);
+        painter.setBrush(QColor(120, 120, 132));
+        painter.drawEllipse(QPointF(73, 50), 4, 4);
+        return image;
+    }();
+    return placeholder;
+}
+
+void ResultImageTile::setImageUrl(const QUrl &url)
+{
+    const quint64 generation = ++m_loadGeneration;
+    m_url = url;
+    m_image = placeholderImage();
+    m_placeholder = true;
+    update();
+    if (!url.isValid() || url.isEmpty())
+        return;
+    ImageLoader::loadImage(url, this, [this, generation](std::optional<QImage> image) {
+        // A tile reused for another picture meanwhile ignores the late one.
+        if (generation != m_loadGeneration || !image)
+            return;
+        m_image = *image;
+        m_placeholder = false;
+        update();
+        emit imageLoaded();
+    });
+}
+
+void ResultImageTile::setImage(const QImage &image)
+{
+    ++m_loadGeneration;
+    m_url = QUrl();
+    m_image = image;
+    m_placeholder = false;
+    update();
+}
+
+void ResultImageTile::setContentMode(ContentMode mode)
+{
+    m_mode = mode;
+    update();
+}
+
+void ResultImageTile::setBorder(const QColor &colour, double width)
+{
+    m_borderColour = colour;
+    m_borderWidth = width;
+    update();
+}
+
+void ResultImageTile::setCornerRadius(double radius)
+{
+    m_cornerRadius = radius;
+    update();
+}
+
+void ResultImageTile::setBackgroundColour(const QColor &colour)
+{
+    m_background = colour;
+    update();
+}
+
+void ResultImageTile::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF bounds = rect();
+    QPainterPath clip;
+    clip.addRoundedRect(bounds, m_cornerRadius, m_cornerRadius);
+    painter.setClipPath(clip);
+    painter.fillRect(bounds, m_background);
+
+    if (!m_image.isNull()) {
+        QSizeF size = m_image.deviceIndependentSize();
+        size.scale(bounds.size(),
+            m_mode == ContentMode::AspectFit || m_placeholder ? Qt::KeepAspectRatio
+                                                              : Qt::KeepAspectRatioByExpanding);
+        QRectF target(QPointF(), size);
+        target.moveCenter(bounds.center());
+        painter.drawImage(target, m_image);
+    }
+
+    if (m_borderWidth > 0 && m_borderColour.alpha() > 0) {
+        painter.setClipping(false);
+        const double inset = m_borderWidth / 2;
+        painter.setPen(QPen(m_borderColour, m_borderWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(
+            bounds.adjusted(inset, inset, -inset, -inset), m_cornerRadius, m_cornerRadius);
+    }
+}

@@ -1,0 +1,123 @@
+#include "platform/MainQueue.h"
+#include "platform/ManualMainQueue.h"
+#include "platform/ui/ViewAnimation.h"
+#include "platform/ui/Window.h"
+#include "screens/library/FullMediaPreviewViewController.h"
+#include "screens/library/ImageStripView.h"
+#include "screens/library/ResultImageTile.h"
+#include "shell/AppColor.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+class tst_FullMediaPreview : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_pictures;
+    std::unique_ptr<Window> m_window;
+    QPointer<ViewController> m_root;
+
+    CutOutModel resultWith(int count)
+    {
+        CutOutModel result;
+        result.success = true;
+        result.images = QList<StabilityImages>();
+        for (int index = 0; index < count; ++index) {
+            const QString path = m_pictures.filePath(QStringLiteral("picture%1.png").arg(index));
+            QImage picture(32, 32, QImage::Format_RGB32);
+            picture.fill(QColor::fromHsv(index * 60, 200, 200));
+            picture.save(path);
+            StabilityImages image;
+            image.url = QUrl::fromLocalFile(path).toString();
+            result.images->append(image);
+        }
+        return result;
+    }
+
+    QPointer<FullMediaPreviewViewController> presentViewer(int count)
+    {
+        auto *viewer = AppStoryboard(AppStoryboard::main).instantiate<FullMediaPreviewViewController>();
+        viewer->fullMediaPreviewVM.stabilityResponseModel = resultWith(count);
+        m_root->present(viewer, false);
+        return viewer;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_pictures.isValid()); }
+
+    void init()
+    {
+        ViewAnimation::setAnimationsEnabled(false);
+        m_window = std::make_unique<Window>();
+        m_root = new ViewController;
+        m_window->setRootViewController(m_root);
+        m_window->makeKeyAndVisible();
+    }
+
+    void cleanup() { m_window.reset(); }
+
+    void showsOnePageAndThumbnailPerImageFromTheFirst()
+    {
+        const auto viewer = presentViewer(4);
+        QCOMPARE(viewer->previewFullImageCollectionView->count(), 4);
+        QCOMPARE(viewer->resultImagesCollectionView->count(), 4);
+        QCOMPARE(viewer->previewFullImageCollectionView->contentOffsetX(), 0.0);
+        QCOMPARE(viewer->fullMediaPreviewVM.currentSelectedMedia, 0);
+
+        // Pages fill the pager; thumbnails are squares of a quarter of the strip less 70 points.
+        ImageStripView *pager = viewer->previewFullImageCollectionView;
+        QCOMPARE(pager->tile(2)->size(), pager->viewport()->size());
+        const int side
+            = int(FullMediaPreviewViewController::thumbnailSide(viewer->resultImagesCollectionView->width()));
+        QCOMPARE(viewer->resultImagesCollectionView->tile(0)->size(), QSize(side, side));
+
+        // The pictures arrive from their addresses.
+        QTRY_VERIFY(!pager->tile(3)->isShowingPlaceholder());
+        QCOMPARE(pager->tile(3)->image().pixel(0, 0), QColor::fromHsv(180, 200, 200).rgb());
+    }
+
+    void tappingAThumbnailHighlightsItAndBringsItsPageUp()
+    {
+        const auto viewer = presentViewer(4);
+        ImageStripView *strip = viewer->resultImagesCollectionView;
+        ImageStripView *pager = viewer->previewFullImageCollectionView;
+        const QColor blue = AppColor::color(AppColor::appBlueColor, UserInterfaceStyle::Dark);
+
+        QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, strip->tile(3)->geometry().center());
+
+        QCOMPARE(viewer->fullMediaPreviewVM.currentSelectedMedia, 3);
+        QCOMPARE(pager->contentOffsetX(), 3.0 * pager->viewport()->width());
+        QCOMPARE(pager->pageAtOffset(), std::optional<int>(3));
+        for (int index = 0; index < 4; ++index) {
+            QCOMPARE(strip->tile(index)->borderWidth(), index == 3 ? 1.0 : 0.0);
+            QCOMPARE(strip->tile(index)->borderColour(), index == 3 ? blue : QColor(Qt::transparent));
+        }
+
+        // Swiping the large pager leaves the highlight where it was.
+        pager->setContentOffsetX(1.0 * pager->viewport()->width());
+        emit pager->didEndDecelerating();
+        QCOMPARE(viewer->fullMediaPreviewVM.currentSelectedMedia, 3);
+        QCOMPARE(strip->tile(3)->borderWidth(), 1.0);
+    }
+
+    void backButtonCloses()
+    {
+        const auto viewer = presentViewer(2);
+        QTest::mouseClick(viewer->backButton, Qt::LeftButton);
+        QVERIFY(!m_root->presentedViewController());
+    }
+
+    void resultWithoutImagesShowsNothing()
+    {
+        auto *viewer = AppStoryboard(AppStoryboard::main).instantiate<FullMediaPreviewViewController>();
+        m_root->present(viewer, false);
+        QCOMPARE(viewer->previewFullImageCollectionView->count(), 0);
+        QCOMPARE(viewer->resultImagesCollectionView->count(), 0);
+    }
+};
+
+QTEST_MAIN(tst_FullMediaPreview)
+#include "tst_FullMediaPreview.moc"
