@@ -7,7 +7,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/build.sh"
 
 port="${BRISMA_BACKEND_PORT:-8787}"
-data="${BRISMA_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/Tolvane.Ai}"
+data="${BRISMA_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/Tolvane/Tolvane.Ai}"
 mkdir -p "$data/backend"
 
 "$root/build/backend/brisma-backend" --host 127.0.0.1 --port "$port" --data-dir "$data/backend" &
