@@ -59,6 +59,7 @@ CollectionViewCell *CollectionView::dequeueReusableCell(const QString &identifie
                 qPrintable(identifier));
         cell = (*factory)();
         cell->setParent(contentView());
+        cell->hide(); // shown when placed; a cell made before the collection is shown stays hidden
         cell->setReuseIdentifier(identifier);
         connect(cell, &CollectionViewCell::tapped, this, [this, cell] { handleTap(cell); });
     }
@@ -83,6 +84,7 @@ CollectionReusableView *CollectionView::dequeueReusableSupplementaryView(
                 qPrintable(identifier));
         view = (*factory)();
         view->setParent(contentView());
+        view->hide();
         view->setReuseIdentifier(identifier);
     }
     view->setIndexPath(indexPath);
@@ -137,6 +139,7 @@ void CollectionView::recycleAll()
 void CollectionView::reloadData()
 {
     recycleAll();
+    countItems();
     m_selected.removeIf([this](const IndexPath &path) {
         return path.section >= numberOfSections() || path.item >= numberOfItemsInSection(path.section);
     });

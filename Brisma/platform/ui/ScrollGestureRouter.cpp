@@ -2,9 +2,31 @@
 
 #include "platform/ui/ScrollView.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWidget>
+
+namespace {
+
+// Controls whose own drags mean something (moving a slider, selecting text, scrolling their own
+// text) keep them; a widget can ask for the same with the property "keepsDrags".
+bool keepsDrags(QWidget *widget, const ScrollView *scrollView)
+{
+    for (QWidget *w = widget; w && w != scrollView; w = w->parentWidget()) {
+        if (qobject_cast<QAbstractSlider *>(w) || qobject_cast<QLineEdit *>(w)
+            || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QComboBox *>(w)
+            || qobject_cast<QAbstractScrollArea *>(w) || w->property("keepsDrags").toBool())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 void ScrollGestureRouter::ensureInstalled()
 {
@@ -64,8 +86,11 @@ bool ScrollGestureRouter::eventFilter(QObject *watched, QEvent *event)
         if (mouse->button() != Qt::LeftButton)
             return false;
         for (QWidget *ancestor = widget; ancestor; ancestor = ancestor->parentWidget()) {
-            if (auto *scrollView = qobject_cast<ScrollView *>(ancestor))
+            if (auto *scrollView = qobject_cast<ScrollView *>(ancestor)) {
+                if (keepsDrags(widget, scrollView))
+                    break;
                 m_candidates.append(scrollView);
+            }
         }
         if (m_candidates.isEmpty())
             return false;

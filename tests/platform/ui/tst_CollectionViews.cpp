@@ -6,6 +6,7 @@
 #include "platform/ui/WaterfallLayout.h"
 
 #include <QLabel>
+#include <QSlider>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -109,6 +110,7 @@ private Q_SLOTS:
     void pagingComesToRestOnWholePages_data();
     void pagingComesToRestOnWholePages();
     void aDragScrollsWithoutTappingTheCellUnderIt();
+    void controlsWithDragsOfTheirOwnKeepThem();
     void tableRowsTakeTheHeightTheirTextNeeds();
     void emptyTableShowsItsBackgroundView();
 };
@@ -323,6 +325,32 @@ void TestCollectionViews::aDragScrollsWithoutTappingTheCellUnderIt()
     QVERIFY2(items.selected.isEmpty(), "a drag is not a tap");
     QCOMPARE(pager.contentOffset(), QPointF(300, 0));
     QCOMPARE(items.rests, 1);
+}
+
+void TestCollectionViews::controlsWithDragsOfTheirOwnKeepThem()
+{
+    ScrollView page;
+    page.resize(300, 400);
+    page.setContentSize(QSize(300, 1200));
+    auto *slider = new QSlider(Qt::Vertical, page.contentView());
+    slider->setRange(0, 100);
+    slider->setGeometry(20, 20, 30, 300);
+    auto *label = new QLabel(QStringLiteral("Steps"), page.contentView());
+    label->setGeometry(100, 20, 150, 300);
+    page.show();
+
+    QTest::mousePress(&page, Qt::LeftButton, {}, QPoint(35, 30));
+    for (int y = 50; y <= 250; y += 20)
+        QTest::mouseMove(&page, QPoint(35, y));
+    QTest::mouseRelease(&page, Qt::LeftButton, {}, QPoint(35, 250));
+    QCOMPARE(page.contentOffset(), QPointF(0, 0));
+
+    // The same drag beside it, on a plain label, scrolls the page.
+    QTest::mousePress(&page, Qt::LeftButton, {}, QPoint(150, 250));
+    for (int y = 230; y >= 50; y -= 20)
+        QTest::mouseMove(&page, QPoint(150, y));
+    QTest::mouseRelease(&page, Qt::LeftButton, {}, QPoint(150, 50));
+    QVERIFY(page.contentOffset().y() > 0);
 }
 
 void TestCollectionViews::tableRowsTakeTheHeightTheirTextNeeds()
