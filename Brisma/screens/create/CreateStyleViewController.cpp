@@ -114,10 +114,7 @@ void CreateStyleViewController::configureExpertSwitch()
     exportModeCustomSwitch->setObjectName(QStringLiteral("exportModeCustomSwitch"));
     exportModeCustomSwitch->setGeometry(m_view->exportModeSwitchHolder->rect());
     exportModeCustomSwitch->setIsOn(false);
-    exportModeCustomSwitch->setOnTintColor(
-        AppColor::named(QStringLiteral("appBlueColor"), this).value_or(QColor(0, 122, 255)));
-    exportModeCustomSwitch->setOffTintColor(
-        AppColor::named(QStringLiteral("appTextUltraLightGray"), this).value_or(QColor(Qt::lightGray)));
+    applySwitchColours();
     exportModeCustomSwitch->setCornerRadius(0.5);
     exportModeCustomSwitch->setThumbCornerRadius(0.5);
     exportModeCustomSwitch->setThumbTintColor(Qt::transparent);
@@ -126,6 +123,15 @@ void CreateStyleViewController::configureExpertSwitch()
     exportModeCustomSwitch->setAnimationDuration(0.25);
     connect(
         exportModeCustomSwitch, &CustomSwitch::valueChanged, this, [this] { showAdvancedswitchAction(); });
+}
+
+void CreateStyleViewController::applySwitchColours()
+{
+    // Looked up by name, with the system's colours when the catalogue lacks them.
+    exportModeCustomSwitch->setOnTintColor(
+        AppColor::named(QStringLiteral("appBlueColor"), this).value_or(QColor(0, 122, 255)));
+    exportModeCustomSwitch->setOffTintColor(
+        AppColor::named(QStringLiteral("appTextUltraLightGray"), this).value_or(QColor(Qt::lightGray)));
 }
 
 void CreateStyleViewController::setUpForMode()
@@ -202,6 +208,21 @@ void CreateStyleViewController::viewDidLayoutSubviews()
         m_view->editPromptTopView->setGeometry(m_view->topAreaView->rect());
 }
 
+void CreateStyleViewController::traitCollectionDidChange()
+{
+    if (!m_view)
+        return;
+    m_view->applyLook();
+    setPromptTextColor(m_promptTextColour);
+    createViewAsInputAccessoryView->applyLook();
+    if (m_bottomBar)
+        m_bottomBar->applyLook();
+    applySwitchColours();
+    m_view->mostPopularPromptCollectionView->reloadData(int(aiArtGeneratorVM->styleDataModel().size()));
+    if (aiArtGeneratorVM->createStyleType == CreateStyleType::new_)
+        m_view->preDefinedIdeasCollectionView->reloadData(int(aiArtGeneratorVM->promtIdeasData().size()));
+}
+
 bool CreateStyleViewController::eventFilter(QObject *watched, QEvent *event)
 {
     // A touch on the page's background ends editing, as it closes the keyboard on the phone.
@@ -216,8 +237,15 @@ bool CreateStyleViewController::eventFilter(QObject *watched, QEvent *event)
 
 void CreateStyleViewController::showPlaceholder()
 {
-    m_view->prompTextView->showPlaceholder(AppColor::color(AppColor::appTextPlaceholder, this),
+    m_promptTextColour = AppColor::appTextPlaceholder;
+    m_view->prompTextView->showPlaceholder(AppColor::color(m_promptTextColour, this),
         QPixmap::fromImage(NamedImage::named(QStringLiteral("smile"))));
+}
+
+void CreateStyleViewController::setPromptTextColor(AppColor::Name colour)
+{
+    m_promptTextColour = colour;
+    m_view->prompTextView->setTextColor(AppColor::color(colour, this));
 }
 
 void CreateStyleViewController::promptEditingBegan()
@@ -225,7 +253,7 @@ void CreateStyleViewController::promptEditingBegan()
     PromptTextView *field = m_view->prompTextView;
     if (field->promptText() == PromptFieldRules::placeholder()) {
         field->setPromptText({});
-        field->setTextColor(AppColor::color(AppColor::txtViewTitleColor, this));
+        setPromptTextColor(AppColor::txtViewTitleColor);
         field->removePlaceholderIcon();
         createViewAsInputAccessoryView->setKeyboardCreateEnabled(false);
     }
@@ -246,7 +274,7 @@ void CreateStyleViewController::applyPromptText(const QString &text)
     PromptTextView *field = m_view->prompTextView;
     field->removePlaceholderIcon();
     field->setPromptText(text);
-    field->setTextColor(AppColor::color(AppColor::appTextPlaceholder, this));
+    setPromptTextColor(AppColor::appTextPlaceholder);
 
     const double height = PromptFieldRules::clampedHeight(field->measuredTextHeight());
     if (std::abs(height - m_view->promptFieldHeight()) > 0.5)

@@ -14,6 +14,7 @@
 #include "screens/create/PopUpDataDelegate.h"
 #include "screens/library/SavedInMyProject.h"
 #include "screens/library/SuggestedStyleDelegate.h"
+#include "shell/AppColor.h"
 #include "shell/AppStoryboard.h"
 
 #include <QPointer>
@@ -117,17 +118,20 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
+    void traitCollectionDidChange() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildKeyboardBar();
     void configureExpertSwitch();
+    void applySwitchColours();
     void setUpForMode();
     void prefillForEditing();
     void connectActions();
 
     // The prompt field
     void showPlaceholder();
+    void setPromptTextColor(AppColor::Name colour);
     void promptEditingBegan();
     void promptEditingEnded();
     void refreshPrompt();
@@ -170,6 +174,7 @@ private:
     void presentCustomAspectSheet();
 
     CreateStyleView *m_view = nullptr;
+    AppColor::Name m_promptTextColour = AppColor::appTextPlaceholder;
     CreateWithImagesView *m_bottomBar = nullptr;
     bool m_bottomBarShown = false;
     double m_bottomBarOffset = 1.0; // 0 resting on the bottom edge, 1 fully below it
