@@ -1,5 +1,6 @@
 #include "core/AIArtGeneratorViewModel.h"
 #include "core/APIManager.h"
+#include "core/RandomPromptList.h"
 #include "platform/DeploymentConfig.h"
 #include "platform/MainQueue.h"
 #include "platform/ManualMainQueue.h"
@@ -96,6 +97,10 @@ private slots:
     void expertModeOffReturnsParametersToDefaults();
     void createInEditModeHandsResultBackWithItsParameters();
     void generationFailureShowsErrorAlert();
+    void randomPromptAppliesAnEntryOfTheSharedList();
+    void noneFromTheStyleListRewritesThePromptOnlyInExpertMode_data();
+    void noneFromTheStyleListRewritesThePromptOnlyInExpertMode();
+    void savedResultShowsTheToastOnce();
 
 private:
     CreateStyleViewController *showRootScreen();
@@ -358,6 +363,89 @@ void tst_CreateStyleViewController::generationFailureShowsErrorAlert()
     QCOMPARE(ScriptedAlertPresenter::buttonTitles(alert), QStringList {QStringLiteral("ok")});
     QCOMPARE(screen->aiArtGeneratorVM->promtText, QStringLiteral("a castle"));
     APIManager::shared().setReachability(std::make_shared<FixedReachability>(true));
+}
+
+void tst_CreateStyleViewController::randomPromptAppliesAnEntryOfTheSharedList()
+{
+    CreateStyleViewController *screen = showRootScreen();
+    auto *random = screen->findChild<QPushButton *>(QStringLiteral("randomInSimpleModeButton"));
+    PromptTextView *field = screen->findChild<PromptTextView *>(QStringLiteral("prompTextView"));
+
+    RandomPromptList::replace({});
+    QTest::mouseClick(random, Qt::LeftButton);
+    QCOMPARE(field->promptText(), PromptFieldRules::placeholder());
+    QCOMPARE(screen->aiArtGeneratorVM->promtText, QString());
+
+    RandomPromptList::replace({QStringLiteral("a paper boat on a puddle")});
+    QTest::mouseClick(random, Qt::LeftButton);
+    QCOMPARE(field->promptText(), QStringLiteral("a paper boat on a puddle"));
+    QCOMPARE(screen->aiArtGeneratorVM->promtText, QStringLiteral("a paper boat on a puddle"));
+    QVERIFY(screen->isBottomBarShown());
+}
+
+void tst_CreateStyleViewController::noneFromTheStyleListRewritesThePromptOnlyInExpertMode_data()
+{
+    QTest::addColumn<bool>("expertMode");
+    QTest::addColumn<QString>("expectedPrompt");
+    QTest::newRow("expert mode: prompt followed by the style prompt")
+        << true << QStringLiteral("a castleNo Style");
+    QTest::newRow("simple mode: prompt unchanged") << false << QStringLiteral("a castle");
+}
+
+void tst_CreateStyleViewController::noneFromTheStyleListRewritesThePromptOnlyInExpertMode()
+{
+    QFETCH(bool, expertMode);
+    QFETCH(QString, expectedPrompt);
+    CreateStyleViewController *screen = showRootScreen();
+    AIArtGeneratorViewModel *model = screen->aiArtGeneratorVM;
+    QTRY_COMPARE(model->styleDataModel().size(), 3);
+    runMainQueue();
+    if (expertMode) {
+        QSignalSpy switched(screen->exportModeCustomSwitch, &CustomSwitch::valueChanged);
+        QTest::mouseClick(screen->exportModeCustomSwitch, Qt::LeftButton);
+        QTRY_COMPARE(switched.count(), 1);
+    }
+    screen->applyPromptText(QStringLiteral("a castle"));
+    auto *strip = screen->findChild<StyleStripView *>(QStringLiteral("mostPopularPromptCollectionView"));
+
+    // A tap on "None" in the strip never rewrites the prompt.
+    QTest::mouseClick(strip->cellForItem(0), Qt::LeftButton);
+    QCOMPARE(model->promtText, QStringLiteral("a castle"));
+
+    screen->didSelectStyle(StyleDataModel::noneStyle());
+
+    QCOMPARE(model->promtText, expectedPrompt);
+    QCOMPARE(
+        screen->findChild<PromptTextView *>(QStringLiteral("prompTextView"))->promptText(), expectedPrompt);
+    QCOMPARE(model->currentAIStyle->name, QStringLiteral("None"));
+    QVERIFY(strip->cellForItem(0)->isStyleSelected);
+}
+
+void tst_CreateStyleViewController::savedResultShowsTheToastOnce()
+{
+    CreateStyleViewController *screen = showRootScreen();
+    const auto toasts = [screen] {
+        int count = 0;
+        for (QLabel *label : screen->findChildren<QLabel *>(QStringLiteral("toast")))
+            count += label->text() == QStringLiteral(" Your art is here ");
+        return count;
+    };
+    const auto coverAndUncover = [this, screen] {
+        screen->present(new ViewController, false);
+        runMainQueue();
+        screen->dismiss(false);
+        runMainQueue();
+    };
+
+    screen->setArtSavedPopup(true);
+    coverAndUncover();
+    QCOMPARE(toasts(), 1);
+    QVERIFY(!screen->artSavedPopup);
+
+    m_queue->advance(6.0); // the toast stays 2 s and fades over 3 s
+    QTRY_COMPARE(toasts(), 0);
+    coverAndUncover();
+    QCOMPARE(toasts(), 0);
 }
 
 QTEST_MAIN(tst_CreateStyleViewController)
