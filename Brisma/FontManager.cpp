@@ -104,9 +104,20 @@ std::optional<QFont> FontManager::font(const QString &name, double points)
 
 QFont FontManager::systemFont(double points, double weight, bool italic)
 {
-    registerSystemFaces();
+    // Registering costs a few milliseconds a face, so only the face nearest to what is asked for
+    // is registered; the font database then matches it, and it is the nearest of all faces.
+    const int wanted = fontWeight(weight);
+    const Face *nearest = nullptr;
+    for (const Face &face : systemFaces()) {
+        const int distance = std::abs(int(face.weight) - wanted) + (face.italic == italic ? 0 : 10000);
+        if (!nearest
+            || distance < std::abs(int(nearest->weight) - wanted) + (nearest->italic == italic ? 0 : 10000))
+            nearest = &face;
+    }
+    if (nearest)
+        ensureRegistered(*nearest);
     QFont font(systemFamily());
-    font.setWeight(static_cast<QFont::Weight>(fontWeight(weight)));
+    font.setWeight(static_cast<QFont::Weight>(wanted));
     font.setItalic(italic);
     return withPoints(font, points);
 }
@@ -130,14 +141,6 @@ QFont FontManager::monospacedDigitFont(double points, double weight)
 QString FontManager::systemFamily() const
 {
     return systemFaces().constFirst().family;
-}
-
-bool FontManager::registerSystemFaces()
-{
-    bool all = true;
-    for (const Face &face : systemFaces())
-        all = ensureRegistered(face) && all;
-    return all;
 }
 
 QStringList FontManager::missingFaces()

@@ -36,8 +36,6 @@ public:
     // The system face with digits of one width, so that changing numbers do not shift.
     QFont monospacedDigitFont(double points, double weight);
     QString systemFamily() const;
-    // Registers the system faces now (start-up does, so the first frame is drawn in them).
-    bool registerSystemFaces();
 
     // Names of the faces whose resource is not in the package; checked at start-up so a broken
     // package stops at once instead of at the first screen that needs the face.

@@ -13,6 +13,7 @@
 #include "core/StyleDataModel.h"
 #include "core/UploadImage.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
@@ -50,9 +51,16 @@ const QImage &photo()
     return image;
 }
 
+// The photo as a camera would store it (quality 92).
 const QByteArray &photoJpeg()
 {
-    static const QByteArray data = UploadImage::jpegData(photo());
+    static const QByteArray data = [] {
+        QByteArray encoded;
+        QBuffer buffer(&encoded);
+        buffer.open(QIODevice::WriteOnly);
+        photo().save(&buffer, "JPEG", 92);
+        return encoded;
+    }();
     return data;
 }
 

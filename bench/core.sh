@@ -5,7 +5,10 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
-if ! command -v convert >/dev/null 2>&1; then
+# The Debian package itself, called by its own path: another "convert" earlier on PATH is not
+# what is being compared.
+convert=/usr/bin/convert
+if ! dpkg-query -W -f='${Status}' imagemagick 2>/dev/null | grep -q 'install ok installed' || [ ! -x "$convert" ]; then
     if [ "$(id -u)" -eq 0 ]; then apt-get install -y imagemagick >/dev/null; else sudo apt-get install -y imagemagick >/dev/null; fi
 fi
 
@@ -16,14 +19,15 @@ bench="$root/build-bench/bench/bench_core"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-echo "== bench_core (medians of 10 repetitions)"
+echo "== bench_core (medians of 10 repetitions; scaling runs on worker threads, so wall time is what counts)"
 "$bench" --benchmark_format=json --benchmark_out="$work/core.json" --benchmark_out_format=json >/dev/null
 python3 - "$work/core.json" <<'PY'
 import json, sys
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
     if b.get("aggregate_name") == "median":
         extra = "".join(f"  {k}={int(v)}" for k, v in b.items() if k in ("form_bytes", "reply_bytes"))
-        print(f'{b["run_name"]:<45} {b["real_time"]:10.3f} {b["time_unit"]}{extra}')
+        print(f'{b["run_name"]:<45} {b["real_time"]:10.3f} {b["time_unit"]} wall'
+              f'  {b["cpu_time"]:10.3f} {b["time_unit"]} main-thread CPU{extra}')
 PY
 
 echo "== ImageMagick: convert IN -resize 1024x768! -quality 100 OUT, whole process, 10 runs"
@@ -31,14 +35,14 @@ echo "== ImageMagick: convert IN -resize 1024x768! -quality 100 OUT, whole proce
 times=()
 for run in $(seq 1 10); do
     start=$(date +%s%N)
-    convert "$work/photo.jpg" -resize '1024x768!' -quality 100 "$work/out.jpg"
+    "$convert" "$work/photo.jpg" -resize '1024x768!' -quality 100 "$work/out.jpg"
     end=$(date +%s%N)
     times+=($(( (end - start) / 1000 )))
 done
 python3 - "$work/core.json" "${times[@]}" <<'PY'
 import json, statistics, sys
 magick = statistics.median(int(t) for t in sys.argv[2:]) / 1000.0
-ours = {b["run_name"]: b["real_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]
+ours = {b["run_name"].split("/")[0]: b["real_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]
         if b.get("aggregate_name") == "median"}
 prepared = ours["BM_PrepareAndEncodePhoto"]
 from_file = ours["BM_DecodePrepareEncodePhotoFile"]

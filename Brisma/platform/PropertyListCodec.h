@@ -7,13 +7,14 @@
 #include <optional>
 #include <utility>
 
-// The binary property-list format of the preferences store and of every list kept in it,
-// read and written through libplist so that any standard decoder reads what we write.
+// The binary property-list format ("bplist00") of the preferences store and of every list kept
+// in it, as any standard property-list decoder reads it.
 //
 // Values map as: bool - boolean; integer types - integer; double - real; QString - string;
 // QByteArray - data; QDateTime - date; QVariantList / QStringList - array; QVariantMap -
 // dictionary (keys sorted) or Dictionary (keys in the order given). Decoding gives the same
-// types back, integers as qint64 and dictionaries as QVariantMap.
+// types back, integers as qint64 and dictionaries as QVariantMap; a null dictionary member
+// reads as a missing one.
 class PropertyListCodec
 {
 public:

@@ -40,7 +40,6 @@ QImage roundDot()
 
 CustomPageControl::CustomPageControl(QWidget *parent)
     : QWidget(parent)
-    , m_pageIndicatorTintColor(255, 255, 255, 77)
     , m_currentPageIndicatorTintColor(Qt::white)
 {
     updateDots();
@@ -91,6 +90,15 @@ void CustomPageControl::setCurrentPageIndicatorTintColor(const QColor &colour)
     update();
 }
 
+QColor CustomPageControl::pageIndicatorTintColor() const
+{
+    if (m_pageIndicatorTintColor.isValid())
+        return m_pageIndicatorTintColor;
+    QColor colour = AppColor::color(AppColor::appTextPlaceholder, this);
+    colour.setAlphaF(0.55f);
+    return colour;
+}
+
 void CustomPageControl::updateDots()
 {
     // Every page shows the other-pages image; the current page is told apart by its tint.
@@ -99,7 +107,7 @@ void CustomPageControl::updateDots()
     m_indicatorImages.clear();
     for (int page = 0; page < m_numberOfPages; ++page) {
         const QColor tint
-            = page == m_currentPage ? m_currentPageIndicatorTintColor : m_pageIndicatorTintColor;
+            = page == m_currentPage ? m_currentPageIndicatorTintColor : pageIndicatorTintColor();
         QImage image = tinted(shape, tint);
         image.setDevicePixelRatio(shape.devicePixelRatio());
         m_indicatorImages << image;

@@ -28,7 +28,8 @@ public:
     QImage otherPagesImage() const { return m_otherPagesImage; }
     void setOtherPagesImage(const QImage &image);
 
-    QColor pageIndicatorTintColor() const { return m_pageIndicatorTintColor; }
+    // Unset, the other pages take a translucent "appTextPlaceholder", visible in both themes.
+    QColor pageIndicatorTintColor() const;
     void setPageIndicatorTintColor(const QColor &colour);
     QColor currentPageIndicatorTintColor() const { return m_currentPageIndicatorTintColor; }
     void setCurrentPageIndicatorTintColor(const QColor &colour);

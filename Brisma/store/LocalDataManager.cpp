@@ -4,9 +4,7 @@
 #include "platform/PreferencesStore.h"
 #include "platform/PropertyListCodec.h"
 #include "store/PreferenceKeys.h"
-#include "store/PromptHistoryViewModel.h"
 
-#include <QPointer>
 #include <chrono>
 
 namespace {
@@ -66,9 +64,8 @@ std::optional<QList<PromptDataModel>> LocalDataManager::getPromptHistory() const
 }
 
 void LocalDataManager::clearPromptHistory(
-    PromptHistoryViewModel *historyModel, const std::function<void(bool)> &completion)
+    const QPointer<PromptHistoryViewModel> &model, const std::function<void(bool)> &completion)
 {
-    const QPointer<PromptHistoryViewModel> model(historyModel);
     PreferencesStore &store = PreferencesStore::standard();
     if (store.contains(PreferenceKeys::promptHistoryData))
         store.removeValue(PreferenceKeys::promptHistoryData);

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "store/PromptDataModel.h"
+#include "store/PromptHistoryViewModel.h"
 
 #include <QByteArray>
 #include <QList>
+#include <QPointer>
 #include <QVariant>
 #include <functional>
 #include <optional>
-
-class PromptHistoryViewModel;
 
 // Keeps the prompt history in the preferences store under "promptHistoryData": the binary
 // property-list encoding of the list of entries, newest first.
@@ -28,9 +28,10 @@ public:
     // The stored history in stored order; absent when nothing is stored or it cannot be decoded.
     std::optional<QList<PromptDataModel>> getPromptHistory() const;
     // Removes the stored history, empties the list of historyModel when it is still there and
-    // holds one, then calls completion with true.
+    // holds one, then calls completion with true. The model is held weakly: its screen may be
+    // gone by then.
     void clearPromptHistory(
-        PromptHistoryViewModel *historyModel, const std::function<void(bool)> &completion);
+        const QPointer<PromptHistoryViewModel> &historyModel, const std::function<void(bool)> &completion);
 
     static std::optional<QList<PromptDataModel>> decodeHistory(const QVariant &stored);
     static std::optional<QByteArray> encodeHistory(const QList<PromptDataModel> &history);

@@ -4,13 +4,22 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
 #include <QTextStream>
 #include <cstdio>
+#include <ctime>
 
 namespace {
+
+// Processor time of the whole process in milliseconds: unlike the wall clock, it does not grow
+// when other programs share the machine.
+double processMilliseconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
 
 // Paints every prompt of a file (one a line, "seed|prompt" or just the prompt) and lays the
 // pictures out on one sheet, to compare many at a glance.
@@ -34,8 +43,7 @@ int contactSheet(const QString &listPath, const QString &output, const PaintSpec
     QImage sheet(columns * tile, rows * int(tile * aspect), QImage::Format_RGB32);
     sheet.fill(Qt::black);
     QPainter p(&sheet);
-    QElapsedTimer timer;
-    timer.start();
+    const double start = processMilliseconds();
     for (int i = 0; i < lines.size(); ++i) {
         PaintSpec spec = base;
         const QString line = lines[i];
@@ -48,7 +56,8 @@ int contactSheet(const QString &listPath, const QString &output, const PaintSpec
             image.scaled(tile, int(tile * aspect), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
     p.end();
-    std::printf("%lld pictures in %lld ms\n", qint64(lines.size()), timer.elapsed());
+    std::printf(
+        "%lld pictures in %.0f ms of processor time\n", qint64(lines.size()), processMilliseconds() - start);
     return sheet.save(output) ? 0 : 1;
 }
 
@@ -94,17 +103,17 @@ int main(int argc, char *argv[])
     if (parser.isSet(sheet))
         return contactSheet(parser.value(sheet), arguments.at(0), spec, 256);
     spec.prompt = arguments.at(0);
-    QElapsedTimer timer;
-    timer.start();
+    const double began = processMilliseconds();
     const QImage image = ArtPainter::paint(spec);
-    const qint64 painted = timer.elapsed();
+    const double painted = processMilliseconds() - began;
     const QByteArray png = PngEncoder::encode(image, {{QStringLiteral("prompt"), spec.prompt}});
-    const qint64 encoded = timer.elapsed() - painted;
+    const double encoded = processMilliseconds() - began - painted;
     QFile file(arguments.at(1));
     if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size()) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
         return 1;
     }
-    std::printf("painted in %lld ms, encoded in %lld ms, %lld bytes\n", painted, encoded, qint64(png.size()));
+    std::printf("painted in %.0f ms, encoded in %.0f ms of processor time, %lld bytes\n", painted, encoded,
+        qint64(png.size()));
     return 0;
 }

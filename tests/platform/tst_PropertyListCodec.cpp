@@ -5,6 +5,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
+#include <plist/plist.h>
 
 namespace {
 
@@ -30,6 +32,26 @@ with open(sys.argv[1], "rb") as f:
     print(json.dumps(conv(plistlib.load(f)), ensure_ascii=False, separators=(",", ":")))
 )";
 
+// A file from hand-made objects: each entry is one object's bytes; references are one byte.
+QByteArray handMade(const QList<QByteArray> &objects, quint64 top = 0)
+{
+    QByteArray file("bplist00");
+    QByteArray offsets;
+    for (const QByteArray &object : objects) {
+        offsets.append(char(file.size()));
+        file.append(object);
+    }
+    const quint64 tableOffset = quint64(file.size());
+    file.append(offsets);
+    QByteArray trailer(32, '\0');
+    trailer[6] = 1;
+    trailer[7] = 1;
+    qToBigEndian<quint64>(quint64(objects.size()), trailer.data() + 8);
+    qToBigEndian<quint64>(top, trailer.data() + 16);
+    qToBigEndian<quint64>(tableOffset, trailer.data() + 24);
+    return file + trailer;
+}
+
 } // namespace
 
 class TestPropertyListCodec : public QObject
@@ -43,10 +65,14 @@ private Q_SLOTS:
     void standardDecoderReadsWhatWeWrite();
     void roundTripKeepsValueAndType_data();
     void roundTripKeepsValueAndType();
+    void anotherImplementationReadsAndRewritesIt_data();
+    void anotherImplementationReadsAndRewritesIt();
     void refusesValuesWithoutAPropertyListForm_data();
     void refusesValuesWithoutAPropertyListForm();
     void refusesMalformedBytes_data();
     void refusesMalformedBytes();
+    void survivesDamagedFiles();
+    void nullMemberReadsAsMissing();
 };
 
 void TestPropertyListCodec::decodesWhatAStandardEncoderWrote_data()
@@ -106,7 +132,14 @@ void TestPropertyListCodec::standardDecoderReadsWhatWeWrite_data()
         << QStringLiteral(u"[\"Caf\u00e9 \U0001F3A8\",\"\",\"plain\"]");
     QTest::newRow("data inside a dictionary")
         << QVariant(QVariantMap {{"blob", QByteArray("\x00\xff", 2)}}) << R"([["blob",{"data":"00ff"}]])";
-    QTest::newRow("repeated strings stay separate values")
+    QTest::newRow("long list with long and repeated texts, written once each")
+        << QVariant(QStringList {"fifteen chars!!",
+               QStringLiteral(u"\u00e9t\u00e9 \u00e9t\u00e9 \u00e9t\u00e9 \u00e9t\u00e9"), "a", "a", "a", "a",
+               "a", "a", "a", "a", "a", "a", "a", "a", "a", "a"})
+        << QStringLiteral(u"[\"fifteen chars!!\",\"\u00e9t\u00e9 \u00e9t\u00e9 \u00e9t\u00e9 "
+                          u"\u00e9t\u00e9\",\"a\",\"a\",\"a\",\"a\",\"a\",\"a\",\"a\",\"a\","
+                          u"\"a\",\"a\",\"a\",\"a\",\"a\",\"a\"]");
+    QTest::newRow("repeated dictionaries share their keys")
         << QVariant(QVariantList {QVariantMap {{"prompt", "same"}}, QVariantMap {{"prompt", "same"}}})
         << R"([[["prompt","same"]],[["prompt","same"]]])";
 }
@@ -153,6 +186,16 @@ void TestPropertyListCodec::roundTripKeepsValueAndType_data()
     QTest::newRow("empty data") << QVariant(QByteArray()) << QVariant(QByteArray());
     const QDateTime date(QDate(2024, 2, 29), QTime(13, 14, 15, 500), Qt::UTC);
     QTest::newRow("date") << QVariant(date) << QVariant(date);
+    QVariantList manyRepeats;
+    QVariantMap wideDictionary;
+    for (int index = 0; index < 300; ++index) {
+        manyRepeats.append(QStringLiteral("prompt %1").arg(index % 7));
+        wideDictionary.insert(QStringLiteral("key %1").arg(index), qint64(index % 3));
+    }
+    QTest::newRow("300 entries, seven distinct texts") << QVariant(manyRepeats) << QVariant(manyRepeats);
+    QTest::newRow("dictionary of 300 keys") << QVariant(wideDictionary) << QVariant(wideDictionary);
+    const QByteArray blob(70000, '\x5a');
+    QTest::newRow("data longer than 65535 bytes") << QVariant(blob) << QVariant(blob);
     QTest::newRow("ordered dictionary reads back as a map")
         << QVariant::fromValue(PropertyListCodec::Dictionary {{"b", 1}, {"a", "x"}})
         << QVariant(QVariantMap {{"a", "x"}, {"b", qint64(1)}});
@@ -168,6 +211,35 @@ void TestPropertyListCodec::roundTripKeepsValueAndType()
     const auto decoded = PropertyListCodec::decode(*encoded);
     QVERIFY(decoded.has_value());
     QCOMPARE(decoded->metaType(), expected.metaType());
+    QCOMPARE(*decoded, expected);
+}
+
+void TestPropertyListCodec::anotherImplementationReadsAndRewritesIt_data()
+{
+    roundTripKeepsValueAndType_data();
+}
+
+// libplist parses what we wrote and writes it again its own way; we read that back.
+void TestPropertyListCodec::anotherImplementationReadsAndRewritesIt()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QVariant, expected);
+
+    const auto encoded = PropertyListCodec::encode(value);
+    QVERIFY(encoded.has_value());
+    plist_t parsed = nullptr;
+    plist_from_bin(encoded->constData(), uint32_t(encoded->size()), &parsed);
+    QVERIFY(parsed);
+    char *rewritten = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(parsed, &rewritten, &length);
+    plist_free(parsed);
+    QVERIFY(rewritten);
+    const QByteArray theirs(rewritten, qsizetype(length));
+    plist_to_bin_free(rewritten);
+
+    const auto decoded = PropertyListCodec::decode(theirs);
+    QVERIFY(decoded.has_value());
     QCOMPARE(*decoded, expected);
 }
 
@@ -198,12 +270,52 @@ void TestPropertyListCodec::refusesMalformedBytes_data()
     QTest::newRow("xml property list")
         << QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><string>x</string></plist>");
     QTest::newRow("text") << QByteArray("not a property list at all");
+    QTest::newRow("array that holds itself") << handMade({QByteArray("\xA1\x00", 2)});
+    QTest::newRow("dictionaries that hold each other")
+        << handMade({QByteArray("\xD1\x01\x02", 3), QByteArray("\x51k"), QByteArray("\xD1\x01\x00", 3)});
+    QTest::newRow("reference past the last object") << handMade({QByteArray("\xA1\x05", 2)});
+    QTest::newRow("data longer than the file") << handMade({QByteArray("\x4F\x11\xFF\xFF", 4)});
+    QTest::newRow("text longer than the file")
+        << handMade({QByteArray("\x6F\x13\x7F\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 10)});
+    QTest::newRow("dictionary key that is no text")
+        << handMade({QByteArray("\xD1\x01\x01", 3), QByteArray("\x10\x01", 2)});
+    QTest::newRow("top object past the end") << handMade({QByteArray("\x09")}, 3);
+    QTest::newRow("unknown marker") << handMade({QByteArray("\xF0")});
+}
+
+void TestPropertyListCodec::survivesDamagedFiles()
+{
+    const QByteArray whole = fixture("prompt_history.bplist");
+    QVERIFY(PropertyListCodec::decode(whole).has_value());
+    // Every file cut short is refused: the trailer is what tells where everything is.
+    for (qsizetype length = 0; length < whole.size(); ++length)
+        QVERIFY2(
+            !PropertyListCodec::decode(whole.left(length)).has_value(), qPrintable(QString::number(length)));
+    // A damaged byte anywhere either is refused or still gives values that can be written back.
+    for (qsizetype position = 0; position < whole.size(); ++position) {
+        for (const char replacement : {'\x00', '\x0F', '\x7F', '\xFF'}) {
+            QByteArray damaged = whole;
+            damaged[position] = replacement;
+            if (const auto decoded = PropertyListCodec::decode(damaged))
+                QVERIFY(PropertyListCodec::encode(*decoded).has_value() || !decoded->isValid());
+        }
+    }
 }
 
 void TestPropertyListCodec::refusesMalformedBytes()
 {
     QFETCH(QByteArray, bytes);
     QVERIFY(!PropertyListCodec::decode(bytes).has_value());
+}
+
+void TestPropertyListCodec::nullMemberReadsAsMissing()
+{
+    const auto decoded = PropertyListCodec::decode(handMade({QByteArray("\xD2\x01\x02\x03\x04", 5),
+        QByteArray("\x51k"), QByteArray("\x51j"), QByteArray("\x00", 1), QByteArray("\x09")}));
+    QVERIFY(decoded.has_value());
+    QCOMPARE(*decoded, QVariant(QVariantMap {{"j", true}}));
+    // Anywhere else a null is refused.
+    QVERIFY(!PropertyListCodec::decode(handMade({QByteArray("\xA1\x01", 2), QByteArray("\x00", 1)})));
 }
 
 QTEST_GUILESS_MAIN(TestPropertyListCodec)

@@ -214,7 +214,7 @@ void TestPromptHistory::clearingAfterTheScreenIsGoneStillCompletes()
 {
     LocalDataManager::shared().savePromptToHistory(QStringLiteral("a"));
     auto model = std::make_unique<PromptHistoryViewModel>();
-    PromptHistoryViewModel *gone = model.get();
+    const QPointer<PromptHistoryViewModel> gone(model.get());
     model.reset();
 
     QList<bool> completions;

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <cmath>
 
 namespace {
 
@@ -73,6 +74,19 @@ void drawGlyph(QPainter &painter, ToolkitIcons::Glyph glyph, double s)
         body.closeSubpath();
         painter.drawPath(body);
         painter.drawEllipse(QPointF(12, 12.5), 3.5, 3.5);
+        break;
+    }
+    case ToolkitIcons::Glyph::Star:
+    case ToolkitIcons::Glyph::StarFilled: {
+        QPolygonF star;
+        for (int i = 0; i < 10; ++i) {
+            const double radius = i % 2 == 0 ? 10.0 : 4.3;
+            const double angle = -M_PI / 2 + i * M_PI / 5;
+            star << QPointF(12 + radius * std::cos(angle), 12.6 + radius * std::sin(angle));
+        }
+        if (glyph == ToolkitIcons::Glyph::StarFilled)
+            painter.setBrush(painter.pen().color());
+        painter.drawPolygon(star);
         break;
     }
     case ToolkitIcons::Glyph::Close:

@@ -7,7 +7,7 @@
 class ToolkitIcons
 {
 public:
-    enum class Glyph { Copy, SaveToFile, OpenExternally, Photo, Camera, Close };
+    enum class Glyph { Copy, SaveToFile, OpenExternally, Photo, Camera, Close, Star, StarFilled };
 
     static QIcon icon(Glyph glyph, const QColor &color, int side = 24);
 };

@@ -2,9 +2,15 @@
 
 #include "platform/PlatformServices.h"
 #include "platform/ui/ClipboardPasteboard.h"
+#include "platform/ui/DesktopImagePicker.h"
 #include "platform/ui/DesktopUrlOpener.h"
 #include "platform/ui/DialogFileChooser.h"
+#include "platform/ui/PicturesPhotoLibrary.h"
+#include "platform/ui/SilentHapticFeedback.h"
+#include "platform/ui/SmtpMailComposer.h"
+#include "platform/ui/SystemDeviceInfo.h"
 #include "platform/ui/WidgetAlertPresenter.h"
+#include "platform/ui/WidgetReviewRequester.h"
 #include "platform/ui/WidgetSharePresenter.h"
 
 namespace {
@@ -54,8 +60,59 @@ void UiServices::setUrlOpener(std::shared_ptr<UrlOpener> opener)
     install<UrlOpener, DesktopUrlOpener>(std::move(opener));
 }
 
+PhotoLibrary &UiServices::photoLibrary()
+{
+    return *slot<PhotoLibrary, PicturesPhotoLibrary>();
+}
+
+void UiServices::setPhotoLibrary(std::shared_ptr<PhotoLibrary> library)
+{
+    install<PhotoLibrary, PicturesPhotoLibrary>(std::move(library));
+}
+
+ImagePicker &UiServices::imagePicker()
+{
+    return *slot<ImagePicker, DesktopImagePicker>();
+}
+
+void UiServices::setImagePicker(std::shared_ptr<ImagePicker> picker)
+{
+    install<ImagePicker, DesktopImagePicker>(std::move(picker));
+}
+
+HapticFeedback &UiServices::haptics()
+{
+    return *slot<HapticFeedback, SilentHapticFeedback>();
+}
+
+void UiServices::setHaptics(std::shared_ptr<HapticFeedback> haptics)
+{
+    install<HapticFeedback, SilentHapticFeedback>(std::move(haptics));
+}
+
+DeviceInfo &UiServices::deviceInfo()
+{
+    return *slot<DeviceInfo, SystemDeviceInfo>();
+}
+
+void UiServices::setDeviceInfo(std::shared_ptr<DeviceInfo> info)
+{
+    install<DeviceInfo, SystemDeviceInfo>(std::move(info));
+}
+
+MailComposer &UiServices::mailComposer()
+{
+    return *slot<MailComposer, SmtpMailComposer>();
+}
+
+void UiServices::setMailComposer(std::shared_ptr<MailComposer> composer)
+{
+    install<MailComposer, SmtpMailComposer>(std::move(composer));
+}
+
 void UiServices::installPlatformServices()
 {
     PlatformServices::setAlerts(std::make_shared<WidgetAlertPresenter>());
     PlatformServices::setShareSheet(std::make_shared<WidgetSharePresenter>());
+    PlatformServices::setReviewRequester(std::make_shared<WidgetReviewRequester>());
 }

@@ -2,8 +2,13 @@
 
 #include <memory>
 
+class DeviceInfo;
 class FileChooser;
+class HapticFeedback;
+class ImagePicker;
+class MailComposer;
 class Pasteboard;
+class PhotoLibrary;
 class UrlOpener;
 
 // The platform services of the widget side, chosen once at start: the real ones by default,
@@ -19,6 +24,21 @@ public:
 
     static UrlOpener &urlOpener();
     static void setUrlOpener(std::shared_ptr<UrlOpener> opener);
+
+    static PhotoLibrary &photoLibrary();
+    static void setPhotoLibrary(std::shared_ptr<PhotoLibrary> library);
+
+    static ImagePicker &imagePicker();
+    static void setImagePicker(std::shared_ptr<ImagePicker> picker);
+
+    static HapticFeedback &haptics();
+    static void setHaptics(std::shared_ptr<HapticFeedback> haptics);
+
+    static DeviceInfo &deviceInfo();
+    static void setDeviceInfo(std::shared_ptr<DeviceInfo> info);
+
+    static MailComposer &mailComposer();
+    static void setMailComposer(std::shared_ptr<MailComposer> composer);
 
     // Installs the widget alerts, share sheet and rating request as the platform services that
     // non-widget code uses.

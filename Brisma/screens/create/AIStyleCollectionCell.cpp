@@ -34,6 +34,11 @@ AIStyleCollectionCell::AIStyleCollectionCell(QWidget *parent)
     font.setWeight(QFont::DemiBold);
     titleLabel->setFont(font);
 
+    m_borderView = new QWidget(mainContainerView);
+    m_borderView->setObjectName(QStringLiteral("borderView"));
+    m_borderView->setAttribute(Qt::WA_StyledBackground);
+    m_borderView->setAttribute(Qt::WA_TransparentForMouseEvents);
+
     for (QWidget *child : {static_cast<QWidget *>(noneIconView), static_cast<QWidget *>(titleLabel)})
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
     styleImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -96,11 +101,15 @@ void AIStyleCollectionCell::applySelectedLook()
     const QColor title = AppColor::color(AppColor::appTextLightGray, this);
     const QColor fill
         = m_isNoneStyle ? AppColor::color(AppColor::txtViewBgColor, this) : QColor(Qt::transparent);
+    const double radius = m_roundedContainer ? containerCornerRadius : 0;
     mainContainerView->setStyleSheet(
-        QStringLiteral("#mainContainerView { border: %1; border-radius: %2px; background: %3; }")
-            .arg(border)
-            .arg(m_roundedContainer ? containerCornerRadius : 0)
+        QStringLiteral("#mainContainerView { border-radius: %1px; background: %2; }")
+            .arg(radius)
             .arg(fill.name(QColor::HexArgb)));
+    m_borderView->setStyleSheet(
+        QStringLiteral("#borderView { border: %1; border-radius: %2px; background: transparent; }")
+            .arg(border)
+            .arg(radius));
     titleLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(title.name()));
 }
 
@@ -115,6 +124,8 @@ void AIStyleCollectionCell::resizeEvent(QResizeEvent *)
     const int top = (inner.height() - block) / 2;
     noneIconView->setGeometry(0, top, inner.width(), iconSide);
     titleLabel->setGeometry(0, top + iconSide + 4, inner.width(), titleHeight);
+    m_borderView->setGeometry(inner);
+    m_borderView->raise();
 }
 
 void AIStyleCollectionCell::changeEvent(QEvent *event)

@@ -48,6 +48,7 @@ protected:
 private:
     void showPicture(const QString &url);
 
+    QWidget *m_borderView = nullptr; // drawn over the picture, as a layer border is
     bool m_isNoneStyle = false;
     bool m_roundedContainer = true;
     QString m_pictureAddress;

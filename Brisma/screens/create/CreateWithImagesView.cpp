@@ -211,10 +211,12 @@ void CreateWithImagesView::applyLook()
     customInputAccessoryView->setStyleSheet(
         QStringLiteral("#customInputAccessoryView { background: %1; border-top: 1px solid %2; }")
             .arg(rgba(accessoryBackground), rgba(outline)));
+    // White on the dark keyboard bar; the light theme needs its dark counterpart to stay legible.
+    const QColor accessoryText = AppColor::color(AppColor::appTextWhiteColor, this);
     numberOfImagesAccessoryView->setStyleSheet(
         QStringLiteral("#numberOfImagesAccessoryView { border-radius: 20px; background: %1; }")
-            .arg(rgba(QColor(255, 255, 255, 24)))
-        + pill.arg(QStringLiteral("white")));
+            .arg(rgba(AppColor::color(AppColor::appGrayBackground, this)))
+        + pill.arg(rgba(accessoryText)));
     const QString createBackground = m_keyboardCreateEnabled ? rgba(blue) : rgba(darkGray);
     createButtonAccessoryView->setStyleSheet(
         QStringLiteral("#createButtonAccessoryView { border-radius: 20px; background: %1; }")

@@ -11,10 +11,8 @@
 
 namespace {
 
-// Stands for the public base URL in the prepared replies; it cannot occur in catalogue text.
-const QByteArray kBase = QByteArrayLiteral("\x01"
-                                           "BASE"
-                                           "\x01");
+// Stands for the public base URL in the prepared replies; load() refuses catalogue text holding it.
+const QByteArray kBase = QByteArrayLiteral("{{base}}");
 
 std::optional<QJsonArray> readArray(const QString &path, QString *error)
 {
@@ -23,8 +21,14 @@ std::optional<QJsonArray> readArray(const QString &path, QString *error)
         *error = QStringLiteral("Cannot read the catalogue file %1.").arg(path);
         return std::nullopt;
     }
+    const QByteArray content = file.readAll();
+    if (content.contains(kBase)) {
+        *error = QStringLiteral("The catalogue file %1 holds the reserved text %2.")
+                     .arg(path, QString::fromLatin1(kBase));
+        return std::nullopt;
+    }
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(content, &parseError);
     if (!document.isArray()) {
         *error = QStringLiteral("The catalogue file %1 is not a JSON array (%2).")
                      .arg(path, parseError.errorString());

@@ -41,7 +41,7 @@ void ForestPainter::row(Rng &rng, double baseY, double height, double depth, boo
     const double haze = 0.7 * (1.0 - depth);
     QColor foliage
         = mix(mix(r.landNear, QColor(0x1f4a2c), r.time == TimeOfDay::Night ? 0.1 : 0.45), r.skyHorizon, haze);
-    if (r.weather == Weather::Snow)
+    if (r.wintry)
         foliage = mix(foliage, QColor(0xdfe8f2), 0.15);
     if (r.treatment == Treatment::Fantasy)
         foliage = mix(foliage, r.accent, 0.2);
@@ -54,8 +54,7 @@ void ForestPainter::row(Rng &rng, double baseY, double height, double depth, boo
         p.drawRect(QRectF(0, baseY - height * 0.1, m_canvas.w, m_canvas.h - baseY + height * 0.1 + 1));
     }
 
-    const bool conifers = r.weather == Weather::Snow
-        || (!r.autumn && (r.landscape == Landscape::Mountains || rng.chance(0.6)));
+    const bool conifers = r.wintry || (!r.autumn && (r.landscape == Landscape::Mountains || rng.chance(0.6)));
     const double spacing = height * (conifers ? 0.26 : 0.3);
     double x = -rng.uniform() * spacing;
     while (x < m_canvas.w + spacing) {
@@ -91,7 +90,7 @@ void ForestPainter::row(Rng &rng, double baseY, double height, double depth, boo
             lit.setColorAt(fromLeft ? 1 : 0, c.darker(115));
             p.setBrush(lit);
             p.drawPath(tree);
-            if (r.weather == Weather::Snow) {
+            if (r.wintry) {
                 p.setBrush(withAlpha(QColor(0xf2f6fb), 0.55 * (0.4 + 0.6 * depth)));
                 for (int k = 0; k < tiers; ++k) {
                     const double t0 = double(k) / tiers;

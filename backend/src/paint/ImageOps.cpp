@@ -221,7 +221,7 @@ void vignette(QImage &image, double strength)
 
 void grain(QImage &image, Rng &rng, double amount)
 {
-    const int a = int(amount * 255);
+    const int a = int(std::lround(amount * 255));
     if (a <= 0)
         return;
     const std::uint32_t span = std::uint32_t(2 * a + 1);

@@ -200,7 +200,7 @@ void MotifPainter::loneTree(Rng &rng, QPointF foot, double height)
     p.drawPath(knoll);
     const bool blossom = r.accent.hslHue() > 300 || r.accent.hslHue() < 15 || rng.chance(0.2);
     branch(p, rng, foot, 1.5708 + rng.range(-0.08, 0.08), height * 0.32, height * 0.06, 5 + int(r.detail * 2),
-        blossom && r.weather != Weather::Snow);
+        blossom && !r.wintry);
 }
 
 void MotifPainter::balloons(Rng &rng)
@@ -321,7 +321,7 @@ void MotifPainter::planet(Rng &rng, double skyBottom)
         ring(true);
 }
 
-void MotifPainter::waterfall(Rng &rng, double baseY)
+QPointF MotifPainter::waterfall(Rng &rng, double baseY)
 {
     const SceneRecipe &r = m_canvas.recipe;
     QPainter p(&m_canvas.image);
@@ -330,14 +330,20 @@ void MotifPainter::waterfall(Rng &rng, double baseY)
     const double cx = rng.range(0.35, 0.65) * m_canvas.w;
     const double top = baseY - m_canvas.h * rng.range(0.22, 0.32);
     const double width = m_canvas.w * rng.range(0.05, 0.09);
-    const QColor rock = mix(r.landNear, r.landFar, 0.3);
+    QColor rock = mix(r.landNear, r.landFar, 0.3);
+    if (r.treeLine || r.landscape == Landscape::Forest)
+        rock = mix(rock, QColor(0x3d5a34), 0.4); // mossy
+    QPointF standing;
     // Cliffs on both sides of the fall.
     for (int side = -1; side <= 1; side += 2) {
         QPainterPath cliff;
         const double edge = cx + side * width * 0.5;
+        const double shoulder = top - m_canvas.h * rng.range(0.0, 0.05);
+        if (side < 0)
+            standing = QPointF(edge - m_canvas.w * 0.12, shoulder + (top - shoulder) * 0.35);
         cliff.moveTo(edge, baseY + 2);
         cliff.lineTo(edge + side * rng.range(0, 6) * m_canvas.unit, top);
-        cliff.lineTo(edge + side * m_canvas.w * 0.18, top - m_canvas.h * rng.range(0.0, 0.05));
+        cliff.lineTo(edge + side * m_canvas.w * 0.18, shoulder);
         cliff.lineTo(edge + side * m_canvas.w * 0.35, baseY - m_canvas.h * 0.05);
         cliff.lineTo(edge + side * m_canvas.w * 0.4, baseY + 2);
         cliff.closeSubpath();
@@ -368,5 +374,81 @@ void MotifPainter::waterfall(Rng &rng, double baseY)
         mist.setColorAt(1, withAlpha(QColor(0xffffff), 0));
         p.setBrush(mist);
         p.drawEllipse(at, s, s * 0.6);
+    }
+    return standing;
+}
+
+void MotifPainter::pyramids(Rng &rng, double baseY)
+{
+    const SceneRecipe &r = m_canvas.recipe;
+    QPainter p(&m_canvas.image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const bool lightLeft = r.sun.x() < 0.5;
+    const int count = rng.integer(1, 3);
+    double x = rng.range(0.15, 0.45) * m_canvas.w;
+    for (int i = 0; i < count; ++i) {
+        const double half = m_canvas.w * rng.range(0.06, 0.13);
+        const double height = half * 0.95;
+        const double foot = baseY + m_canvas.h * 0.01;
+        const double apexShift = (lightLeft ? 0.25 : -0.25) * half;
+        const QPointF apex(x + apexShift, foot - height);
+        const QColor stone = mix(r.landFar, r.ground, 0.4);
+        const QPointF lit[3]
+            = {QPointF(lightLeft ? x - half : x + half, foot), apex, QPointF(x + apexShift, foot)};
+        const QPointF shade[3]
+            = {QPointF(x + apexShift, foot), apex, QPointF(lightLeft ? x + half : x - half, foot)};
+        p.setBrush(mix(stone, r.glowColour, 0.3).lighter(108));
+        p.drawPolygon(lit, 3);
+        p.setBrush(mix(stone, r.skyTop, 0.35).darker(125));
+        p.drawPolygon(shade, 3);
+        x += half * rng.range(1.4, 2.4);
+    }
+}
+
+void MotifPainter::boats(Rng &rng, double horizonY)
+{
+    const SceneRecipe &r = m_canvas.recipe;
+    QPainter p(&m_canvas.image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int count = rng.integer(2, 5);
+    const bool night = r.time == TimeOfDay::Night;
+    for (int i = 0; i < count; ++i) {
+        const double depth = rng.range(0.05, 0.5); // 0 at the horizon
+        const double y = horizonY + (m_canvas.h - horizonY) * depth;
+        const double x = rng.range(0.08, 0.92) * m_canvas.w;
+        const double size = m_canvas.h * (0.02 + 0.09 * depth);
+        const QColor hull
+            = night ? mix(QColor(0x3a2a22), r.skyTop, 0.5) : mix(QColor(0x5a3a28), r.landNear, 0.3);
+        QColor sail = r.blossoms.isEmpty() || rng.chance(0.6) ? QColor(0xf3efe6) : r.blossoms.first();
+        if (night)
+            sail = mix(sail, r.skyMiddle, 0.6);
+        else if (r.time != TimeOfDay::Day)
+            sail = mix(sail, r.glowColour, 0.35);
+        // Reflection first, then hull, mast and sails.
+        p.setPen(QPen(withAlpha(sail, 0.25), size * 0.08, Qt::SolidLine, Qt::RoundCap));
+        for (int k = 1; k <= 3; ++k)
+            p.drawLine(
+                QPointF(x - size * 0.3, y + size * 0.12 * k), QPointF(x + size * 0.3, y + size * 0.12 * k));
+        p.setPen(Qt::NoPen);
+        QPainterPath body;
+        body.moveTo(x - size * 0.6, y - size * 0.12);
+        body.lineTo(x + size * 0.6, y - size * 0.12);
+        body.lineTo(x + size * 0.42, y + size * 0.05);
+        body.lineTo(x - size * 0.45, y + size * 0.05);
+        body.closeSubpath();
+        p.setBrush(hull);
+        p.drawPath(body);
+        p.setPen(QPen(hull.darker(120), std::max(0.6, size * 0.04)));
+        p.drawLine(QPointF(x, y - size * 0.12), QPointF(x, y - size * 1.2));
+        p.setPen(Qt::NoPen);
+        const QPointF main[3] = {QPointF(x + size * 0.04, y - size * 1.15),
+            QPointF(x + size * 0.04, y - size * 0.2), QPointF(x + size * 0.55, y - size * 0.2)};
+        const QPointF jib[3] = {QPointF(x - size * 0.04, y - size * 1.0),
+            QPointF(x - size * 0.04, y - size * 0.22), QPointF(x - size * 0.45, y - size * 0.22)};
+        p.setBrush(sail);
+        p.drawPolygon(main, 3);
+        p.setBrush(sail.darker(112));
+        p.drawPolygon(jib, 3);
     }
 }

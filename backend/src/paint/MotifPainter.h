@@ -19,7 +19,11 @@ public:
     void birds(Rng &rng);
     // In the sky above `skyBottom` (the horizon, or the bottom of a picture of space).
     void planet(Rng &rng, double skyBottom);
-    void waterfall(Rng &rng, double baseY);
+    // Gives the top of the left cliff, where something can stand.
+    QPointF waterfall(Rng &rng, double baseY);
+    void pyramids(Rng &rng, double baseY);
+    // Sailing boats on water between the horizon and the bottom of the picture.
+    void boats(Rng &rng, double horizonY);
 
 private:
     void branch(class QPainter &p, Rng &rng, QPointF from, double angle, double length, double width,

@@ -7,8 +7,8 @@
 
 // Written directly on zlib rather than through QImageWriter: the painter's pictures are large and
 // the PNG library's adaptive filter search at its default level took longer than painting them.
-// One filter (Paeth, best on smooth painted gradients) and a fast deflate level keep encoding a
-// small share of a request while the files stay compact.
+// One filter ("up": painted pictures change slowly from row to row) and run-length deflate keep
+// encoding a small share of a request while the files stay compact.
 
 namespace {
 
@@ -52,17 +52,6 @@ QByteArray textChunk(const QString &key, const QString &value, bool &internation
     return data;
 }
 
-inline std::uint8_t paeth(int a, int b, int c)
-{
-    const int p = a + b - c;
-    const int pa = std::abs(p - a);
-    const int pb = std::abs(p - b);
-    const int pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc)
-        return std::uint8_t(a);
-    return std::uint8_t(pb <= pc ? b : c);
-}
-
 } // namespace
 
 QByteArray PngEncoder::encode(const QImage &source, const Texts &texts)
@@ -77,7 +66,7 @@ QByteArray PngEncoder::encode(const QImage &source, const Texts &texts)
 
     z_stream zs;
     std::memset(&zs, 0, sizeof zs);
-    if (deflateInit2(&zs, 2, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&zs, 1, Z_DEFLATED, 15, 9, Z_RLE) != Z_OK)
         return {};
     std::vector<std::uint8_t> previous(stride, 0);
     std::vector<std::uint8_t> current(stride);
@@ -101,13 +90,9 @@ QByteArray PngEncoder::encode(const QImage &source, const Texts &texts)
             current[size_t(x) * 3 + 1] = std::uint8_t(qGreen(row[x]));
             current[size_t(x) * 3 + 2] = std::uint8_t(qBlue(row[x]));
         }
-        filtered[0] = 4; // Paeth
-        for (size_t i = 0; i < stride; ++i) {
-            const int a = i >= 3 ? current[i - 3] : 0;
-            const int b = previous[i];
-            const int c = i >= 3 ? previous[i - 3] : 0;
-            filtered[i + 1] = std::uint8_t(current[i] - paeth(a, b, c));
-        }
+        filtered[0] = 2; // up
+        for (size_t i = 0; i < stride; ++i)
+            filtered[i + 1] = std::uint8_t(current[i] - previous[i]);
         zs.next_in = filtered.data();
         zs.avail_in = uInt(filtered.size());
         pump(Z_NO_FLUSH);

@@ -1,6 +1,6 @@
 #include "paint/PromptTraits.h"
 
-#include <QRegularExpression>
+#include <QHash>
 #include <QStringList>
 #include <algorithm>
 #include <initializer_list>
@@ -10,7 +10,8 @@ namespace {
 
 // A keyword is one or more words. Its last word matches any word that starts with it when it is
 // longer than four letters ("mountain" finds "mountains"); shorter words must match whole, with an
-// optional plural ending, so that "sea" does not find "season".
+// optional plural ending, so that "sea" does not find "season". A word ending in '!' matches only
+// itself ("tree!" does not find "trees").
 class WordMatcher
 {
 public:
@@ -59,14 +60,20 @@ public:
     bool contains(std::initializer_list<const char *> keywords) const { return lastIndexOf(keywords) >= 0; }
 
     int wordCount() const { return int(m_words.size()); }
-    const QString &word(int i) const { return m_words[i]; }
+    QString word(int i) const { return i >= 0 && i < m_words.size() ? m_words[i] : QString(); }
 
 private:
     bool matchesAt(const QStringList &parts, int at) const
     {
         for (int k = 0; k < parts.size(); ++k) {
             const QString &word = m_words[at + k];
-            const QString &part = parts[k];
+            QString part = parts[k];
+            if (part.endsWith(u'!')) {
+                part.chop(1);
+                if (word != part)
+                    return false;
+                continue;
+            }
             const bool last = k == parts.size() - 1;
             if (last && part.size() > 4) {
                 if (!word.startsWith(part))
@@ -87,6 +94,8 @@ template<typename T> struct Rule
     std::initializer_list<const char *> keywords;
 };
 
+// The rule whose keyword comes last in the prompt: a style's words are appended to the user's, so
+// the chosen style wins over a look the user mentioned in passing.
 template<typename T> std::optional<T> latest(const WordMatcher &words, std::initializer_list<Rule<T>> rules)
 {
     std::optional<T> found;
@@ -172,6 +181,32 @@ constexpr NamedColour kColours[] = {
     {"sepia", 0x9e7a55},
 };
 
+ColourTarget targetOf(const QString &noun)
+{
+    static const QHash<QString, ColourTarget> nouns = [] {
+        QHash<QString, ColourTarget> map;
+        for (const char *w : {"sky", "skies", "clouds", "cloud", "sunset", "sunrise", "sun", "nebula", "haze",
+                 "light", "lights", "glow", "aurora", "moon", "horizon", "dusk", "dawn", "twilight", "stars",
+                 "galaxy", "mist", "fog", "smoke"})
+            map.insert(QLatin1String(w), ColourTarget::Sky);
+        for (const char *w : {"lake", "sea", "ocean", "water", "waters", "river", "waves", "wave", "lagoon",
+                 "pond", "bay", "pool", "reef", "ice"})
+            map.insert(QLatin1String(w), ColourTarget::Water);
+        for (const char *w : {"hills", "hill", "mountains", "mountain", "dunes", "dune", "sand", "fields",
+                 "field", "forest", "trees", "leaves", "grass", "meadow", "meadows", "valley", "rocks",
+                 "cliffs", "canyon", "desert", "wheat", "moss", "jungle", "woods", "plains"})
+            map.insert(QLatin1String(w), ColourTarget::Land);
+        for (const char *w : {"flowers", "flower", "poppies", "roses", "tulips", "blossoms", "blossom",
+                 "petals", "lanterns", "balloons", "balloon", "wildflowers", "sunflowers", "lilies"})
+            map.insert(QLatin1String(w), ColourTarget::Blossom);
+        for (const char *w : {"neon", "signs", "city", "buildings", "towers", "castle", "roofs", "windows",
+                 "boat", "boats", "sails", "lighthouse", "barn", "canoe", "car", "train"})
+            map.insert(QLatin1String(w), ColourTarget::Accent);
+        return map;
+    }();
+    return nouns.value(noun, ColourTarget::General);
+}
+
 } // namespace
 
 PromptTraits PromptTraits::fromPrompt(const QString &prompt)
@@ -182,13 +217,12 @@ PromptTraits PromptTraits::fromPrompt(const QString &prompt)
     traits.treatment = latest<Treatment>(words,
         {
             {Treatment::Photographic,
-                {"photo", "photograph", "photography", "photorealistic", "realistic", "35mm", "dslr", "bokeh",
-                    "hdr"}},
-            {Treatment::Oil, {"oil", "impasto", "oil on canvas", "painting", "canvas"}},
+                {"photo", "photograph", "photography", "photorealistic", "35mm", "dslr", "bokeh", "hdr"}},
+            {Treatment::Oil, {"oil", "impasto", "oil on canvas"}},
             {Treatment::Watercolour, {"watercolor", "watercolour", "aquarelle", "gouache"}},
             {Treatment::PixelArt, {"pixel", "pixelated", "8 bit", "16 bit", "retro game", "sprite"}},
             {Treatment::Neon, {"neon", "cyberpunk", "blacklight", "glowing lines"}},
-            {Treatment::Sketch, {"sketch", "pencil", "charcoal", "graphite", "drawing", "line art"}},
+            {Treatment::Sketch, {"sketch", "pencil", "charcoal", "graphite"}},
             {Treatment::Ink, {"ukiyo", "woodblock", "ink", "sumi", "japanese print"}},
             {Treatment::LowPoly, {"low poly", "lowpoly", "polygonal", "polygon", "geometric"}},
             {Treatment::StainedGlass, {"stained glass", "cathedral window"}},
@@ -202,6 +236,16 @@ PromptTraits PromptTraits::fromPrompt(const QString &prompt)
             {Treatment::Anime, {"anime", "manga", "cel shaded", "cel shading", "cartoon", "ghibli"}},
             {Treatment::Noir, {"noir", "black and white", "monochrome", "grayscale", "greyscale", "b&w"}},
         });
+    // General words only count when nothing more specific was named: a "watercolor painting" is a
+    // watercolour, a "painting" alone is oil.
+    if (!traits.treatment) {
+        traits.treatment = latest<Treatment>(words,
+            {
+                {Treatment::Oil, {"painting", "canvas", "painted"}},
+                {Treatment::Sketch, {"drawing", "line art", "drawn"}},
+                {Treatment::Photographic, {"realistic", "photoreal"}},
+            });
+    }
 
     traits.time = latest<TimeOfDay>(words,
         {
@@ -211,7 +255,8 @@ PromptTraits PromptTraits::fromPrompt(const QString &prompt)
             {TimeOfDay::Sunset,
                 {"sunset", "dusk", "golden hour", "evening", "twilight", "sundown", "sunsets"}},
             {TimeOfDay::Night,
-                {"night", "midnight", "moonlit", "moonlight", "starry", "stars", "nocturne", "nighttime"}},
+                {"night", "midnight", "moonlit", "moonlight", "starry", "stars", "nocturne", "nighttime",
+                    "milky way"}},
         });
 
     traits.weather = latest<Weather>(words,
@@ -219,8 +264,9 @@ PromptTraits PromptTraits::fromPrompt(const QString &prompt)
             {Weather::Clear, {"clear sky", "cloudless"}},
             {Weather::Cloudy, {"cloud", "clouds", "cloudy", "overcast"}},
             {Weather::Fog, {"fog", "foggy", "mist", "misty", "haze", "hazy"}},
-            {Weather::Rain, {"rain", "rainy", "storm", "stormy", "thunder", "drizzle", "downpour"}},
-            {Weather::Snow, {"snow", "snowy", "winter", "blizzard", "frost", "frosty", "icy", "frozen"}},
+            {Weather::Rain,
+                {"rain", "rainy", "storm", "stormy", "thunder", "drizzle", "downpour", "thunderstorm"}},
+            {Weather::Snow, {"snowfall", "snowing", "blizzard", "snowstorm", "falling snow", "snowflake"}},
         });
 
     traits.landscapes = inOrder<Landscape>(words,
@@ -230,52 +276,79 @@ PromptTraits PromptTraits::fromPrompt(const QString &prompt)
                     "himalaya"}},
             {Landscape::Sea,
                 {"sea", "ocean", "beach", "coast", "coastal", "wave", "shore", "island", "harbor", "harbour",
-                    "bay", "tropical", "lagoon", "seaside"}},
+                    "bay", "tropical", "lagoon", "seaside", "surf"}},
             {Landscape::Lake, {"lake", "river", "pond", "reflection", "fjord", "stream"}},
             {Landscape::Forest, {"forest", "woods", "woodland", "jungle", "pine", "trees", "taiga", "grove"}},
             {Landscape::City,
                 {"city", "cities", "skyline", "street", "metropolis", "town", "building", "skyscraper",
-                    "urban", "downtown", "cyberpunk", "neon city", "rooftop"}},
-            {Landscape::Desert, {"desert", "dune", "sahara", "sand", "oasis", "pyramid"}},
+                    "urban", "downtown", "cyberpunk", "rooftop", "alley"}},
+            {Landscape::Desert, {"desert", "dune", "sahara", "sand", "oasis", "pyramid", "caravan"}},
             {Landscape::Space,
                 {"space", "galaxy", "nebula", "cosmos", "cosmic", "astronaut", "universe", "orbit",
                     "spaceship"}},
             {Landscape::Meadow,
                 {"meadow", "field", "flower", "garden", "hill", "hills", "prairie", "valley", "countryside",
-                    "farm", "tulip", "lavender", "grass", "spring", "blossom"}},
+                    "farm", "tulip", "lavender", "grass", "spring", "blossom", "poppies", "wildflower"}},
         });
 
     traits.motifs = inOrder<Motif>(words,
         {
             {Motif::Castle, {"castle", "palace", "fortress", "kingdom", "citadel", "tower"}},
             {Motif::Lighthouse, {"lighthouse"}},
-            {Motif::LoneTree, {"tree", "lone tree", "oak", "cherry blossom", "sakura", "willow", "bonsai"}},
+            {Motif::LoneTree, {"tree!", "lone tree", "oak!", "cherry blossom", "sakura", "willow", "bonsai"}},
             {Motif::Balloons, {"balloon"}},
             {Motif::Birds, {"bird", "crane", "flock", "seagull", "eagle", "swallow"}},
             {Motif::Aurora, {"aurora", "northern lights"}},
             {Motif::Moon, {"moon", "moons", "moonrise"}},
             {Motif::Planet, {"planet", "saturn", "jupiter", "planets"}},
             {Motif::Waterfall, {"waterfall", "cascade"}},
+            {Motif::Pyramids, {"pyramid", "pyramids"}},
+            {Motif::Waves, {"wave", "waves", "surf", "breakers", "stormy sea", "crashing"}},
+            {Motif::Boats,
+                {"boat", "ship", "sail", "sailing", "canoe", "harbor", "harbour", "fishing", "yacht"}},
         });
 
-    // Colours in the order they are named; "rainbow" stands for a spread of hues.
-    QList<std::pair<int, QColor>> colourHits;
+    // Colours in the order they are named, each with what it colours (the noun right after it).
     for (int i = 0; i < words.wordCount(); ++i) {
-        const QString &word = words.word(i);
+        const QString word = words.word(i);
+        const QString next = words.word(i + 1);
+        if (next == QLatin1String("hour"))
+            continue; // "golden hour" is a time of day
+        ColourTarget target = targetOf(next);
+        if (target == ColourTarget::General)
+            target = targetOf(words.word(i + 2));
+        auto add = [&](const QColor &colour) {
+            for (const Colour &known : std::as_const(traits.colours)) {
+                if (known.colour == colour && known.target == target)
+                    return;
+            }
+            traits.colours.append({colour, target});
+        };
         for (const auto &named : kColours) {
             if (word == QLatin1String(named.name)) {
-                colourHits.append({i, QColor::fromRgb(named.rgb)});
+                add(QColor::fromRgb(named.rgb));
                 break;
             }
         }
         if (word == QLatin1String("rainbow")) {
             for (QRgb rgb : {0xe8443aU, 0xf5a623U, 0x3fbf4aU, 0x2e86deU, 0x8e44adU})
-                colourHits.append({i, QColor::fromRgb(rgb)});
+                add(QColor::fromRgb(rgb));
         }
     }
-    for (const auto &hit : colourHits) {
-        if (!traits.colours.contains(hit.second))
-            traits.colours.append(hit.second);
+
+    // Flowers that are their own colour.
+    const std::pair<const char *, QRgb> flowerColours[] = {
+        {"poppies", 0xd7263d},
+        {"poppy", 0xd7263d},
+        {"sunflowers", 0xf5c400},
+        {"sakura", 0xffb7d0},
+        {"roses", 0xd8345f},
+        {"cherry blossom", 0xffb7d0},
+        {"lavender", 0xa070d8},
+    };
+    for (const auto &[flower, rgb] : flowerColours) {
+        if (words.contains({flower}))
+            traits.colours.append({QColor::fromRgb(rgb), ColourTarget::Blossom});
     }
 
     traits.dark
@@ -285,6 +358,8 @@ PromptTraits PromptTraits::fromPrompt(const QString &prompt)
     traits.vivid = words.contains(
         {"vibrant", "vivid", "colorful", "colourful", "saturated", "psychedelic", "rainbow", "neon"});
     traits.muted = words.contains({"muted", "faded", "subdued", "vintage", "sepia", "desaturated", "pastel"});
-    traits.autumn = words.contains({"autumn", "autumnal", "fall foliage", "fall", "maple"});
+    traits.autumn = words.contains({"autumn", "autumnal", "fall foliage", "fall!", "maple"});
+    traits.wintry = words.contains({"snow", "snowy", "winter", "wintry", "frost", "frosty", "icy", "frozen",
+        "ice!", "glacier", "arctic", "snowcapped", "polar", "iceberg"});
     return traits;
 }

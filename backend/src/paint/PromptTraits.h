@@ -1,5 +1,6 @@
 #pragma once
 
+#include "paint/ColourTarget.h"
 #include "paint/Landscape.h"
 #include "paint/Motif.h"
 #include "paint/TimeOfDay.h"
@@ -20,12 +21,18 @@ struct PromptTraits
     std::optional<Treatment> treatment;
     QList<Landscape> landscapes; // in the order the prompt names them
     QList<Motif> motifs;
-    QList<QColor> colours; // in the order the prompt names them
+    struct Colour
+    {
+        QColor colour;
+        ColourTarget target = ColourTarget::General;
+    };
+    QList<Colour> colours; // in the order the prompt names them
     bool dark = false;
     bool bright = false;
     bool vivid = false;
     bool muted = false;
     bool autumn = false;
+    bool wintry = false; // snow on the ground and the peaks (falling snow is the Snow weather)
 
     static PromptTraits fromPrompt(const QString &prompt);
 };

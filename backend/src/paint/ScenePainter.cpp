@@ -49,16 +49,23 @@ QImage ScenePainter::paint(const SceneRecipe &recipe, int width, int height, Rng
 
     // On the horizon: the trees of a lake's far shore stand behind what is built there.
     const bool shoreTrees = land == Landscape::Lake && recipe.treeLine && !synthwave;
-    if (shoreTrees)
+    if (shoreTrees && !waterfall)
         forest.treeLine(landRng, horizon);
     if (land == Landscape::City)
         CityPainter(canvas).paint(landRng);
+    if (recipe.motifs.contains(Motif::Pyramids) && land == Landscape::Desert)
+        motifs.pyramids(propRng, horizon);
+    // A castle with a waterfall stands on the cliff above the fall.
+    const QPointF cliffTop = waterfall ? motifs.waterfall(propRng, horizon) : QPointF();
     if (castle) {
-        const double x = propRng.range(0.25, 0.75) * canvas.w;
-        motifs.castle(propRng, QPointF(x, horizon + canvas.h * 0.015), canvas.h * propRng.range(0.2, 0.28));
+        const QPointF foot = waterfall
+            ? cliffTop
+            : QPointF(propRng.range(0.25, 0.75) * canvas.w, horizon + canvas.h * 0.015);
+        motifs.castle(propRng, foot, canvas.h * propRng.range(0.2, 0.28) * (waterfall ? 0.7 : 1.0));
     }
-    if (waterfall)
-        motifs.waterfall(propRng, horizon);
+    // Trees at the foot of the cliffs hide where they meet the water.
+    if (shoreTrees && waterfall)
+        forest.treeLine(landRng, horizon);
 
     // Near: the ground itself.
     if (synthwave && land != Landscape::Sea) {
@@ -67,9 +74,15 @@ QImage ScenePainter::paint(const SceneRecipe &recipe, int width, int height, Rng
         switch (land) {
         case Landscape::Sea:
             terrain.sea(landRng);
+            if (recipe.motifs.contains(Motif::Boats))
+                motifs.boats(propRng, horizon);
+            if (recipe.motifs.contains(Motif::Waves))
+                terrain.rollingWaves(landRng);
             break;
         case Landscape::Lake:
             terrain.lake(landRng);
+            if (recipe.motifs.contains(Motif::Boats))
+                motifs.boats(propRng, horizon);
             break;
         case Landscape::Forest:
             forest.forest(landRng);

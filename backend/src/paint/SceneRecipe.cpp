@@ -122,22 +122,65 @@ void applySpacePalette(SceneRecipe &r, Rng &rng)
     r.glowColour = QColor(0xffd9a0);
 }
 
-void applyPromptColours(SceneRecipe &r, const QList<QColor> &colours)
+void applyPromptColours(SceneRecipe &r, const QList<PromptTraits::Colour> &colours)
 {
-    if (colours.isEmpty())
-        return;
-    const QColor first = colours[0];
-    const QColor second = colours.size() > 1 ? colours[1] : first;
-    r.skyMiddle = tint(r.skyMiddle, first, 0.6);
-    r.skyHorizon = tint(r.skyHorizon, first, 0.35);
-    r.skyTop = tint(r.skyTop, first, 0.25);
-    r.glowColour = tint(r.glowColour, first, 0.4);
-    r.landFar = tint(r.landFar, second, 0.35);
-    r.landNear = tint(r.landNear, second, 0.3);
-    r.ground = tint(r.ground, second, 0.3);
-    r.water = tint(r.water, first, 0.35);
-    r.accent = first;
-    r.accent2 = second;
+    QList<QColor> general;
+    QList<QColor> named;
+    QList<QColor> accents;
+    bool skySet = false;
+    bool landSet = false;
+    for (const PromptTraits::Colour &c : colours) {
+        switch (c.target) {
+        case ColourTarget::Sky:
+            // A colour said of the sky itself takes it over.
+            r.skyMiddle = tint(r.skyMiddle, c.colour, 0.9);
+            r.skyHorizon = tint(r.skyHorizon, c.colour, 0.7);
+            r.skyTop = tint(r.skyTop, c.colour, 0.55);
+            r.glowColour = tint(r.glowColour, c.colour, 0.6);
+            r.accent = c.colour;
+            skySet = true;
+            break;
+        case ColourTarget::Water:
+            r.water = mix(r.water, c.colour, 0.65);
+            break;
+        case ColourTarget::Land:
+            r.landFar = tint(r.landFar, c.colour, 0.5);
+            r.landNear = mix(r.landNear, c.colour, 0.45);
+            r.ground = mix(r.ground, c.colour, 0.7);
+            landSet = true;
+            break;
+        case ColourTarget::Blossom:
+            named.append(c.colour);
+            break;
+        case ColourTarget::Accent:
+            r.accent2 = c.colour;
+            accents.append(c.colour);
+            break;
+        case ColourTarget::General:
+            general.append(c.colour);
+            break;
+        }
+    }
+    // Colours named on their own: the first colours the sky, the next the land.
+    if (!general.isEmpty() && !skySet) {
+        const QColor first = general.takeFirst();
+        r.skyMiddle = tint(r.skyMiddle, first, 0.7);
+        r.skyHorizon = tint(r.skyHorizon, first, 0.45);
+        r.skyTop = tint(r.skyTop, first, 0.35);
+        r.glowColour = tint(r.glowColour, first, 0.45);
+        r.water = tint(r.water, first, 0.35);
+        r.accent = first;
+    }
+    if (!general.isEmpty() && !landSet) {
+        const QColor second = general.takeFirst();
+        r.landFar = tint(r.landFar, second, 0.35);
+        r.landNear = tint(r.landNear, second, 0.3);
+        r.ground = tint(r.ground, second, 0.3);
+        r.accent2 = second;
+    }
+    // Flowers, sails and lit windows: what the prompt named first, then the palette's own.
+    r.promptBlossoms = int(named.size());
+    r.blossoms = named + accents + general + r.blossoms;
 }
 
 void everyColour(SceneRecipe &r, const std::function<QColor(const QColor &)> &f)
@@ -164,6 +207,18 @@ Landscape defaultLandscape(const PromptTraits &traits, Rng &rng)
             {Landscape::Meadow, 15}, {Landscape::Desert, 8}, {Landscape::City, 8}, {Landscape::Space, 7}});
 }
 
+// Of several landscapes named, the one that shapes the picture most: water, then the built or the
+// open land; mountains then stand behind it, a forest along it.
+Landscape primaryLandscape(const QList<Landscape> &named)
+{
+    for (Landscape l : {Landscape::Lake, Landscape::Sea, Landscape::City, Landscape::Desert,
+             Landscape::Forest, Landscape::Meadow, Landscape::Mountains, Landscape::Space}) {
+        if (named.contains(l))
+            return l;
+    }
+    return named.first();
+}
+
 } // namespace
 
 SceneRecipe SceneRecipe::compose(const PromptTraits &traits, const PaintSpec &spec, Rng &rng)
@@ -171,13 +226,16 @@ SceneRecipe SceneRecipe::compose(const PromptTraits &traits, const PaintSpec &sp
     SceneRecipe r;
     r.seed = rng.next();
     r.treatment = traits.treatment.value_or(Treatment::Photographic);
-    r.landscape = traits.landscapes.isEmpty() ? defaultLandscape(traits, rng) : traits.landscapes.first();
+    r.landscape
+        = traits.landscapes.isEmpty() ? defaultLandscape(traits, rng) : primaryLandscape(traits.landscapes);
     const bool mentions = traits.landscapes.contains(Landscape::Mountains);
     r.backdropMountains = r.landscape != Landscape::Mountains && r.landscape != Landscape::Space
         && r.landscape != Landscape::City && (mentions || rng.chance(0.45));
     r.treeLine = r.landscape != Landscape::Forest && traits.landscapes.contains(Landscape::Forest);
     if (r.landscape == Landscape::Mountains || r.landscape == Landscape::Lake)
         r.treeLine = r.treeLine || rng.chance(0.5);
+    if (r.landscape == Landscape::Meadow && traits.landscapes.contains(Landscape::Forest))
+        r.treeLine = true;
 
     // A forest hides a waterfall: it falls into a lake among the trees instead.
     if (r.landscape == Landscape::Forest && traits.motifs.contains(Motif::Waterfall)) {
@@ -202,28 +260,42 @@ SceneRecipe SceneRecipe::compose(const PromptTraits &traits, const PaintSpec &sp
 
     r.weather = traits.weather.value_or(
         weightedPick<Weather>(rng, {{Weather::Clear, 45}, {Weather::Cloudy, 40}, {Weather::Fog, 15}}));
+    // Snowy land now and then comes with falling snow.
+    if (!traits.weather && traits.wintry && rng.chance(0.25))
+        r.weather = Weather::Snow;
     if (r.landscape == Landscape::Space)
         r.weather = Weather::Clear;
+    r.wintry = r.landscape != Landscape::Space && (traits.wintry || r.weather == Weather::Snow);
 
     applyTimePalette(r, rng);
     if (r.landscape == Landscape::Space)
         applySpacePalette(r, rng);
-    if (r.weather == Weather::Snow) {
+    if (r.wintry) {
         r.ground = mix(r.ground, QColor(0xeef3fa), r.time == TimeOfDay::Night ? 0.35 : 0.8);
         r.landNear = mix(r.landNear, QColor(0xdfe7f2), r.time == TimeOfDay::Night ? 0.25 : 0.55);
     }
     if (r.landscape == Landscape::Desert) {
-        r.ground = tint(mix(r.ground, QColor(0xe0a862), 0.7), QColor(0xe39b4a), 0.6);
-        r.landNear = mix(r.landNear, QColor(0xc98a4b), r.time == TimeOfDay::Night ? 0.3 : 0.7);
-        r.landFar = mix(r.landFar, QColor(0xe7b47a), 0.5);
+        // Sand keeps its own colours, lit by the hour.
+        static const QRgb sand[4][3] = {
+            {0xe8b98a, 0xd39a6e, 0xe9c7a5}, // dawn: ground, near, far
+            {0xe6bf7e, 0xd19a55, 0xeed3a0}, // day
+            {0xe39a55, 0xc0713a, 0xe8b27a}, // sunset
+            {0x5a4a6e, 0x3b3152, 0x6f6288}, // night
+        };
+        const int hour = r.time == TimeOfDay::Dawn ? 0
+            : r.time == TimeOfDay::Day             ? 1
+            : r.time == TimeOfDay::Sunset          ? 2
+                                                   : 3;
+        r.ground = QColor(sand[hour][0]);
+        r.landNear = QColor(sand[hour][1]);
+        r.landFar = QColor(sand[hour][2]);
     }
     applyTreatmentPalette(r);
-    applyPromptColours(r, traits.colours);
 
     // Small colours for flowers, lit windows and the like: the prompt's first, then the palette's own.
-    r.blossoms = traits.colours;
     for (QRgb rgb : {0xff5a6eU, 0xffd34dU, 0xf7f7ffU, 0xb070ffU, 0xff8c42U})
         r.blossoms.append(QColor(rgb));
+    applyPromptColours(r, traits.colours);
 
     // The seed moves every hue a little and the lighting a little, so two seeds never look alike.
     const double hueShift = rng.range(-14, 14);
@@ -238,6 +310,10 @@ SceneRecipe SceneRecipe::compose(const PromptTraits &traits, const PaintSpec &sp
         everyColour(r, [](const QColor &c) { return scaleLightness(c, 1.12); });
     r.dark = traits.dark;
     r.autumn = traits.autumn;
+    if (r.autumn) {
+        for (QRgb leaf : {0xd9541eU, 0xf0a830U, 0xb8321fU})
+            r.blossoms.insert(r.promptBlossoms, QColor(leaf));
+    }
     if (traits.dark)
         everyColour(r, [](const QColor &c) { return scaleLightness(c, 0.72); });
 
@@ -252,12 +328,18 @@ SceneRecipe SceneRecipe::compose(const PromptTraits &traits, const PaintSpec &sp
             maybeAdd(Motif::Moon, 0.75);
         if (r.time != TimeOfDay::Night && r.weather != Weather::Rain)
             maybeAdd(Motif::Birds, 0.3);
-        if (r.time == TimeOfDay::Night && (r.weather == Weather::Snow || r.landscape == Landscape::Mountains))
+        if (r.time == TimeOfDay::Night && (r.wintry || r.landscape == Landscape::Mountains))
             maybeAdd(Motif::Aurora, 0.3);
         if (r.landscape == Landscape::Meadow)
             maybeAdd(Motif::LoneTree, 0.35);
         if (r.landscape == Landscape::Mountains || r.landscape == Landscape::Lake)
             maybeAdd(Motif::Castle, 0.08);
+        if (r.landscape == Landscape::Desert)
+            maybeAdd(Motif::Pyramids, 0.3);
+        if (r.landscape == Landscape::Sea || r.landscape == Landscape::Lake)
+            maybeAdd(Motif::Boats, 0.25);
+        if (r.landscape == Landscape::Sea && r.weather == Weather::Rain)
+            maybeAdd(Motif::Waves, 0.7);
     } else {
         maybeAdd(Motif::Planet, 0.7);
     }
@@ -322,7 +404,13 @@ SceneRecipe SceneRecipe::compose(const PromptTraits &traits, const PaintSpec &sp
     // Guidance 7 is neutral; lower guidance washes out, higher guidance sharpens colour and tone.
     r.contrast = std::clamp(1.0 + (spec.cfgScale - 7.0) * 0.035, 0.7, 1.5);
     r.saturation = std::clamp(1.0 + (spec.cfgScale - 7.0) * 0.045, 0.55, 1.6);
+    // Film grain belongs to the photographic looks; ancestral samplers leave a little noise on any
+    // look but the flat ones, where it would only muddy clean colour.
     const bool ancestral = spec.sampler.contains(QLatin1String("ancestral"));
-    r.grain = ancestral ? 0.035 : 0.018;
+    const bool photographic = r.treatment == Treatment::Photographic || r.treatment == Treatment::Cinematic;
+    const bool flat = r.treatment == Treatment::PixelArt || r.treatment == Treatment::LowPoly
+        || r.treatment == Treatment::StainedGlass || r.treatment == Treatment::PopArt
+        || r.treatment == Treatment::Mosaic;
+    r.grain = flat ? 0.0 : (photographic ? 0.012 : 0.0) + (ancestral ? 0.02 : 0.0);
     return r;
 }

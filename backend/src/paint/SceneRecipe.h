@@ -33,6 +33,7 @@ struct SceneRecipe
     QColor water;
     QColor accent, accent2;
     QList<QColor> blossoms; // small bright colours: flowers, lit windows, nebula clouds
+    int promptBlossoms = 0; // how many of the first blossoms the prompt asked for
 
     double horizon = 0.6; // fraction of the height
     QPointF sun; // fractions of width and height
@@ -45,6 +46,7 @@ struct SceneRecipe
     double grain = 0.02;
     bool dark = false;
     bool autumn = false; // foliage in reds and golds
+    bool wintry = false; // snow on the ground, the trees and the peaks
 
     std::uint64_t seed = 0; // for the painters' own streams
 

@@ -37,7 +37,7 @@ void TerrainPainter::mountains(Rng &rng, double baseY, bool fill)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     const int ranges = fill ? 4 : 3;
-    const bool snowy = r.weather == Weather::Snow || rng.chance(0.55);
+    const bool snowy = r.wintry || rng.chance(0.55);
     const bool lightSideLeft = r.sun.x() < 0.5;
     for (int i = 0; i < ranges; ++i) {
         const double depth = double(i) / (ranges - 1); // 0 far, 1 near
@@ -133,7 +133,7 @@ void TerrainPainter::hills(Rng &rng, int layers)
     QPainter p(&m_canvas.image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    const QColor grass = r.weather == Weather::Snow ? r.ground : mix(r.ground, QColor(0x6fa544), 0.25);
+    const QColor grass = r.wintry ? r.ground : mix(r.ground, QColor(0x6fa544), 0.25);
     for (int i = 0; i < layers; ++i) {
         const double depth = layers == 1 ? 1.0 : double(i) / (layers - 1);
         const double base = m_canvas.horizonY + (m_canvas.h - m_canvas.horizonY) * depth * 0.55;
@@ -212,7 +212,7 @@ void TerrainPainter::dunes(Rng &rng)
         p.setPen(Qt::NoPen);
         QLinearGradient shade(lightLeft ? 0 : m_canvas.w, 0, lightLeft ? m_canvas.w : 0, 0);
         shade.setColorAt(0, withAlpha(QColor(0, 0, 0), 0));
-        shade.setColorAt(1, withAlpha(mix(r.skyMiddle, QColor(0x3a1f14), 0.6), 0.25));
+        shade.setColorAt(1, withAlpha(mix(r.skyMiddle, QColor(0x3a1f14), 0.6), 0.4));
         p.save();
         p.setClipPath(body);
         p.fillRect(QRectF(0, base - amplitude * 2, m_canvas.w, m_canvas.h), shade);
@@ -297,6 +297,65 @@ void TerrainPainter::sea(Rng &rng)
     }
 }
 
+void TerrainPainter::rollingWaves(Rng &rng)
+{
+    const SceneRecipe &r = m_canvas.recipe;
+    QPainter p(&m_canvas.image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int bands = 4;
+    for (int i = 0; i < bands; ++i) {
+        const double depth = double(i + 1) / bands;
+        const double base = m_canvas.horizonY + (m_canvas.h - m_canvas.horizonY) * (0.15 + 0.85 * depth);
+        const double amplitude = m_canvas.h * (0.03 + 0.09 * depth);
+        const double wavelength = m_canvas.w * rng.range(0.28, 0.45) * (0.6 + 0.6 * depth);
+        const double phase = rng.range(0, 1);
+        // Each crest rises slowly and falls steeply, its tip pushed forward: a breaking wave.
+        auto crestY = [&](double x) {
+            double t = x / wavelength + phase;
+            t -= std::floor(t);
+            const double rise = t < 0.7 ? std::pow(t / 0.7, 1.8) : std::pow((1.0 - t) / 0.3, 0.6);
+            return base - amplitude * rise;
+        };
+        QPainterPath body;
+        body.moveTo(0, m_canvas.h + 1);
+        QPainterPath crest;
+        for (int k = 0; k <= 240; ++k) {
+            const double x = k / 240.0 * m_canvas.w;
+            body.lineTo(x, crestY(x));
+            if (k == 0)
+                crest.moveTo(x, crestY(x));
+            else
+                crest.lineTo(x, crestY(x));
+        }
+        body.lineTo(m_canvas.w, m_canvas.h + 1);
+        body.closeSubpath();
+        const QColor deep = mix(r.water, QColor(0x0b2a4a), 0.35 + 0.3 * depth);
+        QLinearGradient g(0, base - amplitude, 0, base + amplitude);
+        g.setColorAt(0, mix(deep, r.skyHorizon, 0.35));
+        g.setColorAt(1, deep.darker(130));
+        p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawPath(body);
+        // Foam along the crest, and spray where it breaks.
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(withAlpha(QColor(0xf4f8fb), 0.85), (1.0 + 2.5 * depth) * m_canvas.unit, Qt::SolidLine,
+            Qt::RoundCap));
+        p.drawPath(crest);
+        p.setPen(Qt::NoPen);
+        for (double x = (1.0 - phase + 0.7) * wavelength - wavelength; x < m_canvas.w + wavelength;
+             x += wavelength) {
+            for (int k = 0; k < int(10 + 20 * r.detail); ++k) {
+                const double fx = x + rng.gaussian() * wavelength * 0.04;
+                const double fy
+                    = crestY(std::clamp(fx, 0.0, double(m_canvas.w))) - rng.uniform() * amplitude * 0.3;
+                const double s = rng.range(0.6, 2.2) * m_canvas.unit * (0.5 + depth);
+                p.setBrush(withAlpha(QColor(0xffffff), rng.range(0.5, 0.9)));
+                p.drawEllipse(QPointF(fx, fy), s, s);
+            }
+        }
+    }
+}
+
 void TerrainPainter::lake(Rng &rng)
 {
     const SceneRecipe &r = m_canvas.recipe;
@@ -337,7 +396,7 @@ void TerrainPainter::lake(Rng &rng)
 void TerrainPainter::flowers(Rng &rng)
 {
     const SceneRecipe &r = m_canvas.recipe;
-    if (r.weather == Weather::Snow)
+    if (r.wintry)
         return;
     QPainter p(&m_canvas.image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -356,14 +415,16 @@ void TerrainPainter::flowers(Rng &rng)
         p.drawLine(QPointF(x, y), QPointF(x + lean, y - length));
     }
     p.setPen(Qt::NoPen);
-    const int blooms = m_canvas.count(320, 0.9);
+    const int blooms = m_canvas.count(r.promptBlossoms > 0 ? 700 : 380, 0.9);
     const bool night = r.time == TimeOfDay::Night;
     for (int i = 0; i < blooms; ++i) {
         const double t = std::pow(rng.uniform(), 0.8);
         const double y = top + t * (m_canvas.h - top);
         const double x = rng.uniform() * m_canvas.w;
         const double size = (0.8 + 4.5 * t) * m_canvas.unit;
-        QColor c = r.blossoms[rng.integer(0, int(r.blossoms.size()) - 1)];
+        // Mostly the flowers the prompt named, with a few others among them.
+        const int pool = r.promptBlossoms > 0 && rng.chance(0.8) ? r.promptBlossoms : int(r.blossoms.size());
+        QColor c = r.blossoms[rng.integer(0, pool - 1)];
         if (night)
             c = mix(c, r.skyMiddle, 0.55);
         for (int petal = 0; petal < 5; ++petal) {

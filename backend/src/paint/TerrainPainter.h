@@ -18,6 +18,8 @@ public:
     void hills(Rng &rng, int layers);
     void dunes(Rng &rng);
     void sea(Rng &rng);
+    // Tall breaking waves with curling white crests, in front of the sea.
+    void rollingWaves(Rng &rng);
     // Mirrors everything above the horizon into still water below it.
     void lake(Rng &rng);
     void flowers(Rng &rng);

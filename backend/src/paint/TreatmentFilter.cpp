@@ -97,7 +97,17 @@ void TreatmentFilter::apply(QImage &image)
 
 void TreatmentFilter::bloom(QImage &image, int threshold, double radius, double amount)
 {
-    const QImage bright = ImageOps::wideBlur(ImageOps::brightPass(image, threshold), int(radius * m_unit));
+    // The glow has no detail: find the bright parts and blur them on a reduced copy.
+    const int pixels = int(radius * m_unit);
+    const int factor = std::clamp(pixels / 4, 1, 8);
+    QImage small = image
+                       .scaled(std::max(1, image.width() / factor), std::max(1, image.height() / factor),
+                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       .convertToFormat(QImage::Format_RGB32);
+    small = ImageOps::brightPass(small, threshold);
+    ImageOps::boxBlur(small, std::max(1, pixels / factor / 2));
+    const QImage bright = small.scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_RGB32);
     ImageOps::screen(image, bright, amount);
 }
 
@@ -149,8 +159,8 @@ void TreatmentFilter::outline(QImage &image, int threshold, QRgb inkColour, doub
 
 void TreatmentFilter::photographic(QImage &image)
 {
-    // A lens: a touch of softness, light blooming around highlights, darker corners.
-    ImageOps::boxBlur(image, std::max(1, int(0.6 * m_unit)));
+    // A lens: crisp colour, light blooming around highlights, darker corners.
+    ImageOps::adjust(image, 1.08, 1.12);
     bloom(image, 175, 28, 0.45);
     ImageOps::vignette(image, 0.28);
 }
@@ -174,16 +184,25 @@ void TreatmentFilter::cinematic(QImage &image)
 
 void TreatmentFilter::oil(QImage &image, bool impressionist)
 {
-    QImage source = image.copy();
-    ImageOps::boxBlur(source, std::max(1, int(1.5 * m_unit)));
-    const auto luma = ImageOps::luminance(source);
+    // Stroke colours and directions come from a softened copy at a reduced size (strokes are
+    // several pixels wide: finer detail would be lost under them anyway).
     const int w = image.width();
     const int h = image.height();
+    const int reduction = std::max(1, int(std::round(m_unit * 2)));
+    QImage source = image
+                        .scaled(std::max(1, w / reduction), std::max(1, h / reduction), Qt::IgnoreAspectRatio,
+                            Qt::SmoothTransformation)
+                        .convertToFormat(QImage::Format_RGB32);
+    ImageOps::boxBlur(source, 1);
+    const auto luma = ImageOps::luminance(source);
+    const int sw = source.width();
+    const int sh = source.height();
     auto L = [&](int x, int y) {
-        return int(luma[size_t(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)]);
+        return int(
+            luma[size_t(std::clamp(y / reduction, 0, sh - 1)) * sw + std::clamp(x / reduction, 0, sw - 1)]);
     };
     // An underpainting in broad, soft strokes, then the strokes on top.
-    ImageOps::boxBlur(image, std::max(1, int(3 * m_unit)));
+    image = ImageOps::wideBlur(image, int(6 * m_unit));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const double fine = 1.25 - 0.55 * m_recipe.detail; // more steps, finer brushwork
@@ -194,7 +213,7 @@ void TreatmentFilter::oil(QImage &image, bool impressionist)
     for (int i = 0; i < strokes; ++i) {
         const int x = int(m_rng.next() % std::uint64_t(w));
         const int y = int(m_rng.next() % std::uint64_t(h));
-        QColor c = QColor::fromRgb(ImageOps::pixelAt(source, x, y));
+        QColor c = QColor::fromRgb(ImageOps::pixelAt(source, x / reduction, y / reduction));
         if (impressionist) {
             c = shiftHue(scaleSaturation(c, 1.25), m_rng.range(-14, 14));
             c = scaleLightness(c, m_rng.range(0.9, 1.15));
@@ -253,7 +272,7 @@ void TreatmentFilter::watercolour(QImage &image)
         auto *row = reinterpret_cast<QRgb *>(flat.scanLine(y));
         for (int x = 0; x < flat.width(); ++x) {
             const int l = (qRed(row[x]) * 54 + qGreen(row[x]) * 183 + qBlue(row[x]) * 19) >> 8;
-            const int a = 40 + l / 4;
+            const int a = 24 + l / 6;
             row[x] = qRgb(qRed(row[x]) + (((qRed(paper) - qRed(row[x])) * a) >> 8),
                 qGreen(row[x]) + (((qGreen(paper) - qGreen(row[x])) * a) >> 8),
                 qBlue(row[x]) + (((qBlue(paper) - qBlue(row[x])) * a) >> 8));
@@ -560,7 +579,7 @@ void TreatmentFilter::pastel(QImage &image)
 {
     const QImage soft = ImageOps::wideBlur(image, int(6 * m_unit));
     ImageOps::blend(image, soft, 0.45);
-    ImageOps::adjust(image, 0.82, 0.8, 0.08);
+    ImageOps::adjust(image, 0.88, 1.0, 0.05);
     QImage tint(image.size(), QImage::Format_RGB32);
     QPainter p(&tint);
     QLinearGradient g(0, 0, image.width(), image.height());

@@ -136,8 +136,10 @@ void BackendServer::Impl::route()
             const double ms = t_requestStart.time_since_epoch().count() == 0
                 ? 0.0
                 : std::chrono::duration<double, std::milli>(now - t_requestStart).count();
-            log.record(QString::fromStdString(req.remote_addr), QString::fromStdString(req.method),
-                QString::fromStdString(req.path), res.status, ms);
+            // A request the server could not even parse has no client address or start time.
+            log.record(
+                req.remote_addr.empty() ? QStringLiteral("-") : QString::fromStdString(req.remote_addr),
+                QString::fromStdString(req.method), QString::fromStdString(req.path), res.status, ms);
             t_requestStart = {};
         });
     }

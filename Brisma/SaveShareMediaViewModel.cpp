@@ -1,0 +1,55 @@
+#include "SaveShareMediaViewModel.h"
+
+#include "core/GenerationRequest.h"
+#include "core/PromptComposer.h"
+#include "core/ResultImageIndex.h"
+#include "platform/Diagnostics.h"
+#include "store/DBManager.h"
+#include "store/PromptStabilityData.h"
+
+SaveShareMediaViewModel::SaveShareMediaViewModel(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void SaveShareMediaViewModel::generateAgain()
+{
+    GenerationRequest::start(this, delegate,
+        PromptComposer::composed(stabilityAIData.prompt.value_or(QString()), currentAIStyle),
+        stabilityAIData);
+}
+
+StabilityImages SaveShareMediaViewModel::resultImage(qsizetype index) const
+{
+    return ResultImageIndex::imageAt(stabilityResponseModel, index);
+}
+
+void SaveShareMediaViewModel::storeResultAsProject()
+{
+    if (!stabilityResponseModel)
+        return;
+    PromptStabilityData project = PromptStabilityData(*stabilityResponseModel);
+    project.isDraft = true;
+    qCDebug(lcDiagnostics) << "stabilityData " << project;
+
+    ObjectStore *store = DBManager::shared().localDB();
+    if (!store) {
+        const QString reason = DBManager::shared().openError();
+        m_storeFailureMessage = reason.isEmpty()
+            ? QStringLiteral("The project store is not open.")
+            : QStringLiteral("The project store is not open: %1").arg(reason);
+        return;
+    }
+    const StoreResult stored = store->write([store, &project] { return store->add(project); });
+    if (!stored) {
+        // Nothing was stored and the result stays unsaved; the screen goes on without the hint.
+        m_storeFailureMessage = stored.errorMessage();
+        qCDebug(lcDiagnostics) << "Storing the result failed:" << stored.errorMessage();
+        return;
+    }
+    m_storeFailureMessage.clear();
+    // Marked saved only once the project is in the file, so the two never disagree.
+    artSaved = true;
+    if (reloadPopView)
+        reloadPopView(true);
+}

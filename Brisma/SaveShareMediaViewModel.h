@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/AIArtGeneratorDelegate.h"
+#include "core/CutOutModel.h"
+#include "core/StabilityAiData.h"
+#include "core/StabilityImages.h"
+#include "core/StyleDataModel.h"
+#include "platform/WeakDelegate.h"
+
+#include <QObject>
+#include <functional>
+#include <optional>
+
+// The logic behind the result screen: the shown result with the parameters and style it was
+// made with, storing it as a project, and making it again. The opening screen fills
+// stabilityAIData, currentAIStyle and stabilityResponseModel before it shows the result screen.
+class SaveShareMediaViewModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SaveShareMediaViewModel(QObject *parent = nullptr);
+
+    WeakDelegate<AIArtGeneratorDelegate> delegate;
+    // Parameters of the shown result; its prompt is the user's, without style text.
+    StabilityAiData stabilityAIData;
+    std::optional<StyleDataModel> currentAIStyle;
+    std::optional<CutOutModel> stabilityResponseModel;
+    // Becomes true once the shown result has been stored as a project.
+    bool artSaved = false;
+    // Called with true after each successful store.
+    std::function<void(bool)> reloadPopView;
+
+    // Runs the shown request again with the same parameters; the outcome reaches `delegate`.
+    void generateAgain();
+    // The image record at index of the shown result, or an empty record.
+    StabilityImages resultImage(qsizetype index) const;
+    // Stores the shown result as a new project; nothing happens without a result or while the
+    // store is not open.
+    void storeResultAsProject();
+    // Why the last store did not happen, for callers that report it; empty after a success.
+    const QString &storeFailureMessage() const { return m_storeFailureMessage; }
+
+private:
+    QString m_storeFailureMessage;
+};

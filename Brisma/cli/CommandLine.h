@@ -1,0 +1,13 @@
+#pragma once
+
+// The headless face of the application: `brisma create ...`, `brisma projects`,
+// `brisma history`, `brisma --help`. main() asks the first question before it makes the
+// application's window and hands over to the second when the answer is yes.
+
+// Whether the arguments name a command (or ask for help) rather than starting the window.
+bool isCommandLineInvocation(int argc, char **argv);
+
+// Runs the command and returns its exit status (0 success, 1 failure, 2 usage error); it never
+// calls exit(). Makes the core application object when there is none yet, and runs the event
+// loop while the command waits for the backend.
+int runCommandLine(int argc, char **argv);

@@ -1,0 +1,81 @@
+#include "cli/CommandLineTool.h"
+
+#include "cli/CommandLineHelp.h"
+#include "cli/CommandLineParser.h"
+#include "cli/CreateCommand.h"
+#include "cli/ExitCode.h"
+#include "cli/HistoryCommand.h"
+#include "cli/ProjectsCommand.h"
+#include "platform/DeploymentConfig.h"
+#include "store/DBManager.h"
+
+#include <QDir>
+
+CommandLineTool::CommandLineTool(QTextStream &out, QTextStream &err, QObject *parent)
+    : QObject(parent)
+    , m_output(out, err)
+{
+}
+
+void CommandLineTool::start(const QStringList &arguments)
+{
+    const ParsedCommandLine parsed = CommandLineParser::parse(arguments);
+    if (!parsed.ok()) {
+        m_output.printError(QStringLiteral("brisma: %1").arg(parsed.usageError));
+        m_output.printError(CommandLineHelp::pointer());
+        finish(ExitCode::usage);
+        return;
+    }
+    run(*parsed.invocation);
+}
+
+void CommandLineTool::run(const CommandLineInvocation &invocation)
+{
+    if (invocation.command == CommandLineInvocation::Command::help) {
+        m_output.print(CommandLineHelp::text(invocation.helpTopic).trimmed());
+        finish(ExitCode::success);
+        return;
+    }
+
+    // Before anything opens the store or the preferences.
+    if (invocation.dataDir)
+        useDataFolder(*invocation.dataDir);
+
+    switch (invocation.command) {
+    case CommandLineInvocation::Command::create: {
+        DBManager::shared().configureLocalDB();
+        auto *command = new CreateCommand(invocation.create, m_output, this);
+        connect(command, &CreateCommand::finished, this, [this, command](int exitCode) {
+            command->deleteLater();
+            finish(exitCode);
+        });
+        command->start();
+        return;
+    }
+    case CommandLineInvocation::Command::projects:
+        DBManager::shared().configureLocalDB();
+        finish(ProjectsCommand::run(invocation.projectsAsJson, m_output));
+        return;
+    case CommandLineInvocation::Command::history:
+        finish(HistoryCommand::run(invocation.clearHistory, m_output));
+        return;
+    case CommandLineInvocation::Command::help:
+        break;
+    }
+}
+
+void CommandLineTool::useDataFolder(const QString &path)
+{
+    DeploymentConfig config = DeploymentConfig::current();
+    config.dataDir = QDir(path).absolutePath();
+    DeploymentConfig::setCurrent(config);
+}
+
+void CommandLineTool::finish(int exitCode)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_exitCode = exitCode;
+    Q_EMIT finished(exitCode);
+}

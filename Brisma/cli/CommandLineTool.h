@@ -1,0 +1,36 @@
+#pragma once
+
+#include "cli/CommandLineInvocation.h"
+#include "cli/ConsoleOutput.h"
+
+#include <QObject>
+#include <QStringList>
+
+// Runs one command line: reads the arguments, chooses the data folder, opens what the command
+// needs and runs it. Work that waits for the backend runs on the event loop; finished tells the
+// exit status, possibly before start returns.
+class CommandLineTool : public QObject
+{
+    Q_OBJECT
+
+public:
+    CommandLineTool(QTextStream &out, QTextStream &err, QObject *parent = nullptr);
+
+    // The arguments as the process received them, the program name first.
+    void start(const QStringList &arguments);
+
+    bool isFinished() const { return m_finished; }
+    int exitCode() const { return m_exitCode; }
+
+Q_SIGNALS:
+    void finished(int exitCode);
+
+private:
+    void run(const CommandLineInvocation &invocation);
+    void useDataFolder(const QString &path);
+    void finish(int exitCode);
+
+    ConsoleOutput m_output;
+    bool m_finished = false;
+    int m_exitCode = 0;
+};

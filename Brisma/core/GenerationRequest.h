@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/AIArtGeneratorDelegate.h"
+#include "core/ErrorObject.h"
+#include "core/StabilityAiData.h"
+#include "platform/WeakDelegate.h"
+
+#include <QObject>
+#include <QString>
+
+// The one road of every generation, shared by the create screen's and the result screen's
+// view models: check the network, send the composed prompt with the record's parameters and
+// starting image, and tell the delegate how it ended. The reply is bound to the context (the
+// view model): once that is gone, the reply is dropped.
+class GenerationRequest
+{
+public:
+    static void start(QObject *context, const WeakDelegate<AIArtGeneratorDelegate> &delegate,
+        const QString &composedPrompt, const StabilityAiData &stabilityData);
+
+    // The text a failed request hands to generationFailed: the client's message, with the
+    // rejected HTTP status when there is one.
+    static QString failureText(const ErrorObject &error);
+};

@@ -1,0 +1,392 @@
+#include "screens/create/CreateStyleView.h"
+
+#include "screens/create/CreateScreenIcons.h"
+#include "screens/create/CreateWithImagesView.h"
+#include "screens/create/IdeasGridView.h"
+#include "screens/create/PromptFieldRules.h"
+#include "screens/create/PromptTextView.h"
+#include "screens/create/StyleStripView.h"
+#include "shell/AppColor.h"
+#include "shell/Font.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+constexpr int sideMargin = 16;
+
+QFont fontOf(FontName name, double points)
+{
+    return Font {FontType::installed(name), FontSize::custom(points)}.instance();
+}
+
+QString rgba(const QColor &color)
+{
+    return QStringLiteral("rgba(%1,%2,%3,%4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alpha());
+}
+
+QPushButton *makeButton(const QString &objectName, const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QWidget *makeContainer(const QString &objectName, QWidget *parent)
+{
+    auto *container = new QWidget(parent);
+    container->setObjectName(objectName);
+    container->setAttribute(Qt::WA_StyledBackground);
+    return container;
+}
+
+QWidget *wrapInContainer(const QString &objectName, QPushButton *button, QWidget *parent)
+{
+    QWidget *container = makeContainer(objectName, parent);
+    auto *layout = new QHBoxLayout(container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    button->setParent(container);
+    layout->addWidget(button);
+    return container;
+}
+
+QLabel *makeCaption(const QString &objectName, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setContentsMargins(sideMargin, 0, sideMargin, 0);
+    return label;
+}
+
+} // namespace
+
+CreateStyleView::CreateStyleView(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("createStyleView"));
+    setAttribute(Qt::WA_StyledBackground);
+    auto *screenLayout = new QVBoxLayout(this);
+    screenLayout->setContentsMargins(0, 0, 0, 0);
+    screenLayout->setSpacing(0);
+    buildTopArea(screenLayout);
+
+    contentScrollView = new QScrollArea(this);
+    contentScrollView->setObjectName(QStringLiteral("contentScrollView"));
+    contentScrollView->setFrameShape(QFrame::NoFrame);
+    contentScrollView->setWidgetResizable(true);
+    contentScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    contentScrollView->verticalScrollBar()->setSingleStep(20);
+    contentView = new QWidget;
+    contentView->setObjectName(QStringLiteral("contentView"));
+    contentView->setAttribute(Qt::WA_StyledBackground);
+    auto *content = new QVBoxLayout(contentView);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->setSpacing(0);
+    buildPromptArea(content);
+    buildSimpleModeTools(content);
+    buildExpertRow(content);
+    buildCatalogues(content);
+    bottomSpacer = new QWidget(contentView);
+    bottomSpacer->setObjectName(QStringLiteral("bottomSpacer"));
+    bottomSpacer->setFixedHeight(CreateWithImagesView::fixedHeight + 12);
+    content->addWidget(bottomSpacer);
+    content->addStretch(1);
+    contentScrollView->setWidget(contentView);
+    screenLayout->addWidget(contentScrollView, 1);
+
+    setPromptGeometry(PromptFieldRules::minimumHeight, PromptFieldRules::restingTopDistance);
+    applyLook();
+}
+
+void CreateStyleView::buildTopArea(QVBoxLayout *screenLayout)
+{
+    topAreaView = makeContainer(QStringLiteral("topAreaView"), this);
+    topAreaView->setFixedHeight(topAreaHeight);
+    auto *row = new QHBoxLayout(topAreaView);
+    row->setContentsMargins(sideMargin, 8, sideMargin, 8);
+    row->setSpacing(10);
+    appTitleLabel = new QLabel(QStringLiteral("Tolvane.Ai"), topAreaView);
+    appTitleLabel->setObjectName(QStringLiteral("appTitleLabel"));
+    row->addWidget(appTitleLabel, 1);
+    promptHistoryButton = makeButton(QStringLiteral("promptHistoryButton"), {}, topAreaView);
+    promptHistoryButton->setToolTip(QStringLiteral("Prompt history"));
+    settingButton = makeButton(QStringLiteral("settingButton"), {}, topAreaView);
+    settingButton->setToolTip(QStringLiteral("My projects"));
+    for (QPushButton *button : {promptHistoryButton, settingButton}) {
+        button->setFixedSize(40, 40);
+        button->setIconSize(QSize(22, 22));
+        row->addWidget(button);
+    }
+
+    // The edit title covers the whole top area while the screen edits a shown result.
+    editPromptTopView = makeContainer(QStringLiteral("editPromptTopView"), topAreaView);
+    auto *editRow = new QHBoxLayout(editPromptTopView);
+    editRow->setContentsMargins(8, 8, sideMargin, 8);
+    backButton = makeButton(QStringLiteral("backButton"), {}, editPromptTopView);
+    backButton->setFixedSize(40, 40);
+    backButton->setIconSize(QSize(22, 22));
+    backButton->setToolTip(QStringLiteral("Back"));
+    editPromptLabel = new QLabel(QStringLiteral("Edit prompt"), editPromptTopView);
+    editPromptLabel->setObjectName(QStringLiteral("editPromptLabel"));
+    editPromptLabel->setAlignment(Qt::AlignCenter);
+    editRow->addWidget(backButton);
+    editRow->addWidget(editPromptLabel, 1);
+    editRow->addSpacing(40);
+    editPromptTopView->hide();
+    screenLayout->addWidget(topAreaView);
+}
+
+void CreateStyleView::buildPromptArea(QVBoxLayout *content)
+{
+    promptTopSpacer = new QWidget(contentView);
+    promptTopSpacer->setObjectName(QStringLiteral("promptTopSpacer"));
+    auto *spacerLayout = new QVBoxLayout(promptTopSpacer);
+    spacerLayout->setContentsMargins(sideMargin + 4, 0, sideMargin, 10);
+    headlineLabel = new QLabel(QStringLiteral("Turn your words into art"), promptTopSpacer);
+    headlineLabel->setObjectName(QStringLiteral("headlineLabel"));
+    spacerLayout->addStretch(1);
+    spacerLayout->addWidget(headlineLabel);
+    content->addWidget(promptTopSpacer);
+
+    enterPromtTextBackView = makeContainer(QStringLiteral("enterPromtTextBackView"), contentView);
+    auto *area = new QVBoxLayout(enterPromtTextBackView);
+    area->setContentsMargins(12, 8, 10, 8);
+    area->setSpacing(2);
+    prompTextView = new PromptTextView(enterPromtTextBackView);
+    prompTextView->setObjectName(QStringLiteral("prompTextView"));
+    area->addWidget(prompTextView);
+    auto *footer = new QHBoxLayout;
+    footer->setContentsMargins(0, 0, 0, 0);
+    textCountButton = makeButton(
+        QStringLiteral("textCountButton"), PromptFieldRules::counterText({}), enterPromtTextBackView);
+    textCountButton->setFlat(true);
+    clearPrompTextButton = makeButton(QStringLiteral("clearPrompTextButton"), {}, enterPromtTextBackView);
+    clearPrompTextButton->setFixedSize(28, 28);
+    clearPrompTextButton->setIconSize(QSize(20, 20));
+    clearPrompTextButton->setToolTip(QStringLiteral("Clear the prompt"));
+    footer->addWidget(textCountButton);
+    footer->addStretch(1);
+    footer->addWidget(clearPrompTextButton);
+    area->addLayout(footer);
+
+    auto *holder = new QHBoxLayout;
+    holder->setContentsMargins(sideMargin, 0, sideMargin, 0);
+    holder->addWidget(enterPromtTextBackView);
+    content->addLayout(holder);
+}
+
+void CreateStyleView::buildSimpleModeTools(QVBoxLayout *content)
+{
+    simpleModeEditingOptionsStackView
+        = makeContainer(QStringLiteral("simpleModeEditingOptionsStackView"), contentView);
+    auto *row = new QHBoxLayout(simpleModeEditingOptionsStackView);
+    row->setContentsMargins(sideMargin, 14, sideMargin, 0);
+    row->setSpacing(10);
+    styleButton = makeButton(
+        QStringLiteral("styleButton"), QStringLiteral("Style"), simpleModeEditingOptionsStackView);
+    styleButtonContainerView = wrapInContainer(
+        QStringLiteral("styleButtonContainerView"), styleButton, simpleModeEditingOptionsStackView);
+    randomInSimpleModeButton = makeButton(QStringLiteral("randomInSimpleModeButton"),
+        QStringLiteral("Random"), simpleModeEditingOptionsStackView);
+    randomInSimpleModeContainerView = wrapInContainer(QStringLiteral("randomInSimpleModeContainerView"),
+        randomInSimpleModeButton, simpleModeEditingOptionsStackView);
+    enhanceButton = makeButton(
+        QStringLiteral("enhanceButton"), QStringLiteral("Modifiers"), simpleModeEditingOptionsStackView);
+    enhanceButtonContainerView = wrapInContainer(
+        QStringLiteral("enhanceButtonContainerView"), enhanceButton, simpleModeEditingOptionsStackView);
+    for (QWidget *container :
+        {styleButtonContainerView, randomInSimpleModeContainerView, enhanceButtonContainerView}) {
+        container->setFixedHeight(40);
+        row->addWidget(container, 1);
+    }
+    for (QPushButton *button : {styleButton, randomInSimpleModeButton, enhanceButton}) {
+        button->setFixedHeight(40);
+        button->setIconSize(QSize(18, 18));
+    }
+    content->addWidget(simpleModeEditingOptionsStackView);
+}
+
+void CreateStyleView::buildExpertRow(QVBoxLayout *content)
+{
+    exportModeContainerView = makeContainer(QStringLiteral("exportModeContainerView"), contentView);
+    auto *row = new QHBoxLayout(exportModeContainerView);
+    row->setContentsMargins(14, 10, 10, 10);
+    row->setSpacing(12);
+    exportModeSwitchHolder = new QWidget(exportModeContainerView);
+    exportModeSwitchHolder->setObjectName(QStringLiteral("exportModeSwitchHolder"));
+    exportModeSwitchHolder->setFixedSize(51, 31);
+    showAdvancedLabel = new QLabel(QStringLiteral("Turn on for more options"), exportModeContainerView);
+    showAdvancedLabel->setObjectName(QStringLiteral("showAdvancedLabel"));
+    randomButton
+        = makeButton(QStringLiteral("randomButton"), QStringLiteral("Random"), exportModeContainerView);
+    randomButton->setFixedHeight(34);
+    randomButton->setIconSize(QSize(18, 18));
+    randomContainerView
+        = wrapInContainer(QStringLiteral("randomContainerView"), randomButton, exportModeContainerView);
+    randomContainerView->hide();
+    row->addWidget(exportModeSwitchHolder);
+    row->addWidget(showAdvancedLabel, 1);
+    row->addWidget(randomContainerView);
+
+    auto *holder = new QHBoxLayout;
+    holder->setContentsMargins(sideMargin, 14, sideMargin, 0);
+    holder->addWidget(exportModeContainerView);
+    content->addLayout(holder);
+
+    expertModeContainerView = makeContainer(QStringLiteral("expertModeContainerView"), contentView);
+    auto *panelLayout = new QVBoxLayout(expertModeContainerView);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    setExpertContainerHeight(collapsedExpertHeight);
+    content->addWidget(expertModeContainerView);
+}
+
+void CreateStyleView::buildCatalogues(QVBoxLayout *content)
+{
+    mostPopularLabel
+        = makeCaption(QStringLiteral("mostPopularLabel"), QStringLiteral("Most popular styles"), contentView);
+    content->addSpacing(10);
+    content->addWidget(mostPopularLabel);
+    content->addSpacing(10);
+    mostPopularPromptCollectionView = new StyleStripView(contentView);
+    content->addWidget(mostPopularPromptCollectionView);
+
+    tryTheseIdeaLabel
+        = makeCaption(QStringLiteral("tryTheseIdeaLabel"), QStringLiteral("Try these ideas"), contentView);
+    content->addSpacing(24);
+    content->addWidget(tryTheseIdeaLabel);
+    content->addSpacing(10);
+    preDefinedIdeasCollectionView = new IdeasGridView(contentView);
+    preDefinedIdeasCollectionView->setFixedHeight(0);
+    content->addWidget(preDefinedIdeasCollectionView);
+}
+
+void CreateStyleView::setPromptGeometry(double fieldHeight, double topDistance)
+{
+    m_fieldHeight = fieldHeight;
+    m_topDistance = topDistance;
+    prompTextView->setFixedHeight(int(std::lround(fieldHeight)));
+    promptTopSpacer->setFixedHeight(int(std::lround(topDistance)));
+    // The headline gives way as the field grows into its space.
+    const double room = (topDistance - 10.0) / (PromptFieldRules::restingTopDistance - 10.0);
+    headlineLabel->setVisible(room > 0.6);
+}
+
+void CreateStyleView::setExpertContainerHeight(int height)
+{
+    expertModeContainerView->setFixedHeight(height);
+}
+
+void CreateStyleView::setStyleButtonHighlighted(bool highlighted)
+{
+    m_styleHighlighted = highlighted;
+    applyLook();
+}
+
+void CreateStyleView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyLook();
+}
+
+void CreateStyleView::applyLook()
+{
+    if (m_applyingLook)
+        return;
+    m_applyingLook = true;
+    const QColor background = AppColor::color(AppColor::appBackground, this);
+    const QColor title = AppColor::color(AppColor::appTextTitleColor, this);
+    const QColor white = AppColor::color(AppColor::appTextWhiteColor, this);
+    const QColor lightGray = AppColor::color(AppColor::appTextLightGray, this);
+    const QColor placeholder = AppColor::color(AppColor::appTextPlaceholder, this);
+    const QColor gray = AppColor::color(AppColor::appGray, this);
+    const QColor blue = AppColor::color(AppColor::appBlueColor, this);
+    const QColor fieldBackground = AppColor::color(AppColor::txtViewBgColor, this);
+    const QColor toolBackground = AppColor::color(AppColor::appGrayBackground, this);
+
+    setStyleSheet(QStringLiteral(
+        "#createStyleView, #contentView, #topAreaView, #editPromptTopView { background: %1; }"
+        " QScrollArea#contentScrollView { background: %1; border: none; }"
+        " QScrollBar:vertical { width: 4px; background: transparent; }"
+        " QScrollBar::handle:vertical { background: %2; border-radius: 2px; min-height: 30px; }"
+        " QScrollBar::add-line, QScrollBar::sub-line { height: 0; }")
+                      .arg(rgba(background), rgba(gray)));
+
+    appTitleLabel->setFont(fontOf(FontName::myRiadBold, 24));
+    appTitleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(rgba(title)));
+    const QString roundButton
+        = QStringLiteral("QPushButton { background: %1; border: none; border-radius: 20px; }"
+                         " QPushButton:pressed { background: %2; }")
+              .arg(rgba(toolBackground), rgba(gray));
+    for (QPushButton *button : {promptHistoryButton, settingButton, backButton})
+        button->setStyleSheet(roundButton);
+    promptHistoryButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::history, title));
+    settingButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::projects, title));
+    backButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::back, title));
+    editPromptLabel->setFont(fontOf(FontName::myRiadSemiBold, 18));
+    editPromptLabel->setStyleSheet(QStringLiteral("color: %1;").arg(rgba(white)));
+
+    headlineLabel->setFont(fontOf(FontName::myRiadSemiBold, 20));
+    headlineLabel->setStyleSheet(QStringLiteral("color: %1;").arg(rgba(title)));
+
+    enterPromtTextBackView->setStyleSheet(QStringLiteral(
+        "#enterPromtTextBackView { background: %1; border: 1px solid %2; border-radius: 16px; }")
+                                              .arg(rgba(fieldBackground), rgba(gray)));
+    prompTextView->setFont(fontOf(FontName::myRiadRegular, 17));
+    prompTextView->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; }"));
+    textCountButton->setFont(fontOf(FontName::myRiadRegular, 13));
+    textCountButton->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; background: transparent; border: none; text-align: left; }")
+            .arg(rgba(placeholder)));
+    clearPrompTextButton->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; border: none; }"));
+    clearPrompTextButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::clear, placeholder));
+
+    QColor highlighted = blue;
+    highlighted.setAlphaF(0.5);
+    const QString toolContainer
+        = QStringLiteral("#%1 { background: %2; border-radius: 20px; border: 1px solid %3; }");
+    const QString toolButton = QStringLiteral("QPushButton { color: %1; background: transparent; border: "
+                                              "none; font-weight: 600; padding: 0 8px; }");
+    styleButtonContainerView->setStyleSheet(
+        toolContainer.arg(styleButtonContainerView->objectName(),
+            m_styleHighlighted ? rgba(highlighted) : QStringLiteral("transparent"),
+            m_styleHighlighted ? rgba(blue) : rgba(gray))
+        + toolButton.arg(rgba(lightGray)));
+    for (QWidget *container :
+        {randomInSimpleModeContainerView, enhanceButtonContainerView, randomContainerView})
+        container->setStyleSheet(
+            toolContainer.arg(container->objectName(), rgba(toolBackground), rgba(toolBackground))
+            + toolButton.arg(rgba(lightGray)));
+    for (QPushButton *button : {styleButton, randomInSimpleModeButton, enhanceButton, randomButton})
+        button->setFont(fontOf(FontName::myRiadSemiBold, 14));
+    styleButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::style, lightGray));
+    randomInSimpleModeButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::random, lightGray));
+    randomButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::random, lightGray));
+    enhanceButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::modifiers, lightGray));
+
+    exportModeContainerView->setStyleSheet(
+        QStringLiteral("#exportModeContainerView { background: %1; border-radius: 16px; }")
+            .arg(rgba(fieldBackground)));
+    showAdvancedLabel->setFont(fontOf(FontName::myRiadSemiBold, 15));
+    showAdvancedLabel->setStyleSheet(QStringLiteral("color: %1;").arg(rgba(white)));
+
+    for (QLabel *caption : {mostPopularLabel, tryTheseIdeaLabel}) {
+        caption->setFont(fontOf(FontName::myRiadBold, 18));
+        caption->setStyleSheet(QStringLiteral("color: %1;").arg(rgba(title)));
+    }
+    m_applyingLook = false;
+}

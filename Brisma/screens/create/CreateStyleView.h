@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QWidget>
+
+class IdeasGridView;
+class PromptTextView;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+class StyleStripView;
+
+// The widgets of the create screen and their look, as its layout resource would describe them:
+// a fixed top area over one vertical scroll view that holds the prompt area, the tools, the
+// expert row and its container, the style strip and the ideas grid. Behaviour lives in
+// CreateStyleViewController; this class only builds, names and styles.
+class CreateStyleView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int topAreaHeight = 56;
+    static constexpr int collapsedExpertHeight = 14;
+
+    explicit CreateStyleView(QWidget *parent = nullptr);
+
+    // Top area
+    QWidget *topAreaView = nullptr;
+    QLabel *appTitleLabel = nullptr;
+    QPushButton *promptHistoryButton = nullptr;
+    QPushButton *settingButton = nullptr;
+    QWidget *editPromptTopView = nullptr;
+    QPushButton *backButton = nullptr;
+    QLabel *editPromptLabel = nullptr;
+
+    QScrollArea *contentScrollView = nullptr;
+    QWidget *contentView = nullptr;
+
+    // Prompt area
+    QWidget *promptTopSpacer = nullptr;
+    QLabel *headlineLabel = nullptr;
+    QWidget *enterPromtTextBackView = nullptr;
+    PromptTextView *prompTextView = nullptr;
+    QPushButton *clearPrompTextButton = nullptr;
+    QPushButton *textCountButton = nullptr;
+
+    // Simple-mode tools
+    QWidget *simpleModeEditingOptionsStackView = nullptr;
+    QWidget *styleButtonContainerView = nullptr;
+    QPushButton *styleButton = nullptr;
+    QWidget *randomInSimpleModeContainerView = nullptr;
+    QPushButton *randomInSimpleModeButton = nullptr;
+    QWidget *enhanceButtonContainerView = nullptr;
+    QPushButton *enhanceButton = nullptr;
+
+    // Expert row and the panel's container
+    QWidget *exportModeContainerView = nullptr;
+    QWidget *exportModeSwitchHolder = nullptr;
+    QLabel *showAdvancedLabel = nullptr;
+    QWidget *randomContainerView = nullptr;
+    QPushButton *randomButton = nullptr;
+    QWidget *expertModeContainerView = nullptr;
+
+    // Catalogues
+    QLabel *mostPopularLabel = nullptr;
+    StyleStripView *mostPopularPromptCollectionView = nullptr;
+    QLabel *tryTheseIdeaLabel = nullptr;
+    IdeasGridView *preDefinedIdeasCollectionView = nullptr;
+    QWidget *bottomSpacer = nullptr;
+
+    // The distance of the prompt area from the top of the content and the prompt field's height.
+    void setPromptGeometry(double fieldHeight, double topDistance);
+    double promptFieldHeight() const { return m_fieldHeight; }
+    double promptTopDistance() const { return m_topDistance; }
+
+    void setExpertContainerHeight(int height);
+    // The style button's look: highlighted while a style other than "None" is chosen.
+    void setStyleButtonHighlighted(bool highlighted);
+    bool isStyleButtonHighlighted() const { return m_styleHighlighted; }
+
+    // Restyles everything in the colours of the interface style in force.
+    void applyLook();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void buildTopArea(QVBoxLayout *screenLayout);
+    void buildPromptArea(QVBoxLayout *content);
+    void buildSimpleModeTools(QVBoxLayout *content);
+    void buildExpertRow(QVBoxLayout *content);
+    void buildCatalogues(QVBoxLayout *content);
+
+    double m_fieldHeight = 50.0;
+    double m_topDistance = 80.0;
+    bool m_styleHighlighted = false;
+    bool m_applyingLook = false;
+};

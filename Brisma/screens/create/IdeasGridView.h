@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QRectF>
+#include <QWidget>
+#include <functional>
+
+class SuggestedStyleCollectionCell;
+
+// The create screen's ideas grid: a two-column waterfall of idea tiles whose heights follow the
+// ideas' proportions. It does not scroll itself; the screen gives it its content height so that
+// the whole grid scrolls with the page.
+class IdeasGridView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int columns = 2;
+    static constexpr double spacing = 10.0;
+    static constexpr double sideInset = 10.0;
+
+    using HeightForItem = std::function<double(int index, double columnWidth)>;
+    using CellConfigurator = std::function<void(SuggestedStyleCollectionCell *cell, int index)>;
+
+    explicit IdeasGridView(QWidget *parent = nullptr);
+
+    void setHeightForItem(HeightForItem heightForItem) { m_heightForItem = std::move(heightForItem); }
+    void setCellConfigurator(CellConfigurator configurator) { m_configure = std::move(configurator); }
+
+    void reloadData(int count);
+    int numberOfItems() const { return m_count; }
+    SuggestedStyleCollectionCell *cellForItem(int index) const;
+
+    double columnWidth() const;
+    // The height all tiles need at the current width.
+    double contentHeight() const { return m_contentHeight; }
+    QRectF frameForItem(int index) const { return m_frames.value(index); }
+
+signals:
+    void didSelectItem(int index);
+    // Sent after every layout pass, so the screen can follow the content height.
+    void didLayout();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void layoutTiles();
+
+    QList<SuggestedStyleCollectionCell *> m_cells;
+    QList<QRectF> m_frames;
+    int m_count = 0;
+    double m_contentHeight = 0.0;
+    HeightForItem m_heightForItem;
+    CellConfigurator m_configure;
+};

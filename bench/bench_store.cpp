@@ -1,0 +1,188 @@
+// The local store at the sizes a long-time user reaches: the projects list at 10,000 projects,
+// one prompt added to a 10,000-entry history, and the catalogue caches at 1,000 entries.
+#include "core/StabilityIdeasFromAPIModel.h"
+#include "platform/DeploymentConfig.h"
+#include "platform/PreferencesStore.h"
+#include "store/CatalogueCache.h"
+#include "store/DBManager.h"
+#include "store/Helper.h"
+#include "store/LocalDataManager.h"
+#include "store/MyProjectViewModel.h"
+#include "store/PreferenceKeys.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString sentence(int seed)
+{
+    static const QStringList words {"a", "lighthouse", "at", "dawn", "over", "stormy", "sea", "oil",
+        "painting", "cinematic", "light", "fox", "in", "the", "snow", "intricate", "detail", "castle",
+        "misty", "forest"};
+    QStringList picked;
+    for (int index = 0; index < 10; ++index)
+        picked.append(words.at((seed * 7 + index * 13 + index * seed) % words.size()));
+    return picked.join(u' ');
+}
+
+QString imageUrl(int project, int image)
+{
+    return QStringLiteral("https://images.tolvane.ai/generations/2024/%1/%2-%3.png")
+        .arg(project % 365)
+        .arg(project, 8, 10, QLatin1Char('0'))
+        .arg(image);
+}
+
+class DataFolder
+{
+public:
+    DataFolder()
+    {
+        DeploymentConfig config;
+        config.dataDir = m_dir.path();
+        DeploymentConfig::setCurrent(config);
+        PreferencesStore::setStandard(nullptr);
+    }
+    ~DataFolder()
+    {
+        DBManager::shared().closeLocalDB();
+        PreferencesStore::setStandard(nullptr);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void BM_LoadProjects(benchmark::State &state)
+{
+    const int projects = int(state.range(0));
+    DataFolder folder;
+    DBManager::shared().configureLocalDB();
+    ObjectStore *store = DBManager::shared().localDB();
+    const StoreResult filled = store->write([&] {
+        for (int index = 0; index < projects; ++index) {
+            PromptStabilityData project;
+            project.propmt = sentence(index);
+            project.isDraft = true;
+            for (int image = 0; image < 4; ++image) {
+                ResultImage result;
+                result.url = imageUrl(index, image);
+                result.date = 1700000000 + index;
+                project.resultImages.append(result);
+            }
+            if (auto added = store->add(project); !added)
+                return added;
+        }
+        return StoreResult::success();
+    });
+    if (!filled) {
+        state.SkipWithError(qPrintable(filled.errorMessage()));
+        return;
+    }
+
+    MyProjectViewModel model;
+    int reloads = 0;
+    model.reloadModelView = [&] { ++reloads; };
+    for (auto _ : state) {
+        model.loadProjects();
+        benchmark::DoNotOptimize(model.promptStabilityData.data());
+    }
+    if (model.promptStabilityData.size() != projects
+        || model.promptStabilityData.last().resultImages.size() != 4)
+        state.SkipWithError("the projects did not load");
+    state.counters["projects"] = double(model.promptStabilityData.size());
+}
+BENCHMARK(BM_LoadProjects)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Decode, insert, encode and write the whole preferences file, as the create screen does for
+// every generation.
+void BM_AddPromptToHistory(benchmark::State &state)
+{
+    const int entries = int(state.range(0));
+    DataFolder folder;
+    QList<PromptDataModel> history;
+    for (int index = 0; index < entries; ++index) {
+        const double time = 1700000000.0 + (entries - index) * 37.25;
+        history.append({qint64(time), sentence(index), time});
+    }
+    PreferencesStore::standard().setValue(
+        PreferenceKeys::promptHistoryData, *LocalDataManager::encodeHistory(history));
+
+    for (auto _ : state)
+        LocalDataManager::shared().savePromptToHistory(
+            QStringLiteral("a red fox in the snow, cinematic light"));
+    const auto stored = LocalDataManager::shared().getPromptHistory();
+    if (!stored || stored->size() < entries + 1)
+        state.SkipWithError("the prompt was not added");
+    state.counters["fileKiB"] = double(QFileInfo(PreferencesStore::standardFilePath()).size()) / 1024.0;
+}
+BENCHMARK(BM_AddPromptToHistory)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_ReadStyleCache(benchmark::State &state)
+{
+    DataFolder folder;
+    QList<StyleDataModel> styles {StyleDataModel::noneStyle()};
+    for (int index = 1; index < state.range(0); ++index)
+        styles.append({imageUrl(index, 0), QStringLiteral("Style %1").arg(index),
+            QStringLiteral(", ") + sentence(index)});
+    Helper::shared().saveListToDefaults(styles, PreferenceKeys::styleDataFromAPI);
+    for (auto _ : state) {
+        auto cached = CatalogueCache::styles();
+        if (!cached || cached->size() != styles.size())
+            state.SkipWithError("the styles did not decode");
+        benchmark::DoNotOptimize(cached);
+    }
+}
+BENCHMARK(BM_ReadStyleCache)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadIdeaCache(benchmark::State &state)
+{
+    DataFolder folder;
+    QList<PromptStabilityData> ideas;
+    for (int index = 0; index < state.range(0); ++index) {
+        StabilityIdeasFromAPIModel idea;
+        idea.prompt = sentence(index);
+        idea.imgSrc = imageUrl(index, 0);
+        idea.width = QStringLiteral("768");
+        idea.steps = QStringLiteral("40");
+        ideas.append(PromptStabilityData(idea));
+    }
+    CatalogueCache::saveIdeas(ideas);
+    for (auto _ : state) {
+        auto cached = CatalogueCache::ideas();
+        if (!cached || cached->size() != ideas.size())
+            state.SkipWithError("the ideas did not decode");
+        benchmark::DoNotOptimize(cached);
+    }
+}
+BENCHMARK(BM_ReadIdeaCache)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadRandomPromptCache(benchmark::State &state)
+{
+    DataFolder folder;
+    QStringList prompts;
+    for (int index = 0; index < state.range(0); ++index)
+        prompts.append(sentence(index));
+    Helper::shared().saveListToDefaults(prompts, PreferenceKeys::randomPromptFromAPI);
+    for (auto _ : state) {
+        auto cached = CatalogueCache::randomPrompts();
+        if (!cached || cached->size() != prompts.size())
+            state.SkipWithError("the prompts did not decode");
+        benchmark::DoNotOptimize(cached);
+    }
+}
+BENCHMARK(BM_ReadRandomPromptCache)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

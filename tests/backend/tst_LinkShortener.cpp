@@ -1,0 +1,46 @@
+#include "links/LinkShortener.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The short links' file: what a crash in the middle of a write leaves must not cost later links.
+class TestLinkShortener : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void lineCutShortByACrashIsDropped();
+};
+
+void TestLinkShortener::lineCutShortByACrashIsDropped()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("links.tsv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("abc1234\thttps://kept.example/\nxyz98"); // the second line never got its end
+    file.close();
+
+    {
+        LinkShortener links(path);
+        QString error;
+        QVERIFY(links.open(&error));
+        QCOMPARE(links.resolve(QStringLiteral("abc1234")),
+            std::optional<QString>(QStringLiteral("https://kept.example/")));
+        QVERIFY(!links.resolve(QStringLiteral("xyz98")));
+        const auto code = links.shorten(QStringLiteral("https://added.example/after"), &error);
+        QVERIFY2(code, qPrintable(error));
+        QCOMPARE(links.shorten(QStringLiteral("https://added.example/after"), &error), code);
+
+        LinkShortener reopened(path);
+        QVERIFY(reopened.open(&error));
+        QCOMPARE(
+            reopened.resolve(*code), std::optional<QString>(QStringLiteral("https://added.example/after")));
+        QCOMPARE(reopened.resolve(QStringLiteral("abc1234")),
+            std::optional<QString>(QStringLiteral("https://kept.example/")));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestLinkShortener)
+#include "tst_LinkShortener.moc"

@@ -1,0 +1,248 @@
+#include "cli/CommandLine.h"
+#include "cli/CommandLineTool.h"
+#include "cli/WorkflowFixture.h"
+#include "store/LocalDataManager.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+// One run of the command line with its output captured.
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class TestCommandLineTool : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void createMakesPicturesThatOutliveARestart();
+    void createWithACachedStyleNeedsNoCatalogueRequest();
+    void failedGenerationExitsWithTheMessage();
+    void usageErrorsSendNothing_data();
+    void usageErrorsSendNothing();
+    void unknownStyleAfterTheCatalogueArrived();
+    void uncachedStyleWithoutNetwork();
+    void historyClear();
+    void runCommandLineReturnsTheExitStatus_data();
+    void runCommandLineReturnsTheExitStatus();
+
+private:
+    Run run(const QStringList &arguments);
+    // As a new process would find things: the store reopened, the preferences re-read.
+    void restart();
+
+    std::unique_ptr<WorkflowFixture> m_fixture;
+};
+
+void TestCommandLineTool::init()
+{
+    m_fixture = std::make_unique<WorkflowFixture>();
+    QVERIFY(m_fixture->isValid());
+}
+
+void TestCommandLineTool::cleanup()
+{
+    m_fixture.reset();
+}
+
+Run TestCommandLineTool::run(const QStringList &arguments)
+{
+    Run result;
+    QTextStream out(&result.out);
+    QTextStream err(&result.err);
+    CommandLineTool tool(out, err);
+    QSignalSpy finished(&tool, &CommandLineTool::finished);
+    tool.start(QStringList {QStringLiteral("brisma")} + arguments);
+    if (!tool.isFinished() && !finished.wait(20000))
+        return result;
+    result.exitCode = tool.exitCode();
+    return result;
+}
+
+void TestCommandLineTool::restart()
+{
+    DBManager::shared().closeLocalDB();
+    m_fixture->useFreshPreferences();
+}
+
+void TestCommandLineTool::createMakesPicturesThatOutliveARestart()
+{
+    ScriptedHttpServer &server = m_fixture->server();
+    server.enqueue(QStringLiteral("/api/data/styles"),
+        ScriptedReply::json(R"([{"name":"Oil Painting","prompt":"oil painting, thick brush strokes"}])"));
+    server.enqueue(QStringLiteral("/generate/v2/prompt"), WorkflowFixture::successReply(4));
+    server.setFallbackReply(ScriptedReply::json("[]"));
+
+    const Run created = run({"--data-dir", m_fixture->dataDir(), "create", "  a red fox\n", "--style",
+        "oil painting", "--images", "4", "--steps", "40", "--expert"});
+    QCOMPARE(created.exitCode, 0);
+    QCOMPARE(created.out,
+        QStringLiteral("https://images.example/1.png\nhttps://images.example/2.png\n"
+                       "https://images.example/3.png\nhttps://images.example/4.png\n"));
+    QCOMPARE(created.err, QString());
+
+    QList<ReceivedRequest> generation;
+    for (const ReceivedRequest &request : server.received()) {
+        if (request.path == QLatin1String("/generate/v2/prompt"))
+            generation.append(request);
+    }
+    QCOMPARE(generation.size(), 1);
+    QCOMPARE(QString::fromUtf8(generation.first().part(QStringLiteral("prompt"))->content),
+        QStringLiteral("a red fox oil painting, thick brush strokes"));
+    QCOMPARE(generation.first().part(QStringLiteral("samples"))->content, QByteArray("4"));
+    QCOMPARE(generation.first().part(QStringLiteral("steps"))->content, QByteArray("40"));
+
+    restart();
+    const Run projects = run({"--data-dir", m_fixture->dataDir(), "projects", "--json"});
+    QCOMPARE(projects.exitCode, 0);
+    const QJsonArray list = QJsonDocument::fromJson(projects.out.toUtf8()).array();
+    QCOMPARE(list.size(), 1);
+    const QJsonObject project = list.first().toObject();
+    QCOMPARE(project.value(QStringLiteral("propmt")).toString(), QStringLiteral("a red fox"));
+    QCOMPARE(project.value(QStringLiteral("isDraft")).toBool(), true);
+    QCOMPARE(project.value(QStringLiteral("steps")).toInt(), 40);
+    QCOMPARE(project.value(QStringLiteral("resultImages")).toArray().size(), 4);
+    QCOMPARE(
+        project.value(QStringLiteral("resultImages")).toArray().at(3).toObject().value(QStringLiteral("url")),
+        QStringLiteral("https://images.example/4.png"));
+
+    const Run history = run({"--data-dir", m_fixture->dataDir(), "history"});
+    QCOMPARE(history.exitCode, 0);
+    // Expert mode: the history records the prompt with its style.
+    QVERIFY2(history.out.endsWith(QStringLiteral("  a red fox oil painting, thick brush strokes\n")),
+        qPrintable(history.out));
+    QCOMPARE(history.out.count(QLatin1Char('\n')), 1);
+}
+
+void TestCommandLineTool::createWithACachedStyleNeedsNoCatalogueRequest()
+{
+    m_fixture->cacheStyles(
+        {StyleDataModel::noneStyle(), {QString(), QStringLiteral("Ink"), QStringLiteral("ink wash")}});
+    ScriptedReply held = ScriptedReply::json("[]");
+    held.held = true;
+    m_fixture->server().enqueue(QStringLiteral("/api/data/styles"), held);
+    m_fixture->server().enqueue(QStringLiteral("/generate/v2/prompt"), WorkflowFixture::successReply(1));
+    m_fixture->server().setFallbackReply(ScriptedReply::json("[]"));
+
+    const Run created = run({"--data-dir", m_fixture->dataDir(), "create", "a heron", "--style", "Ink"});
+    m_fixture->server().releaseHeldReplies();
+    QCOMPARE(created.exitCode, 0);
+    QCOMPARE(created.out, QStringLiteral("https://images.example/1.png\n"));
+
+    const Run history = run({"--data-dir", m_fixture->dataDir(), "history"});
+    // Expert mode off: the prompt alone.
+    QVERIFY2(history.out.endsWith(QStringLiteral("  a heron\n")), qPrintable(history.out));
+}
+
+void TestCommandLineTool::failedGenerationExitsWithTheMessage()
+{
+    m_fixture->server().enqueue(QStringLiteral("/generate/v2/prompt"),
+        ScriptedReply::json(R"({"success":false,"error":"Prompt rejected"})"));
+    m_fixture->server().setFallbackReply(ScriptedReply::json("[]"));
+
+    const Run created = run({"--data-dir", m_fixture->dataDir(), "create", "a red fox"});
+    QCOMPARE(created.exitCode, 1);
+    QCOMPARE(created.out, QString());
+    QCOMPARE(created.err, QStringLiteral("Prompt rejected\n"));
+
+    // The prompt is in the history whatever the outcome; no project was stored.
+    QCOMPARE(LocalDataManager::shared().getPromptHistory()->size(), 1);
+    const Run projects = run({"--data-dir", m_fixture->dataDir(), "projects", "--json"});
+    QCOMPARE(projects.out.trimmed(), QStringLiteral("[\n]"));
+}
+
+void TestCommandLineTool::usageErrorsSendNothing_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("three images") << QStringList {"create", "a fox", "--images", "3"};
+    QTest::newRow("unknown engine") << QStringList {"create", "a fox", "--engine", "dall-e"};
+    QTest::newRow("unknown option") << QStringList {"create", "a fox", "--colour", "red"};
+}
+
+void TestCommandLineTool::usageErrorsSendNothing()
+{
+    QFETCH(QStringList, arguments);
+    const Run created = run(QStringList {"--data-dir", m_fixture->dataDir()} + arguments);
+    QCOMPARE(created.exitCode, 2);
+    QVERIFY(created.err.startsWith(QStringLiteral("brisma: ")));
+    QVERIFY(created.err.contains(QStringLiteral("--help")));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_fixture->server().receivedCount(), 0);
+    QVERIFY(!LocalDataManager::shared().getPromptHistory());
+}
+
+void TestCommandLineTool::unknownStyleAfterTheCatalogueArrived()
+{
+    m_fixture->server().enqueue(QStringLiteral("/api/data/styles"),
+        ScriptedReply::json(R"([{"name":"Oil","prompt":"oil painting"}])"));
+    m_fixture->server().setFallbackReply(ScriptedReply::json("[]"));
+
+    const Run created = run({"--data-dir", m_fixture->dataDir(), "create", "a fox", "--style", "Pastel"});
+    QCOMPARE(created.exitCode, 2);
+    QVERIFY2(created.err.contains(QStringLiteral("Unknown style \"Pastel\". Styles: None, Oil.")),
+        qPrintable(created.err));
+    for (const ReceivedRequest &request : m_fixture->server().received())
+        QVERIFY(request.path != QLatin1String("/generate/v2/prompt"));
+}
+
+void TestCommandLineTool::uncachedStyleWithoutNetwork()
+{
+    m_fixture->setReachable(false);
+    const Run created = run({"--data-dir", m_fixture->dataDir(), "create", "a fox", "--style", "Oil"});
+    QCOMPARE(created.exitCode, 1);
+    QVERIFY2(created.err.contains(QStringLiteral("Internet is not available")), qPrintable(created.err));
+    QCOMPARE(m_fixture->server().receivedCount(), 0);
+}
+
+void TestCommandLineTool::historyClear()
+{
+    LocalDataManager::shared().savePromptToHistory(QStringLiteral("first"));
+    LocalDataManager::shared().savePromptToHistory(QStringLiteral("second"));
+    Run history = run({"--data-dir", m_fixture->dataDir(), "history"});
+    QCOMPARE(history.out.count(QLatin1Char('\n')), 2);
+    QVERIFY(history.out.indexOf(QStringLiteral("second")) < history.out.indexOf(QStringLiteral("first")));
+
+    QCOMPARE(run({"--data-dir", m_fixture->dataDir(), "history", "--clear"}).exitCode, 0);
+    restart();
+    history = run({"--data-dir", m_fixture->dataDir(), "history"});
+    QCOMPARE(history.exitCode, 0);
+    QCOMPARE(history.out, QString());
+}
+
+void TestCommandLineTool::runCommandLineReturnsTheExitStatus_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("--help") << QStringList {"--help"} << 0;
+    QTest::newRow("usage error") << QStringList {"create"} << 2;
+    QTest::newRow("projects") << QStringList {"projects"} << 0;
+}
+
+void TestCommandLineTool::runCommandLineReturnsTheExitStatus()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+
+    QList<QByteArray> storage {"brisma", "--data-dir", m_fixture->dataDir().toLocal8Bit()};
+    for (const QString &argument : arguments)
+        storage.append(argument.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &argument : storage)
+        argv.push_back(argument.data());
+    QVERIFY(isCommandLineInvocation(int(argv.size()), argv.data()));
+    QCOMPARE(runCommandLine(int(argv.size()), argv.data()), exitCode);
+}
+
+QTEST_GUILESS_MAIN(TestCommandLineTool)
+#include "tst_CommandLineTool.moc"

@@ -1,0 +1,99 @@
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "shell/CustomLoader.h"
+#include "shell/ViewTag.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestCustomLoader : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void framesPlayLayerFortyFirst();
+    void withoutAKeyWindowNothingShows();
+    void showBlocksTheScreenAndHideGivesItBack();
+};
+
+void TestCustomLoader::framesPlayLayerFortyFirst()
+{
+    const QList<QImage> frames = CustomLoader::loadFrames();
+    QCOMPARE(frames.size(), 40);
+    for (const QImage &frame : frames)
+        QVERIFY(!frame.isNull());
+    // "Layer 40" is the cycle's start: the first dot is at its largest there.
+    const auto layer = [](int number) {
+        QImage image(QStringLiteral(":/images/loader/Layer %1.png").arg(number));
+        image.setDevicePixelRatio(2.0);
+        return image;
+    };
+    QCOMPARE(frames.first(), layer(40));
+    QCOMPARE(frames.at(1), layer(1));
+    QCOMPARE(frames.last(), layer(39));
+}
+
+void TestCustomLoader::withoutAKeyWindowNothingShows()
+{
+    QVERIFY(!Window::keyWindow());
+    CustomLoader::shared().showLoader();
+    QVERIFY(!CustomLoader::shared().isShowing());
+    QVERIFY(!CustomLoader::shared().backImage()->parentWidget());
+}
+
+void TestCustomLoader::showBlocksTheScreenAndHideGivesItBack()
+{
+    Window window;
+    auto *screen = new ViewController;
+    auto *button = new QPushButton(QStringLiteral("Create"), screen);
+    button->setGeometry(100, 400, 190, 44);
+    window.setRootViewController(screen);
+    window.makeKeyAndVisible();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    const QPoint onButton = button->mapTo(&window, button->rect().center());
+    const auto tapButton = [&] {
+        QWidget *target = window.childAt(onButton);
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&window, onButton));
+    };
+    tapButton();
+    QCOMPARE(clicked.count(), 1);
+
+    CustomLoader &loader = CustomLoader::shared();
+    auto *stale = new QLabel(loader.loaderBackGround());
+    ViewTag::setTag(stale, CustomLoader::removableSubviewTag);
+    QPointer<QLabel> staleWatch(stale);
+    loader.titleLabel()->setText(QStringLiteral("Creating"));
+
+    loader.showLoader();
+    QVERIFY(loader.isShowing());
+    QCOMPARE(loader.backImage()->parentWidget(), &window);
+    QCOMPARE(loader.backImage()->geometry(), window.rect());
+    // Added in order, on top of everything in the window.
+    const QObjectList children = window.children();
+    const auto indexOf = [&](QObject *object) { return children.indexOf(object); };
+    QVERIFY(indexOf(loader.backImage()) < indexOf(loader.loaderBackGround()));
+    QVERIFY(indexOf(loader.loaderBackGround()) < indexOf(loader.loaderImage()));
+    QCOMPARE(loader.loaderImage()->geometry().width(), qRound(0.6 * window.width()));
+    QCOMPARE(loader.loaderImage()->geometry().center(), window.rect().center());
+    QVERIFY(!staleWatch); // subviews tagged 101 are removed
+    QVERIFY(loader.loaderImage()->isAnimating());
+    QCOMPARE(loader.loaderImage()->tintColor(), CustomLoader::tintColor());
+
+    tapButton();
+    QCOMPARE(clicked.count(), 1); // the screen below cannot be used
+    const int first = loader.loaderImage()->currentFrame();
+    QTRY_VERIFY(loader.loaderImage()->currentFrame() != first);
+
+    loader.hideLoader();
+    QVERIFY(!loader.isShowing());
+    QVERIFY(!loader.loaderImage()->isAnimating());
+    QVERIFY(loader.titleLabel()->text().isEmpty());
+    tapButton();
+    QCOMPARE(clicked.count(), 2);
+}
+
+QTEST_MAIN(TestCustomLoader)
+#include "tst_CustomLoader.moc"
