@@ -1,11 +1,13 @@
 #include "screens/library/SaveShareMediaViewController.h"
 
+#include "core/AIArtGeneratorViewModel.h"
 #include "platform/AlertPresenter.h"
 #include "platform/MainQueue.h"
 #include "platform/PlatformServices.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PhotoLibrary.h"
 #include "platform/ui/UiServices.h"
+#include "screens/create/CreateStyleViewController.h"
 #include "screens/library/FullMediaPreviewViewController.h"
 #include "screens/library/ImageStripView.h"
 #include "screens/library/ResultImageRenderer.h"
@@ -21,12 +23,6 @@
 
 #include <QEvent>
 
-// The create screen arrives from its own branch; until it is there the edit action has nothing to
-// open.
-#if __has_include("screens/create/CreateStyleViewController.h")
-#include "screens/create/CreateStyleViewController.h"
-#define BRISMA_HAS_CREATE_SCREEN 1
-#endif
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -249,16 +245,14 @@ void SaveShareMediaViewController::fullViewAction()
 
 void SaveShareMediaViewController::editPromptAction()
 {
-#ifdef BRISMA_HAS_CREATE_SCREEN
     auto *editor = AppStoryboard(AppStoryboard::main).instantiate<CreateStyleViewController>();
     if (!editor)
         return;
-    editor->aiArtGeneratorVM.createStyleType = CreateStyleType::edit;
-    editor->aiArtGeneratorVM.stabilityAIData = saveShareMediaVM.stabilityAIData;
+    editor->aiArtGeneratorVM->createStyleType = CreateStyleType::edit;
+    editor->aiArtGeneratorVM->stabilityAIData = saveShareMediaVM.stabilityAIData;
     editor->delegate = this;
     editor->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
     present(editor, true);
-#endif
 }
 
 void SaveShareMediaViewController::reCreateAIAction()
