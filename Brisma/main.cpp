@@ -1,6 +1,10 @@
+#include "cli/CommandLine.h"
 #include "shell/ApplicationMain.h"
 
 int main(int argc, char *argv[])
 {
+    // Commands run headless: no window, no display needed.
+    if (isCommandLineInvocation(argc, argv))
+        return runCommandLine(argc, argv);
     return ApplicationMain::run(argc, argv);
 }

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts the reference backend on a loopback port and opens the
-# application against it; the backend stops when the application quits. The screens are still
-# being built: the application opens on its start-up placeholder.
+# application against it; the backend stops when the application quits. Without a display it
+# makes pictures for an example prompt on the command line instead.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/build.sh"
 
 port="${BRISMA_BACKEND_PORT:-8787}"
-data="${BRISMA_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/Tolvane.Ai}"
+data="${BRISMA_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/Tolvane/Tolvane.Ai}"
 mkdir -p "$data/backend"
 
 "$root/build/backend/brisma-backend" --host 127.0.0.1 --port "$port" --data-dir "$data/backend" &
@@ -31,8 +31,8 @@ export BRISMA_DATA_DIR="$data"
 if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
     "$root/build/Brisma/brisma" "$@"
 else
-    echo "No display found. The application needs one; the command line that makes pictures without" >&2
-    echo "a display is not wired into brisma yet. The reference backend answers at $BRISMA_BACKEND_URL" >&2
-    echo "until you press Ctrl+C." >&2
-    wait "$backend"
+    echo "No display found: making pictures for an example prompt on the command line instead."
+    "$root/build/Brisma/brisma" create "A lighthouse on a cliff at sunset, warm golden light" --images 2
+    echo "The pictures are kept under $data/backend/images;"
+    echo "the project and the prompt are stored in $data (see: build/Brisma/brisma projects)."
 fi

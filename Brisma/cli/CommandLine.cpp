@@ -33,6 +33,10 @@ int runCommandLine(int argc, char **argv)
     std::unique_ptr<QCoreApplication> application;
     if (!QCoreApplication::instance())
         application = std::make_unique<QCoreApplication>(argc, argv);
+    // The same names as the application's, so both keep projects, history and preferences in
+    // one data folder.
+    QCoreApplication::setApplicationName(QStringLiteral("Tolvane.Ai"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Tolvane"));
 
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -3,6 +3,7 @@
 #include "FontManager.h"
 #include "platform/Diagnostics.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/UiServices.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "shell/AppDelegate.h"
@@ -24,6 +25,9 @@ int ApplicationMain::run(int argc, char **argv)
     if (const QStringList missing = FontManager::missingFaces(); !missing.isEmpty())
         FontManager::stopForMissingFont(missing.constFirst());
     QApplication::setFont(FontManager::shared().systemFont(15.0));
+
+    // Alerts, the share sheet and the rating request of non-widget code go through the widgets.
+    UiServices::installPlatformServices();
 
     AppDelegate delegate;
     delegate.didFinishLaunchingWithOptions({});

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/AdaptivePresentationControllerDelegate.h"
 #include "platform/WeakDelegate.h"
+#include "platform/ui/AdaptivePresentationControllerDelegate.h"
 
 #include <QColor>
 #include <QObject>

@@ -1,6 +1,7 @@
 #include "platform/ui/UiServices.h"
 
 #include "platform/PlatformServices.h"
+#include "platform/ui/ApplicationSettingsController.h"
 #include "platform/ui/ClipboardPasteboard.h"
 #include "platform/ui/DesktopImagePicker.h"
 #include "platform/ui/DesktopUrlOpener.h"
@@ -12,20 +13,50 @@
 #include "platform/ui/WidgetAlertPresenter.h"
 #include "platform/ui/WidgetReviewRequester.h"
 #include "platform/ui/WidgetSharePresenter.h"
+#include "platform/ui/Window.h"
 
 namespace {
+
+template<typename Real> std::shared_ptr<Real> makeReal()
+{
+    return std::make_shared<Real>();
+}
+
+// The desktop's "settings" for this application: its own page, over the top-most screen.
+template<> std::shared_ptr<DesktopUrlOpener> makeReal<DesktopUrlOpener>()
+{
+    auto opener = std::make_shared<DesktopUrlOpener>();
+    opener->setSettingsPresenter([] {
+        ViewController *top = Window::topMostViewController();
+        if (!top)
+            return;
+        const auto library = [] { return dynamic_cast<PicturesPhotoLibrary *>(&UiServices::photoLibrary()); };
+        top->present(new ApplicationSettingsController(
+                         [library] {
+                             auto *pictures = library();
+                             return pictures ? pictures->authorizationStatus()
+                                             : UiServices::photoLibrary().authorizationStatus();
+                         },
+                         [library](PhotoAuthorizationStatus status) {
+                             if (auto *pictures = library())
+                                 pictures->setAuthorizationStatus(status);
+                         }),
+            true);
+    });
+    return opener;
+}
 
 template<typename Service, typename Real> std::shared_ptr<Service> &slot()
 {
     static std::shared_ptr<Service> service;
     if (!service)
-        service = std::make_shared<Real>();
+        service = makeReal<Real>();
     return service;
 }
 
 template<typename Service, typename Real> void install(std::shared_ptr<Service> service)
 {
-    slot<Service, Real>() = service ? std::move(service) : std::make_shared<Real>();
+    slot<Service, Real>() = service ? std::move(service) : makeReal<Real>();
 }
 
 } // namespace

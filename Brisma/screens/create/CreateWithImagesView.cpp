@@ -206,8 +206,7 @@ void CreateWithImagesView::applyLook()
     imagesButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::images, lightGray));
     createButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::sparkle, Qt::white));
 
-    QColor accessoryBackground = AppColor::color(AppColor::appBackground, this);
-    accessoryBackground.setAlphaF(0.96);
+    const QColor accessoryBackground = AppColor::color(AppColor::appBackground, this);
     customInputAccessoryView->setStyleSheet(
         QStringLiteral("#customInputAccessoryView { background: %1; border-top: 1px solid %2; }")
             .arg(rgba(accessoryBackground), rgba(outline)));

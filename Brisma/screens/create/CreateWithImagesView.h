@@ -49,6 +49,9 @@ public:
     QWidget *createButtonAccessoryView = nullptr;
     QPushButton *createAccessoryButton = nullptr;
 
+    // Restyles both faces in the colours of the interface style in force.
+    void applyLook();
+
     static QString numberOfImagesTitle(int numberOfImages);
     static QString createTitle(CreateStyleType type);
 
@@ -58,7 +61,6 @@ protected:
 private:
     void buildFullFace();
     void buildKeyboardFace();
-    void applyLook();
     void imageCountTapped(QPushButton *sender);
     void createTapped(QPushButton *sender);
 

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QTextDocument>
+#include <cmath>
 
 PromptTextView::PromptTextView(QWidget *parent)
     : QPlainTextEdit(parent)
@@ -66,12 +68,18 @@ void PromptTextView::removePlaceholderIcon()
 
 double PromptTextView::measuredTextHeight() const
 {
-    const double margin = document()->documentMargin();
+    // Laid out as the field lays it out: the same font, wrap mode and document margin, at the
+    // width the text has inside the field.
+    QTextDocument measure;
+    measure.setDefaultFont(font());
+    measure.setDocumentMargin(document()->documentMargin());
+    QTextOption option = measure.defaultTextOption();
+    option.setWrapMode(wordWrapMode());
+    measure.setDefaultTextOption(option);
+    measure.setPlainText(toPlainText().isEmpty() ? QStringLiteral(" ") : toPlainText());
+    measure.setTextWidth(std::max(1, viewport()->width()));
     const QMargins frame = contentsMargins();
-    const int textWidth = std::max(1, int(width() - 2 * margin - frame.left() - frame.right()));
-    const QRect bounds = fontMetrics().boundingRect(
-        QRect(0, 0, textWidth, 1 << 20), Qt::TextWordWrap | Qt::TextWrapAnywhere, toPlainText());
-    return bounds.height() + 2 * margin + frame.top() + frame.bottom();
+    return std::ceil(measure.size().height()) + frame.top() + frame.bottom();
 }
 
 void PromptTextView::endEditing()
@@ -151,6 +159,9 @@ void PromptTextView::resizeEvent(QResizeEvent *event)
 {
     QPlainTextEdit::resizeEvent(event);
     placePlaceholderIcon();
+    // Grown to fit the whole text: show it from its first line, as a field that fits does.
+    if (measuredTextHeight() <= height() + 0.5)
+        verticalScrollBar()->setValue(0);
 }
 
 void PromptTextView::placePlaceholderIcon()

@@ -22,8 +22,9 @@ ImageStripView::ImageStripView(Mode mode, QWidget *parent)
     viewport()->setAutoFillBackground(false);
     m_content->setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
-    setStyleSheet(QStringLiteral("ImageStripView, ImageStripView > QWidget, ImageStripView > QWidget > QWidget"
-                                 " { background: transparent; }"));
+    setStyleSheet(
+        QStringLiteral("ImageStripView, ImageStripView > QWidget, ImageStripView > QWidget > QWidget"
+                       " { background: transparent; }"));
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &ImageStripView::didScroll);
 }
 

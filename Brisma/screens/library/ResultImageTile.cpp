@@ -37,6 +37,10 @@ QImage ResultImageTile::placeholderImage()
 
 void ResultImageTile::setImageUrl(const QUrl &url)
 {
+    // Reloading a strip sets every tile up again: a tile that already shows (or is fetching) this
+    // picture keeps it instead of flashing the placeholder.
+    if (!url.isEmpty() && url == m_url)
+        return;
     const quint64 generation = ++m_loadGeneration;
     m_url = url;
     m_image = placeholderImage();

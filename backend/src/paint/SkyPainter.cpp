@@ -159,7 +159,7 @@ void SkyPainter::stars(Rng &rng)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     const bool dusk = r.time != TimeOfDay::Night;
-    const int n = m_canvas.count(dusk ? 60 : 420, 0.6);
+    const int n = m_canvas.count(dusk ? 60 : (r.landscape == Landscape::Space ? 700 : 420), 0.6);
     const double limit = (r.landscape == Landscape::Space ? 1.0 : r.horizon * 0.92) * m_canvas.h;
     for (int i = 0; i < n; ++i) {
         const double x = rng.uniform() * m_canvas.w;
@@ -228,16 +228,27 @@ void SkyPainter::nebula(Rng &rng)
         QPainter &p = layer.painter();
         p.setPen(Qt::NoPen);
         p.setCompositionMode(QPainter::CompositionMode_Plus);
+        // A wide haze of both colours first, so the clouds sit in light rather than in black.
+        for (int i = 0; i < 10; ++i) {
+            const QPointF at(rng.range(-0.1, 1.1) * m_canvas.w, rng.range(-0.1, 1.1) * m_canvas.h);
+            const double radius = rng.range(120, 280) * m_canvas.unit;
+            const QColor c = mix(r.accent, r.accent2, rng.uniform());
+            QRadialGradient g(at, radius);
+            g.setColorAt(0, withAlpha(c, 0.12));
+            g.setColorAt(1, withAlpha(c, 0));
+            p.setBrush(g);
+            p.drawEllipse(at, radius, radius);
+        }
         // A few curving arms of soft light in the two accent colours.
-        const int arms = rng.integer(2, 3);
+        const int arms = rng.integer(3, 4);
         for (int arm = 0; arm < arms; ++arm) {
             QPointF at(rng.range(0.1, 0.9) * m_canvas.w, rng.range(0.1, 0.9) * m_canvas.h);
             double heading = rng.range(0, 6.283);
             const int blobs = m_canvas.count(110, 0.5);
             for (int i = 0; i < blobs; ++i) {
-                heading += rng.range(-0.25, 0.25);
-                at += QPointF(std::cos(heading), std::sin(heading)) * 6.0 * m_canvas.unit;
-                const double radius = rng.range(25, 90) * m_canvas.unit;
+                heading += rng.range(-0.45, 0.45);
+                at += QPointF(std::cos(heading), std::sin(heading)) * 8.0 * m_canvas.unit;
+                const double radius = rng.range(20, 110) * m_canvas.unit;
                 const QColor c = mix(r.accent, r.accent2, (std::sin(i * 0.08 + arm) + 1) / 2);
                 QRadialGradient g(at, radius);
                 g.setColorAt(0, withAlpha(c, 0.22));
@@ -254,9 +265,9 @@ void SkyPainter::nebula(Rng &rng)
     p.setPen(Qt::NoPen);
     for (int i = 0; i < m_canvas.count(14, 0.3); ++i) {
         const QPointF at(rng.uniform() * m_canvas.w, rng.uniform() * m_canvas.h);
-        const double radius = rng.range(20, 60) * m_canvas.unit;
+        const double radius = rng.range(30, 80) * m_canvas.unit;
         QRadialGradient g(at, radius * 1.6);
-        g.setColorAt(0, withAlpha(r.skyTop, 0.4));
+        g.setColorAt(0, withAlpha(r.skyTop, 0.22));
         g.setColorAt(1, withAlpha(r.skyTop, 0));
         p.setBrush(g);
         p.drawEllipse(at, radius * 1.6, radius * 0.6);

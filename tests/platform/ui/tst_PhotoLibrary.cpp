@@ -1,9 +1,11 @@
 #include "platform/ManualMainQueue.h"
 #include "platform/PlatformServices.h"
+#include "platform/ui/ApplicationSettingsController.h"
 #include "platform/ui/FakePhotoLibrary.h"
 #include "platform/ui/PicturesPhotoLibrary.h"
 #include "platform/ui/ScriptedAlertPresenter.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -44,6 +46,8 @@ private Q_SLOTS:
     void savedPicturesGetNamesOfTheirOwn();
     void anAlbumThatCannotBeMadeIsAnError();
     void fakeLibraryFollowsTheSameRules();
+    void theSettingsPageChangesThePermission_data();
+    void theSettingsPageChangesThePermission();
 
 private:
     QString statePath() const { return m_folder->filePath(QStringLiteral("state/permissions.ini")); }
@@ -227,6 +231,41 @@ void TestPhotoLibrary::fakeLibraryFollowsTheSameRules()
     QVERIFY2(!error, "only the next save fails");
     QCOMPARE(library.savedImages().size(), 1);
     QCOMPARE(library.promptCount(), 1);
+}
+
+void TestPhotoLibrary::theSettingsPageChangesThePermission_data()
+{
+    QTest::addColumn<PhotoAuthorizationStatus>("before");
+    QTest::addColumn<bool>("shownOn");
+    QTest::addColumn<bool>("changeable");
+    QTest::addColumn<PhotoAuthorizationStatus>("afterTap");
+
+    QTest::newRow("denied, switched on")
+        << PhotoAuthorizationStatus::Denied << false << true << PhotoAuthorizationStatus::Authorized;
+    QTest::newRow("authorized, switched off")
+        << PhotoAuthorizationStatus::Authorized << true << true << PhotoAuthorizationStatus::Denied;
+    QTest::newRow("restricted cannot be changed")
+        << PhotoAuthorizationStatus::Restricted << false << false << PhotoAuthorizationStatus::Restricted;
+}
+
+void TestPhotoLibrary::theSettingsPageChangesThePermission()
+{
+    QFETCH(PhotoAuthorizationStatus, before);
+    QFETCH(bool, shownOn);
+    QFETCH(bool, changeable);
+    QFETCH(PhotoAuthorizationStatus, afterTap);
+
+    PicturesPhotoLibrary library(statePath(), albumPath());
+    library.setAuthorizationStatus(before);
+    ApplicationSettingsController page([&] { return library.authorizationStatus(); },
+        [&](PhotoAuthorizationStatus status) { library.setAuthorizationStatus(status); });
+    page.resize(390, 800);
+    page.show();
+    page.loadViewIfNeeded();
+    QCOMPARE(page.photoAccessSwitch()->isChecked(), shownOn);
+    QCOMPARE(page.photoAccessSwitch()->isEnabled(), changeable);
+    QTest::mouseClick(page.photoAccessSwitch(), Qt::LeftButton);
+    QCOMPARE(PicturesPhotoLibrary(statePath(), albumPath()).authorizationStatus(), afterTap);
 }
 
 QTEST_MAIN(TestPhotoLibrary)

@@ -1,0 +1,6 @@
+#include "platform/ui/CollectionReusableView.h"
+
+CollectionReusableView::CollectionReusableView(QWidget *parent)
+    : QWidget(parent)
+{
+}

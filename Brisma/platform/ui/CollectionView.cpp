@@ -1,0 +1,395 @@
+#include "platform/ui/CollectionView.h"
+
+#include "platform/ui/CollectionViewLayout.h"
+
+#include <QtGlobal>
+
+CollectionView::CollectionView(CollectionViewLayout *layout, QWidget *parent)
+    : ScrollView(parent)
+{
+    setObjectName(QStringLiteral("collectionView"));
+    if (layout)
+        setCollectionViewLayout(layout);
+}
+
+CollectionView::~CollectionView() = default;
+
+void CollectionView::setCollectionViewLayout(CollectionViewLayout *layout)
+{
+    if (layout == m_layout)
+        return;
+    if (layout && !layout->parent())
+        layout->setParent(this);
+    m_layout = layout;
+    if (layout)
+        layout->setCollectionView(this);
+    layoutSubviewsNow();
+}
+
+void CollectionView::setDelegate(CollectionViewDelegate *delegate)
+{
+    m_delegate.reset(delegate);
+    setScrollDelegate(delegate);
+}
+
+void CollectionView::registerCell(const QString &identifier, CellFactory factory)
+{
+    m_cellFactories.insert(identifier, std::move(factory));
+}
+
+void CollectionView::registerSupplementaryView(
+    const QString &kind, const QString &identifier, SupplementaryFactory factory)
+{
+    m_supplementaryFactories.insert(kind + QLatin1Char('/') + identifier, std::move(factory));
+}
+
+CollectionViewCell *CollectionView::dequeueReusableCell(const QString &identifier, const IndexPath &indexPath)
+{
+    CollectionViewCell *cell = nullptr;
+    auto &pool = m_cellPool[identifier];
+    if (!pool.isEmpty()) {
+        cell = pool.takeLast();
+        cell->prepareForReuse();
+        cell->setSelected(false);
+    } else {
+        const auto factory = m_cellFactories.constFind(identifier);
+        if (factory == m_cellFactories.cend() || !*factory)
+            qFatal("No cell is registered for the identifier \"%s\": register it with registerCell before "
+                   "dequeuing",
+                qPrintable(identifier));
+        cell = (*factory)();
+        cell->setParent(contentView());
+        cell->hide(); // shown when placed; a cell made before the collection is shown stays hidden
+        cell->setReuseIdentifier(identifier);
+        connect(cell, &CollectionViewCell::tapped, this, [this, cell] { handleTap(cell); });
+    }
+    cell->setIndexPath(indexPath);
+    cell->setSelected(m_selected.contains(indexPath));
+    return cell;
+}
+
+CollectionReusableView *CollectionView::dequeueReusableSupplementaryView(
+    const QString &kind, const QString &identifier, const IndexPath &indexPath)
+{
+    const QString key = kind + QLatin1Char('/') + identifier;
+    CollectionReusableView *view = nullptr;
+    auto &pool = m_supplementaryPool[key];
+    if (!pool.isEmpty()) {
+        view = pool.takeLast();
+        view->prepareForReuse();
+    } else {
+        const auto factory = m_supplementaryFactories.constFind(key);
+        if (factory == m_supplementaryFactories.cend() || !*factory)
+            qFatal("No %s view is registered for the identifier \"%s\"", qPrintable(kind),
+                qPrintable(identifier));
+        view = (*factory)();
+        view->setParent(contentView());
+        view->hide();
+        view->setReuseIdentifier(identifier);
+    }
+    view->setIndexPath(indexPath);
+    return view;
+}
+
+void CollectionView::countItems()
+{
+    m_itemCounts.clear();
+    CollectionViewDataSource *source = dataSource();
+    if (!source)
+        return;
+    const int sections = std::max(0, source->numberOfSections(this));
+    for (int section = 0; section < sections; ++section)
+        m_itemCounts.append(std::max(0, source->numberOfItemsInSection(this, section)));
+}
+
+void CollectionView::recycle(CollectionViewCell *cell)
+{
+    cell->hide();
+    cell->setHighlighted(false);
+    m_cellPool[cell->reuseIdentifier()].append(cell);
+}
+
+void CollectionView::recycle(CollectionReusableView *view, const QString &kind)
+{
+    view->hide();
+    if (view->reuseIdentifier().isEmpty()) {
+        // Made by the data source without a pool: the collection owned it for its time in sight.
+        view->deleteLater();
+        return;
+    }
+    m_supplementaryPool[kind + QLatin1Char('/') + view->reuseIdentifier()].append(view);
+}
+
+void CollectionView::returnToPool(CollectionViewCell *cell)
+{
+    if (cell && !m_visibleCells.values().contains(cell))
+        recycle(cell);
+}
+
+void CollectionView::recycleAll()
+{
+    for (CollectionViewCell *cell : std::as_const(m_visibleCells))
+        recycle(cell);
+    m_visibleCells.clear();
+    for (auto it = m_visibleSupplementary.cbegin(); it != m_visibleSupplementary.cend(); ++it)
+        recycle(it.value(), it.key().first);
+    m_visibleSupplementary.clear();
+}
+
+void CollectionView::reloadData()
+{
+    recycleAll();
+    countItems();
+    m_selected.removeIf([this](const IndexPath &path) {
+        return path.section >= numberOfSections() || path.item >= numberOfItemsInSection(path.section);
+    });
+    layoutSubviewsNow();
+}
+
+void CollectionView::reloadItems(const QList<IndexPath> &indexPaths)
+{
+    for (const IndexPath &path : indexPaths) {
+        if (CollectionViewCell *cell = m_visibleCells.take(path))
+            recycle(cell);
+    }
+    updateVisibleViews();
+}
+
+void CollectionView::layoutSubviewsNow()
+{
+    countItems();
+    if (m_layout) {
+        m_layout->prepare();
+        setContentSize(m_layout->collectionViewContentSize());
+    } else {
+        setContentSize(size());
+    }
+    updateVisibleViews();
+}
+
+void CollectionView::updateVisibleViews()
+{
+    if (m_updating)
+        return;
+    m_updating = true;
+    const QRect visible(contentOffset().toPoint(), size());
+    QList<CollectionViewLayoutAttributes> wanted;
+    if (m_layout && dataSource())
+        wanted = m_layout->layoutAttributesForElements(visible);
+
+    QSet<IndexPath> wantedCells;
+    QSet<SupplementaryKey> wantedSupplementary;
+    for (const auto &attributes : wanted) {
+        if (attributes.isCell())
+            wantedCells.insert(attributes.indexPath);
+        else
+            wantedSupplementary.insert({attributes.supplementaryKind, attributes.indexPath});
+    }
+    // Out of sight first, so that their cells can be handed out again below.
+    for (auto it = m_visibleCells.begin(); it != m_visibleCells.end();) {
+        if (!wantedCells.contains(it.key())) {
+            recycle(it.value());
+            it = m_visibleCells.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = m_visibleSupplementary.begin(); it != m_visibleSupplementary.end();) {
+        if (!wantedSupplementary.contains(it.key())) {
+            recycle(it.value(), it.key().first);
+            it = m_visibleSupplementary.erase(it);
+        } else {
+            ++it;
+        }
+    }
+
+    for (const auto &attributes : wanted) {
+        if (attributes.isCell()) {
+            CollectionViewCell *cell = m_visibleCells.value(attributes.indexPath);
+            if (!cell) {
+                cell = dataSource()->cellForItemAt(this, attributes.indexPath);
+                if (!cell)
+                    continue;
+                if (cell->parentWidget() != contentView())
+                    cell->setParent(contentView());
+                cell->setIndexPath(attributes.indexPath);
+                m_visibleCells.insert(attributes.indexPath, cell);
+                cell->setGeometry(attributes.frame);
+                if (auto *delegate = this->delegate())
+                    delegate->willDisplayCell(this, cell, attributes.indexPath);
+                cell->show();
+            } else {
+                cell->setGeometry(attributes.frame);
+            }
+            continue;
+        }
+        const SupplementaryKey key {attributes.supplementaryKind, attributes.indexPath};
+        CollectionReusableView *view = m_visibleSupplementary.value(key);
+        if (!view) {
+            view = dataSource()->viewForSupplementaryElement(
+                this, attributes.supplementaryKind, attributes.indexPath);
+            if (!view)
+                continue;
+            if (view->parentWidget() != contentView())
+                view->setParent(contentView());
+            m_visibleSupplementary.insert(key, view);
+            view->show();
+        }
+        view->setGeometry(attributes.frame);
+        view->raise();
+    }
+    m_updating = false;
+}
+
+QList<CollectionViewCell *> CollectionView::visibleCells() const
+{
+    QList<CollectionViewCell *> cells;
+    for (const IndexPath &path : indexPathsForVisibleItems())
+        cells.append(m_visibleCells.value(path));
+    return cells;
+}
+
+QList<IndexPath> CollectionView::indexPathsForVisibleItems() const
+{
+    QList<IndexPath> paths = m_visibleCells.keys();
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+CollectionReusableView *CollectionView::supplementaryView(
+    const QString &kind, const IndexPath &indexPath) const
+{
+    return m_visibleSupplementary.value({kind, indexPath});
+}
+
+std::optional<IndexPath> CollectionView::indexPathForItem(const QPoint &pointInContent) const
+{
+    if (!m_layout)
+        return std::nullopt;
+    for (const auto &attributes : m_layout->layoutAttributesForElements(QRect(pointInContent, QSize(1, 1)))) {
+        if (attributes.isCell() && attributes.frame.contains(pointInContent))
+            return attributes.indexPath;
+    }
+    return std::nullopt;
+}
+
+std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCell *cell) const
+{
+    for (auto it = m_visibleCells.cbegin(); it != m_visibleCells.cend(); ++it) {
+        if (it.value() == cell)
+            return it.key();
+    }
+    return std::nullopt;
+}
+
+std::optional<CollectionViewLayoutAttributes> CollectionView::layoutAttributesForItem(
+    const IndexPath &indexPath) const
+{
+    return m_layout ? m_layout->layoutAttributesForItem(indexPath) : std::nullopt;
+}
+
+void CollectionView::scrollToItem(const IndexPath &indexPath, ScrollPosition position, bool animated)
+{
+    const auto attributes = layoutAttributesForItem(indexPath);
+    if (!attributes)
+        return;
+    const QRect frame = attributes->frame;
+    QPointF target = contentOffset();
+    switch (position) {
+    case ScrollPosition::Top:
+        target.setY(frame.top());
+        break;
+    case ScrollPosition::CenteredVertically:
+        target.setY(frame.center().y() + 1 - height() / 2.0);
+        break;
+    case ScrollPosition::Bottom:
+        target.setY(frame.bottom() + 1 - height());
+        break;
+    case ScrollPosition::Left:
+        target.setX(frame.left());
+        break;
+    case ScrollPosition::CenteredHorizontally:
+        target.setX(frame.left() + frame.width() / 2.0 - width() / 2.0);
+        break;
+    case ScrollPosition::Right:
+        target.setX(frame.right() + 1 - width());
+        break;
+    case ScrollPosition::None:
+        // Just enough to bring the item into sight.
+        if (frame.left() < target.x())
+            target.setX(frame.left());
+        else if (frame.right() + 1 > target.x() + width())
+            target.setX(frame.right() + 1 - width());
+        if (frame.top() < target.y())
+            target.setY(frame.top());
+        else if (frame.bottom() + 1 > target.y() + height())
+            target.setY(frame.bottom() + 1 - height());
+        break;
+    }
+    const QPointF maximum = maximumContentOffset();
+    target = QPointF(std::clamp(target.x(), 0.0, maximum.x()), std::clamp(target.y(), 0.0, maximum.y()));
+    setContentOffset(target, animated);
+}
+
+void CollectionView::selectItem(const IndexPath &indexPath)
+{
+    for (const IndexPath &path : std::as_const(m_selected)) {
+        if (CollectionViewCell *cell = cellForItem(path))
+            cell->setSelected(false);
+    }
+    m_selected = {indexPath};
+    if (CollectionViewCell *cell = cellForItem(indexPath))
+        cell->setSelected(true);
+}
+
+void CollectionView::deselectItem(const IndexPath &indexPath)
+{
+    m_selected.removeAll(indexPath);
+    if (CollectionViewCell *cell = cellForItem(indexPath))
+        cell->setSelected(false);
+}
+
+void CollectionView::setBackgroundView(QWidget *view)
+{
+    if (view == m_backgroundView)
+        return;
+    if (m_backgroundView)
+        m_backgroundView->deleteLater();
+    m_backgroundView = view;
+    if (!view)
+        return;
+    view->setParent(this);
+    view->setGeometry(rect());
+    view->lower();
+    view->show();
+}
+
+void CollectionView::tapItem(const IndexPath &indexPath)
+{
+    if (!m_allowsSelection)
+        return;
+    if (indexPath.section >= numberOfSections()
+        || indexPath.item >= numberOfItemsInSection(indexPath.section))
+        return;
+    selectItem(indexPath);
+    if (auto *delegate = this->delegate())
+        delegate->didSelectItemAt(this, indexPath);
+}
+
+void CollectionView::handleTap(CollectionViewCell *cell)
+{
+    if (const auto path = indexPathForCell(cell))
+        tapItem(*path);
+}
+
+void CollectionView::didScroll()
+{
+    updateVisibleViews();
+}
+
+void CollectionView::didResize()
+{
+    if (m_backgroundView)
+        m_backgroundView->setGeometry(rect());
+    layoutSubviewsNow();
+}

@@ -1,0 +1,56 @@
+#include "platform/ui/DocumentView.h"
+
+#include "platform/ui/ToolkitColors.h"
+
+#include <QFileInfo>
+#include <QPdfDocument>
+#include <QPdfView>
+
+DocumentView::DocumentView(QWidget *parent)
+    : QWidget(parent)
+    , m_document(new QPdfDocument(this))
+    , m_view(new QPdfView(this))
+{
+    setObjectName(QStringLiteral("documentView"));
+    m_view->setDocument(m_document);
+    m_view->setPageMode(QPdfView::PageMode::MultiPage);
+    m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    m_view->setPageSpacing(8);
+    m_view->setDocumentMargins(QMargins(0, 0, 0, 0));
+    m_view->setFrameShape(QFrame::NoFrame);
+    QPalette palette = m_view->palette();
+    palette.setColor(QPalette::Dark, ToolkitColors::current().screenBackground);
+    palette.setColor(QPalette::Window, ToolkitColors::current().screenBackground);
+    m_view->setPalette(palette);
+    m_view->setBackgroundRole(QPalette::Dark);
+}
+
+bool DocumentView::loadFile(const QString &path)
+{
+    clear();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    if (m_document->load(path) != QPdfDocument::Error::None || m_document->pageCount() == 0) {
+        m_document->close();
+        return false;
+    }
+    m_path = path;
+    return true;
+}
+
+void DocumentView::clear()
+{
+    m_document->close();
+    m_path.clear();
+}
+
+int DocumentView::pageCount() const
+{
+    return m_document->status() == QPdfDocument::Status::Ready ? m_document->pageCount() : 0;
+}
+
+void DocumentView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_view->setGeometry(rect());
+}

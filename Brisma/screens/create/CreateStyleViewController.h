@@ -1,0 +1,187 @@
+#pragma once
+
+#include "core/AIArtGeneratorDelegate.h"
+#include "core/NumberOfOutputImages.h"
+#include "core/StyleDataModel.h"
+#include "platform/WeakDelegate.h"
+#include "platform/ui/AdaptivePresentationControllerDelegate.h"
+#include "platform/ui/ViewController.h"
+#include "screens/create/CreateWithImageDelegate.h"
+#include "screens/create/CustomAspectRatioDelegate.h"
+#include "screens/create/EditPromptDataDelegate.h"
+#include "screens/create/ExpertModeViewDelegate.h"
+#include "screens/create/NumberOfImageCountDelegate.h"
+#include "screens/create/PopUpDataDelegate.h"
+#include "screens/library/SavedInMyProject.h"
+#include "screens/library/SuggestedStyleDelegate.h"
+#include "shell/AppColor.h"
+#include "shell/AppStoryboard.h"
+
+#include <QPointer>
+
+class AIArtGeneratorViewModel;
+class CreateStyleView;
+class CreateWithImagesView;
+class CustomSwitch;
+class QVariantAnimation;
+
+// The create screen, also the home screen: the user writes a prompt, picks a style, modifiers,
+// a number of images and, in expert mode, the expert settings, and starts a generation. In mode
+// `new` it is the root of the navigation stack; the result screen opens a second instance in
+// mode `edit` to change the prompt behind a result and hand the new result back.
+//
+// Every value that reaches the request is written into the view model the moment the user
+// changes it; the screen itself keeps only presentation state.
+class CreateStyleViewController : public ViewController,
+                                  public AIArtGeneratorDelegate,
+                                  public CreateWithImageDelegate,
+                                  public ExpertModeViewDelegate,
+                                  public PopUpDataDelegate,
+                                  public CustomAspectRatioDelegate,
+                                  public NumberOfImageCountDelegate,
+                                  public SavedInMyProject,
+                                  public SuggestedStyleDelegate,
+                                  public AdaptivePresentationControllerDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit CreateStyleViewController(QWidget *keeper = nullptr);
+    ~CreateStyleViewController() override;
+
+    // Made together with the screen. The opener of an edit screen sets its createStyleType and
+    // stabilityAIData before the screen is shown.
+    AIArtGeneratorViewModel *const aiArtGeneratorVM;
+    // The result screen that opened this screen in edit mode; empty in mode `new`.
+    WeakDelegate<EditPromptDataDelegate> delegate;
+    // Set by the result screen when it closes: whether its result was stored as a project.
+    bool artSavedPopup = false;
+
+    CustomSwitch *exportModeCustomSwitch = nullptr;
+    CreateWithImagesView *createViewAsInputAccessoryView = nullptr;
+    // The bar at the bottom edge, made the first time it is needed.
+    CreateWithImagesView *createWithImagesView();
+    bool isBottomBarShown() const { return m_bottomBarShown; }
+
+    CreateStyleView *contentView() const { return m_view; }
+
+    // Replaces the prompt text and everything that depends on it (history, modifiers, random).
+    void applyPromptText(const QString &text);
+    // A style chosen in the style list.
+    void didSelectStyle(const StyleDataModel &style);
+
+    // Actions
+    void promptHistoryAction();
+    void settingButtonAction();
+    void showEnhanceViewAction();
+    void showStyleAction();
+    void backButtonAction();
+    void clearRromtTextAction();
+    void randomPromtAction();
+    void showAdvancedswitchAction();
+    void createStyleAction();
+
+    // CreateWithImageDelegate
+    void didOptionImageCountSelectionViewPopUp(QAbstractButton *sender) override;
+    void willCreateImageAction(QAbstractButton *sender) override;
+
+    // AIArtGeneratorDelegate
+    void generationFailed(const QString &message) override;
+    void generationFinished(const CutOutModel &reply) override;
+    void stylesLoaded() override;
+    void ideasLoaded() override;
+
+    // Expert panel, its pop-ups, the custom-size sheet and the number-of-images picker: each
+    // choice goes straight into the view model's parameters.
+    void didSelectAspectSize(const AIArtDataModel::AspectRatio &aspectSize) override;
+    void didEnterSeedValue(qint64 seed) override;
+    void didSelectInputImage(const std::optional<QImage> &image) override;
+    void didSelectStableEngine(AIArtDataModel::AIStabileEngine engine) override;
+    void didChangeSteps(PopUpListType type, int steps, TouchPhase event) override;
+    void didSelectSamplerEngine(AIArtDataModel::SamplerEngine sampler) override;
+    void didDismissPopUp() override;
+    void didChangeCustomAspectSize(const QSizeF &size) override;
+    void didSelectNumberOfImagesForOutput(NumberOfOutputImages numberOfImage) override;
+
+    // SavedInMyProject
+    void setArtSavedPopup(bool saved) override { artSavedPopup = saved; }
+    // SuggestedStyleDelegate
+    void didUsePrompt(const QString &prompt, const QImage &image) override;
+
+    // AdaptivePresentationControllerDelegate (the number-of-images popover)
+    ModalPresentationStyle adaptivePresentationStyle(PopoverPresentationController *controller) override;
+    void presentationControllerWillDismiss(PopoverPresentationController *controller) override;
+
+    static constexpr const char *toastMessage = "Your art is here";
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
+    void traitCollectionDidChange() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildKeyboardBar();
+    void configureExpertSwitch();
+    void applySwitchColours();
+    void setUpForMode();
+    void prefillForEditing();
+    void connectActions();
+
+    // The prompt field
+    void showPlaceholder();
+    void setPromptTextColor(AppColor::Name colour);
+    void promptEditingBegan();
+    void promptEditingEnded();
+    void refreshPrompt();
+    void setPromptGeometry(double fieldHeight, double topDistance, bool animated);
+    void endEditing();
+
+    // Catalogues
+    void configureStyleCell(class AIStyleCollectionCell *cell, int index) const;
+    void configureIdeaCell(class SuggestedStyleCollectionCell *cell, int index) const;
+    double ideaHeight(int index, double columnWidth) const;
+    void didSelectStripItem(int index);
+    void didSelectIdea(int index);
+    void updateIdeasHeight();
+    void applyStyleButtonLook(const StyleDataModel &style);
+    int stripIndexForPrompt(const QString &prompt) const;
+
+    // Bars
+    void showBottomBar(bool shown);
+    void placeBars();
+    void updateKeyboardBarVisibility();
+    void refreshBarTitles();
+    void setNumberOfImagesOnBars(int count);
+
+    void scrollContentToTop();
+    void showToast();
+    void applyCurrentTheme();
+    static void showLoader();
+    static void hideLoader();
+
+    // Expert mode: the panel's height once it is shown, or the collapsed height without a panel.
+    int showExpertPanel();
+    void discardExpertPanel();
+    void handPromptToExpertPanel(const QString &text);
+    void showStyleOnExpertPanel(const StyleDataModel &style);
+    void animateExpertContainer(int targetHeight);
+
+    // Screens this screen opens
+    void presentWelcomeTour();
+    void presentResult(const CutOutModel &reply);
+    void presentCustomAspectSheet();
+
+    CreateStyleView *m_view = nullptr;
+    AppColor::Name m_promptTextColour = AppColor::appTextPlaceholder;
+    CreateWithImagesView *m_bottomBar = nullptr;
+    bool m_bottomBarShown = false;
+    double m_bottomBarOffset = 1.0; // 0 resting on the bottom edge, 1 fully below it
+    QPointer<QVariantAnimation> m_bottomBarAnimation;
+    QPointer<QVariantAnimation> m_promptAnimation;
+    QPointer<QVariantAnimation> m_scrollAnimation;
+    QPointer<QVariantAnimation> m_expertAnimation;
+};
+
+BRISMA_STORYBOARD_SCREEN(main, CreateStyleViewController)

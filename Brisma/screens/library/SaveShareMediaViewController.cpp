@@ -1,0 +1,410 @@
+#include "screens/library/SaveShareMediaViewController.h"
+
+#include "core/AIArtGeneratorViewModel.h"
+#include "platform/AlertPresenter.h"
+#include "platform/MainQueue.h"
+#include "platform/PlatformServices.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PhotoLibrary.h"
+#include "platform/ui/UiServices.h"
+#include "screens/create/CreateStyleViewController.h"
+#include "screens/library/FullMediaPreviewViewController.h"
+#include "screens/library/ImageStripView.h"
+#include "screens/library/ResultImageRenderer.h"
+#include "screens/library/ResultImageTile.h"
+#include "screens/library/ResultScreenIcons.h"
+#include "screens/library/ResultScreenTheme.h"
+#include "screens/library/SavedPreviewViewController.h"
+#include "screens/library/TailTruncatedLabel.h"
+#include "shell/BlurView.h"
+#include "shell/CustomLoader.h"
+#include "shell/CustomPageControl.h"
+#include "store/Helper.h"
+
+#include <QEvent>
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int buttonHeight = 48;
+constexpr int sidePadding = 16;
+
+} // namespace
+
+SaveShareMediaViewController::SaveShareMediaViewController(QWidget *keeper)
+    : ViewController(keeper)
+{
+    setObjectName(QStringLiteral("SaveShareMediaViewController"));
+}
+
+void SaveShareMediaViewController::viewDidLoad()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 8, 0, 24);
+    layout->setSpacing(12);
+
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(8, 0, 8, 0);
+    backButton = new QToolButton(this);
+    backButton->setObjectName(QStringLiteral("backButton"));
+    backButton->setAccessibleName(tr("Close"));
+    fullViewButton = new QToolButton(this);
+    fullViewButton->setObjectName(QStringLiteral("fullViewButton"));
+    fullViewButton->setAccessibleName(tr("Full view"));
+    for (QToolButton *button : {backButton, fullViewButton}) {
+        button->setFixedSize(44, 44);
+        button->setIconSize(QSize(24, 24));
+        button->setCursor(Qt::PointingHandCursor);
+    }
+    connect(backButton, &QToolButton::clicked, this, &SaveShareMediaViewController::dismissViewAction);
+    connect(fullViewButton, &QToolButton::clicked, this, &SaveShareMediaViewController::fullViewAction);
+    auto *title = new QLabel(tr("Your art"), this);
+    title->setObjectName(QStringLiteral("resultTitleLabel"));
+    title->setAlignment(Qt::AlignCenter);
+    top->addWidget(backButton);
+    top->addWidget(title, 1);
+    top->addWidget(fullViewButton);
+    layout->addLayout(top);
+
+    // 1. The pager of result pictures.
+    mediaContainerView = new QWidget(this);
+    mediaContainerView->setObjectName(QStringLiteral("mediaContainerView"));
+    auto *media = new QVBoxLayout(mediaContainerView);
+    media->setContentsMargins(sidePadding, 0, sidePadding, 0);
+    media->setSpacing(10);
+    resultImagesCollectionView = new ImageStripView(ImageStripView::Mode::Paging, mediaContainerView);
+    resultImagesCollectionView->setObjectName(QStringLiteral("resultImagesCollectionView"));
+    resultImagesCollectionView->numberOfItems = [this] { return numberOfPages(); };
+    resultImagesCollectionView->configureTile = [this](ResultImageTile *tile, int index) {
+        const int count = numberOfPages();
+        const StabilityImages image = saveShareMediaVM.resultImage(count > 0 ? index % count : index);
+        tile->setContentMode(ResultImageTile::ContentMode::AspectFit);
+        tile->setImageUrl(QUrl(image.url.value_or(QString())));
+    };
+    connect(resultImagesCollectionView, &ImageStripView::didScroll, this,
+        &SaveShareMediaViewController::pagerDidScroll);
+    media->addWidget(resultImagesCollectionView, 1);
+    resultImagesPageControl = new CustomPageControl(mediaContainerView);
+    resultImagesPageControl->setObjectName(QStringLiteral("resultImagesPageControl"));
+    resultImagesPageControl->setHidesForSinglePage(true);
+    connect(resultImagesPageControl, &CustomPageControl::valueChanged, this,
+        [this](int page) { resultImagesCollectionView->scrollToItem(page, true); });
+    media->addWidget(resultImagesPageControl, 0, Qt::AlignHCenter);
+    layout->addWidget(mediaContainerView, 1);
+
+    // The prompt box and the actions.
+    shareMediaPopUpView = new QWidget(this);
+    shareMediaPopUpView->setObjectName(QStringLiteral("shareMediaPopUpView"));
+    auto *actions = new QVBoxLayout(shareMediaPopUpView);
+    actions->setContentsMargins(sidePadding, 0, sidePadding, 0);
+    actions->setSpacing(12);
+
+    editPromptContainerView = new QWidget(shareMediaPopUpView);
+    editPromptContainerView->setObjectName(QStringLiteral("editPromptContainerView"));
+    editPromptContainerView->setAttribute(Qt::WA_StyledBackground);
+    editPromptContainerView->setCursor(Qt::PointingHandCursor);
+    editPromptContainerView->installEventFilter(this);
+    auto *prompt = new QVBoxLayout(editPromptContainerView);
+    prompt->setContentsMargins(14, 12, 14, 12);
+    prompt->setSpacing(6);
+    auto *caption = new QHBoxLayout;
+    editPromptTitleLabel = new QLabel(tr("Prompt"), editPromptContainerView);
+    editPromptTitleLabel->setObjectName(QStringLiteral("editPromptTitleLabel"));
+    auto *editIcon = new QLabel(editPromptContainerView);
+    editIcon->setObjectName(QStringLiteral("editPromptIcon"));
+    caption->addWidget(editPromptTitleLabel, 1);
+    caption->addWidget(editIcon);
+    prompt->addLayout(caption);
+    promptTextLabel = new TailTruncatedLabel(editPromptContainerView);
+    promptTextLabel->setObjectName(QStringLiteral("promptTextLabel"));
+    promptTextLabel->setMaximumLines(3);
+    prompt->addWidget(promptTextLabel);
+    actions->addWidget(editPromptContainerView);
+
+    recreateContainerView = new QWidget(shareMediaPopUpView);
+    recreateContainerView->setObjectName(QStringLiteral("recreateContainerView"));
+    auto *recreate = new QVBoxLayout(recreateContainerView);
+    recreate->setContentsMargins(0, 0, 0, 0);
+    reCreateTitleBtn = new QPushButton(tr("Create again"), recreateContainerView);
+    reCreateTitleBtn->setObjectName(QStringLiteral("reCreateTitleBtn"));
+    reCreateTitleBtn->setCursor(Qt::PointingHandCursor);
+    reCreateTitleBtn->setFixedHeight(buttonHeight);
+    connect(reCreateTitleBtn, &QPushButton::clicked, this, &SaveShareMediaViewController::reCreateAIAction);
+    recreate->addWidget(reCreateTitleBtn);
+    recreateContainerView->setFixedHeight(buttonHeight);
+    actions->addWidget(recreateContainerView);
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    saveWithLogoTitleBtn = new QPushButton(tr("Save"), shareMediaPopUpView);
+    saveWithLogoTitleBtn->setObjectName(QStringLiteral("saveWithLogoTitleBtn"));
+    shareTitleBtn = new QPushButton(tr("Share"), shareMediaPopUpView);
+    shareTitleBtn->setObjectName(QStringLiteral("shareTitleBtn"));
+    for (QPushButton *button : {saveWithLogoTitleBtn, shareTitleBtn}) {
+        button->setCursor(Qt::PointingHandCursor);
+        row->addWidget(button, 1);
+    }
+    connect(saveWithLogoTitleBtn, &QPushButton::clicked, this, &SaveShareMediaViewController::saveWithLogo);
+    connect(shareTitleBtn, &QPushButton::clicked, this, &SaveShareMediaViewController::shareMediaAction);
+    actions->addLayout(row);
+    layout->addWidget(shareMediaPopUpView);
+
+    // 2. Styling, with the prompt as it was typed.
+    BlurView::addBlurBackground(recreateContainerView, 0.7, 0.0);
+    applyColours();
+    showPrompt();
+    reloadPager();
+
+    // 3. to 6.
+    saveShareMediaVM.delegate = this;
+    Helper::shared().requestReviewIfQualified();
+    QPointer<SaveShareMediaViewController> self(this);
+    saveShareMediaVM.reloadPopView = [self](bool stored) {
+        if (!self || !stored)
+            return;
+        Helper::shared().presentSavedPreviewIfFirst(stored, [self] {
+            if (self)
+                self->presentSavedPreview();
+        });
+    };
+    saveShareMediaVM.storeResultAsProject();
+}
+
+void SaveShareMediaViewController::presentSavedPreview()
+{
+    // The result is stored while the screen is still being presented; the hint goes up once the
+    // screen is in place.
+    MainQueue::shared().async(this, [this] {
+        auto *hint = AppStoryboard(AppStoryboard::main).instantiate<SavedPreviewViewController>();
+        if (!hint)
+            return;
+        hint->setModalPresentationStyle(ModalPresentationStyle::OverCurrentContext);
+        present(hint, true);
+    });
+}
+
+int SaveShareMediaViewController::numberOfPages()
+{
+    const auto &result = saveShareMediaVM.stabilityResponseModel;
+    const int count = result && result->images ? int(result->images->size()) : 0;
+    if (count > 0 && resultImagesPageControl)
+        resultImagesPageControl->setNumberOfPages(count);
+    return count;
+}
+
+void SaveShareMediaViewController::reloadPager()
+{
+    resultImagesCollectionView->reloadData();
+}
+
+std::optional<int> SaveShareMediaViewController::currentPage() const
+{
+    return resultImagesCollectionView ? resultImagesCollectionView->pageAtOffset() : std::nullopt;
+}
+
+void SaveShareMediaViewController::pagerDidScroll()
+{
+    const std::optional<int> page = currentPage();
+    if (page && *page != resultImagesPageControl->currentPage())
+        resultImagesPageControl->setCurrentPage(*page);
+}
+
+void SaveShareMediaViewController::showPrompt()
+{
+    promptTextLabel->setText(saveShareMediaVM.stabilityAIData.prompt.value_or(QString()));
+}
+
+QImage SaveShareMediaViewController::renderedCurrentImage() const
+{
+    const std::optional<int> page = currentPage();
+    if (!page)
+        return {};
+    const ResultImageTile *tile = resultImagesCollectionView->visibleTile(*page);
+    if (!tile || tile->image().isNull())
+        return {};
+    return ResultImageRenderer::render(tile->image());
+}
+
+void SaveShareMediaViewController::fullViewAction()
+{
+    auto *viewer = AppStoryboard(AppStoryboard::main).instantiate<FullMediaPreviewViewController>();
+    if (!viewer)
+        return;
+    viewer->fullMediaPreviewVM.stabilityResponseModel = saveShareMediaVM.stabilityResponseModel;
+    viewer->fullMediaPreviewVM.stabilityAIData = saveShareMediaVM.stabilityAIData;
+    viewer->fullMediaPreviewVM.currentAIStyle = saveShareMediaVM.currentAIStyle;
+    viewer->setModalPresentationStyle(ModalPresentationStyle::OverCurrentContext);
+    present(viewer, true);
+}
+
+void SaveShareMediaViewController::editPromptAction()
+{
+    auto *editor = AppStoryboard(AppStoryboard::main).instantiate<CreateStyleViewController>();
+    if (!editor)
+        return;
+    editor->aiArtGeneratorVM->createStyleType = CreateStyleType::edit;
+    editor->aiArtGeneratorVM->stabilityAIData = saveShareMediaVM.stabilityAIData;
+    editor->delegate = this;
+    editor->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
+    present(editor, true);
+}
+
+void SaveShareMediaViewController::reCreateAIAction()
+{
+    MainQueue::shared().async(this, [] { CustomLoader::shared().showLoader(); });
+    saveShareMediaVM.generateAgain();
+}
+
+void SaveShareMediaViewController::saveWithLogo()
+{
+    const QImage picture = renderedCurrentImage();
+    if (picture.isNull())
+        return;
+    UiServices::photoLibrary().saveImage(
+        picture, this, [this](const std::optional<QString> &error) { saveImageDidFinishSaving(error); });
+}
+
+void SaveShareMediaViewController::saveImageDidFinishSaving(const std::optional<QString> &error)
+{
+    if (error) {
+        PlatformServices::alerts().present(AlertRequest {QStringLiteral("Save"), *error,
+            {AlertAction {QStringLiteral("OK"), AlertAction::Style::Default, {}}}});
+        return;
+    }
+    PlatformServices::alerts().present(
+        AlertRequest {QStringLiteral("Save"), QStringLiteral("Image successfully saved in gallery."),
+            {AlertAction {QStringLiteral("OK"), AlertAction::Style::Cancel, {}}}});
+}
+
+void SaveShareMediaViewController::shareMediaAction()
+{
+    const QImage picture = renderedCurrentImage();
+    if (picture.isNull())
+        return;
+    Helper::shareItems(true, QString(), picture);
+}
+
+void SaveShareMediaViewController::dismissViewAction()
+{
+    if (savedDelegate)
+        savedDelegate->setArtSavedPopup(saveShareMediaVM.artSaved);
+    // The screen sits in a navigation container presented full screen: closing takes both.
+    ViewController *presented
+        = navigationController() ? static_cast<ViewController *>(navigationController()) : this;
+    presented->dismiss(true);
+}
+
+void SaveShareMediaViewController::generationFailed(const QString &message)
+{
+    MainQueue::shared().async(this, [this, message] {
+        CustomLoader::shared().hideLoader();
+        MainQueue::shared().async(this, [message] {
+            PlatformServices::alerts().present(AlertRequest {QStringLiteral("Error"), message,
+                {AlertAction {QStringLiteral("ok"), AlertAction::Style::Default, {}}}});
+        });
+    });
+}
+
+void SaveShareMediaViewController::generationFinished(const CutOutModel &reply)
+{
+    MainQueue::shared().async(this, [this, reply] {
+        CustomLoader::shared().hideLoader();
+        MainQueue::shared().async(this, [this, reply] {
+            saveShareMediaVM.stabilityResponseModel = reply;
+            resultImagesCollectionView->setContentOffsetX(0);
+            reloadPager();
+            saveShareMediaVM.storeResultAsProject();
+            Helper::shared().requestReviewIfQualified();
+        });
+    });
+}
+
+void SaveShareMediaViewController::editedResultReady(
+    const StabilityAiData &stabilityAIData, const CutOutModel &result, const StyleDataModel &style)
+{
+    saveShareMediaVM.stabilityAIData = stabilityAIData;
+    saveShareMediaVM.stabilityResponseModel = result;
+    saveShareMediaVM.currentAIStyle = style;
+    resultImagesCollectionView->setContentOffsetX(0);
+    reloadPager();
+    showPrompt();
+}
+
+bool SaveShareMediaViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == editPromptContainerView && event->type() == QEvent::MouseButtonRelease) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton
+            && editPromptContainerView->rect().contains(mouse->position().toPoint())) {
+            editPromptAction();
+            return true;
+        }
+    }
+    return ViewController::eventFilter(watched, event);
+}
+
+void SaveShareMediaViewController::traitCollectionDidChange()
+{
+    if (isViewLoaded())
+        applyColours();
+}
+
+void SaveShareMediaViewController::applyColours()
+{
+    using T = ResultScreenTheme;
+    const QColor title = T::colour(this, AppColor::appTextTitleColor);
+    const QColor border = T::colour(this, AppColor::startImageBorderColor);
+    const QColor placeholder = T::colour(this, AppColor::appTextPlaceholder);
+
+    backButton->setIcon(ResultScreenIcons::icon(ResultScreenIcons::Glyph::close, title));
+    fullViewButton->setIcon(ResultScreenIcons::icon(ResultScreenIcons::Glyph::expand, title));
+    for (QToolButton *button : {backButton, fullViewButton})
+        button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    if (auto *heading = findChild<QLabel *>(QStringLiteral("resultTitleLabel")))
+        T::styleLabel(heading, title, T::font(StandardSize::h2, true));
+
+    editPromptContainerView->setStyleSheet(
+        QStringLiteral("#editPromptContainerView { background: %1; border-radius: 15px; }")
+            .arg(T::css(T::colour(this, AppColor::txtViewBgColor))));
+    T::styleLabel(editPromptTitleLabel, placeholder, T::font(StandardSize::h5, true));
+    if (auto *icon = findChild<QLabel *>(QStringLiteral("editPromptIcon")))
+        icon->setPixmap(
+            ResultScreenIcons::icon(ResultScreenIcons::Glyph::edit, placeholder, 16).pixmap(16, 16));
+    promptTextLabel->setFont(T::font(StandardSize::h4));
+    promptTextLabel->setTextColour(placeholder);
+
+    // Create again: a frosted pill with a thin border, its title in the theme font.
+    recreateContainerView->setStyleSheet(
+        QStringLiteral("#recreateContainerView { border: 1px solid %1; border-radius: %2px; }")
+            .arg(T::css(border))
+            .arg(buttonHeight / 2));
+    reCreateTitleBtn->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; background: transparent; border: none; }")
+            .arg(T::css(T::colour(this, AppColor::appTextLightGray))));
+    reCreateTitleBtn->setFont(T::font(StandardSize::h3, true));
+    if (auto *blur = recreateContainerView->findChild<BlurView *>())
+        blur->setCornerRadius(buttonHeight / 2.0);
+
+    // The title stays white in both themes, so the pill gets a dark fill of its own.
+    T::stylePillButton(
+        saveWithLogoTitleBtn, Qt::white, border, T::colour(this, AppColor::startImageBGColor), buttonHeight);
+    saveWithLogoTitleBtn->setIcon(ResultScreenIcons::icon(ResultScreenIcons::Glyph::save, Qt::white, 20));
+    const QColor blue = T::colour(this, AppColor::appBlueColor);
+    T::stylePillButton(shareTitleBtn, Qt::white, blue, blue, buttonHeight);
+    shareTitleBtn->setIcon(ResultScreenIcons::icon(ResultScreenIcons::Glyph::share, Qt::white, 20));
+    for (QPushButton *button : {saveWithLogoTitleBtn, shareTitleBtn})
+        button->setFont(T::font(StandardSize::h3, true));
+    update();
+}
+
+void SaveShareMediaViewController::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), ResultScreenTheme::colour(this, AppColor::appBackground));
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "SaveShareMediaViewModel.h"
+#include "core/AIArtGeneratorDelegate.h"
+#include "platform/WeakDelegate.h"
+#include "platform/ui/ViewController.h"
+#include "screens/create/EditPromptDataDelegate.h"
+#include "screens/library/SavedInMyProject.h"
+#include "shell/AppStoryboard.h"
+
+#include <QImage>
+#include <optional>
+
+class CustomPageControl;
+class ImageStripView;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class TailTruncatedLabel;
+
+// The result screen: the pictures of a finished generation in a pager, the prompt that made
+// them, and the actions on them: full view, edit the prompt, create again, save and share.
+class SaveShareMediaViewController : public ViewController,
+                                     public AIArtGeneratorDelegate,
+                                     public EditPromptDataDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit SaveShareMediaViewController(QWidget *keeper = nullptr);
+
+    SaveShareMediaViewModel saveShareMediaVM;
+    WeakDelegate<SavedInMyProject> savedDelegate;
+
+    QToolButton *backButton = nullptr;
+    QToolButton *fullViewButton = nullptr;
+    ImageStripView *resultImagesCollectionView = nullptr;
+    CustomPageControl *resultImagesPageControl = nullptr;
+    QWidget *shareMediaPopUpView = nullptr;
+    QWidget *mediaContainerView = nullptr;
+    QWidget *recreateContainerView = nullptr;
+    QPushButton *reCreateTitleBtn = nullptr;
+    QWidget *editPromptContainerView = nullptr;
+    QLabel *editPromptTitleLabel = nullptr;
+    TailTruncatedLabel *promptTextLabel = nullptr;
+    QPushButton *saveWithLogoTitleBtn = nullptr;
+    QPushButton *shareTitleBtn = nullptr;
+
+    // AIArtGeneratorDelegate
+    void generationFailed(const QString &message) override;
+    void generationFinished(const CutOutModel &reply) override;
+
+    // EditPromptDataDelegate
+    void editedResultReady(const StabilityAiData &stabilityAIData, const CutOutModel &result,
+        const StyleDataModel &style) override;
+
+    // The page the pager shows: its horizontal offset divided by its width, truncated.
+    std::optional<int> currentPage() const;
+    // The current page's picture as saved and shared; null when there is none to render.
+    QImage renderedCurrentImage() const;
+
+public Q_SLOTS:
+    void fullViewAction();
+    void editPromptAction();
+    void reCreateAIAction();
+    void saveWithLogo();
+    void shareMediaAction();
+    void dismissViewAction();
+
+protected:
+    void viewDidLoad() override;
+    void traitCollectionDidChange() override;
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    int numberOfPages();
+    void reloadPager();
+    void pagerDidScroll();
+    void showPrompt();
+    void presentSavedPreview();
+    // saveImage:didFinishSavingWithError:contextInfo:
+    void saveImageDidFinishSaving(const std::optional<QString> &error);
+    void applyColours();
+};
+
+BRISMA_STORYBOARD_SCREEN(main, SaveShareMediaViewController)

@@ -1,0 +1,590 @@
+#include "screens/library/TryTheseIdeasViewController.h"
+
+#include "platform/DeploymentConfig.h"
+#include "platform/MainQueue.h"
+#include "platform/ui/Pasteboard.h"
+#include "platform/ui/UiServices.h"
+#include "platform/ui/UrlOpener.h"
+#include "platform/ui/ViewAnimation.h"
+#include "screens/library/ImageStripView.h"
+#include "screens/library/ProjectImageRemoval.h"
+#include "screens/library/ResultImageTile.h"
+#include "screens/library/ResultScreenIcons.h"
+#include "screens/library/ResultScreenTheme.h"
+#include "shell/ImageLoader.h"
+#include "store/DBManager.h"
+#include "store/Helper.h"
+
+#include <QFile>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int sheetTopMargin = 56;
+constexpr int sheetCornerRadius = 20;
+constexpr int sidePadding = 16;
+constexpr int thumbnailSpacing = 6;
+constexpr int thumbnailStripHeight = 56;
+constexpr int buttonHeight = 44;
+
+// A picture of the application's resources by its asset name.
+std::optional<QImage> resourceImage(const QString &name)
+{
+    for (const QString &candidate : {QStringLiteral(":/images/%1").arg(name),
+             QStringLiteral(":/images/%1.png").arg(name), QStringLiteral(":/images/%1.jpg").arg(name)}) {
+        if (QFile::exists(candidate)) {
+            QImage image(candidate);
+            if (!image.isNull())
+                return image;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TryTheseIdeasViewController::TryTheseIdeasViewController(QWidget *keeper)
+    : ViewController(keeper)
+{
+    setObjectName(QStringLiteral("TryTheseIdeasViewController"));
+    setModalPresentationStyle(ModalPresentationStyle::OverCurrentContext);
+}
+
+int TryTheseIdeasViewController::thumbnailInset(int stripWidth, int count, int side)
+{
+    // Centres the row; a row wider than the strip starts at its left edge.
+    return qMax(0, (stripWidth - count * (side + thumbnailSpacing)) / 2);
+}
+
+int TryTheseIdeasViewController::fullImagePreviewHeight() const
+{
+    return fullImageContainerView ? fullImageContainerView->height() : 0;
+}
+
+void TryTheseIdeasViewController::viewDidLoad()
+{
+    backgroundTintView = new QWidget(this);
+    backgroundTintView->setObjectName(QStringLiteral("backgroundTintView"));
+    backgroundTintView->setAttribute(Qt::WA_StyledBackground);
+
+    promptDetailScrollView = new QScrollArea(this);
+    promptDetailScrollView->setObjectName(QStringLiteral("promptDetailScrollView"));
+    promptDetailScrollView->setFrameShape(QFrame::NoFrame);
+    promptDetailScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // As on a phone: the content scrolls with the wheel or a drag, without a bar taking width.
+    promptDetailScrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    promptDetailScrollView->setWidgetResizable(true);
+    promptDetailScrollView->viewport()->setAutoFillBackground(false);
+    promptDetailScrollView->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+
+    m_sheetContent = new QWidget;
+    m_sheetContent->setObjectName(QStringLiteral("sheetContent"));
+    m_sheetContent->setAttribute(Qt::WA_StyledBackground);
+    auto *column = new QVBoxLayout(m_sheetContent);
+    column->setContentsMargins(0, 0, 0, 32);
+    column->setSpacing(16);
+
+    // The large pager, as wide as the sheet and as tall as the object's aspect ratio asks.
+    fullImageContainerView = new QWidget(m_sheetContent);
+    fullImageContainerView->setObjectName(QStringLiteral("fullImageContainerView"));
+    auto *stack = new QStackedLayout(fullImageContainerView);
+    stack->setStackingMode(QStackedLayout::StackAll);
+    fullPreviewCollectionView = new ImageStripView(ImageStripView::Mode::Paging, fullImageContainerView);
+    fullPreviewCollectionView->setObjectName(QStringLiteral("fullPreviewCollectionView"));
+    fullPreviewCollectionView->numberOfItems = [this] { return imageCount(); };
+    fullPreviewCollectionView->configureTile
+        = [this](ResultImageTile *tile, int index) { configureImageTile(tile, index, false); };
+    connect(fullPreviewCollectionView, &ImageStripView::didEndDecelerating, this,
+        &TryTheseIdeasViewController::didEndSwipe);
+    stack->addWidget(fullPreviewCollectionView);
+    // Floats over the pager's top-right corner; placed on every layout.
+    closeButton = new QToolButton(fullImageContainerView);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    closeButton->setAccessibleName(tr("Close"));
+    closeButton->setFixedSize(36, 36);
+    closeButton->setIconSize(QSize(20, 20));
+    closeButton->setCursor(Qt::PointingHandCursor);
+    connect(closeButton, &QToolButton::clicked, this, &TryTheseIdeasViewController::closeButtonAction);
+    column->addWidget(fullImageContainerView);
+
+    imageListCollectionView = new ImageStripView(ImageStripView::Mode::Strip, m_sheetContent);
+    imageListCollectionView->setObjectName(QStringLiteral("imageListCollectionView"));
+    imageListCollectionView->setFixedHeight(thumbnailStripHeight);
+    imageListCollectionView->spacing = thumbnailSpacing;
+    imageListCollectionView->itemSize = [](const QSize &bounds) {
+        const int side = thumbnailSide(bounds.height());
+        return QSize(side, side);
+    };
+    imageListCollectionView->insets = [](const QSize &bounds, int count) {
+        const int inset = thumbnailInset(bounds.width(), count, thumbnailSide(bounds.height()));
+        return QMargins(inset, 0, inset, 0);
+    };
+    imageListCollectionView->numberOfItems = [this] { return imageCount(); };
+    imageListCollectionView->configureTile
+        = [this](ResultImageTile *tile, int index) { configureImageTile(tile, index, true); };
+    connect(imageListCollectionView, &ImageStripView::itemTapped, this,
+        &TryTheseIdeasViewController::didSelectThumbnail);
+    column->addWidget(imageListCollectionView);
+
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(sidePadding, 0, sidePadding, 0);
+    body->setSpacing(16);
+
+    promtTextLabel = new QLabel(m_sheetContent);
+    promtTextLabel->setObjectName(QStringLiteral("promtTextLabel"));
+    promtTextLabel->setWordWrap(true);
+    promtTextLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    body->addWidget(promtTextLabel);
+
+    auto *actions = new QHBoxLayout;
+    actions->setSpacing(10);
+    copyPromptContainerView = new QWidget(m_sheetContent);
+    copyPromptContainerView->setObjectName(QStringLiteral("copyPromptContainerView"));
+    auto *copyStack = new QStackedLayout(copyPromptContainerView);
+    copyStack->setStackingMode(QStackedLayout::StackAll);
+    copyPromptButton = new QPushButton(tr("Copy prompt"), copyPromptContainerView);
+    copyPromptButton->setObjectName(QStringLiteral("copyPromptButton"));
+    copiedPromptButton = new QPushButton(tr("Copied"), copyPromptContainerView);
+    copiedPromptButton->setObjectName(QStringLiteral("copiedPromptButton"));
+    copiedPromptButton->hide();
+    copyStack->addWidget(copyPromptButton);
+    copyStack->addWidget(copiedPromptButton);
+    connect(copyPromptButton, &QPushButton::clicked, this, &TryTheseIdeasViewController::copyPromptAction);
+    actions->addWidget(copyPromptContainerView, 1);
+
+    shareButton = new QPushButton(tr("Share"), m_sheetContent);
+    shareButton->setObjectName(QStringLiteral("shareButton"));
+    connect(shareButton, &QPushButton::clicked, this, &TryTheseIdeasViewController::shareButtonAction);
+    actions->addWidget(shareButton);
+
+    deleteImageButton = new QPushButton(m_sheetContent);
+    deleteImageButton->setObjectName(QStringLiteral("deleteImageButton"));
+    deleteImageButton->setAccessibleName(tr("Delete image"));
+    deleteImageButton->setFixedSize(buttonHeight, buttonHeight);
+    deleteImageButton->setIconSize(QSize(22, 22));
+    deleteImageButton->hide();
+    connect(deleteImageButton, &QPushButton::clicked, this, &TryTheseIdeasViewController::deleteImageAction);
+    actions->addWidget(deleteImageButton);
+    for (QPushButton *button : {copyPromptButton, copiedPromptButton, shareButton})
+        button->setCursor(Qt::PointingHandCursor);
+    body->addLayout(actions);
+
+    auto *parameters = new QWidget(m_sheetContent);
+    parameters->setObjectName(QStringLiteral("parametersView"));
+    parameters->setAttribute(Qt::WA_StyledBackground);
+    auto *grid = new QGridLayout(parameters);
+    grid->setContentsMargins(16, 14, 16, 14);
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(4);
+    aiEngineLabel
+        = addParameter(grid, 0, 0, tr("AI Engine"), QStringLiteral("aiEngine"), &aiEngineTitleLabel);
+    samplerValueLabel
+        = addParameter(grid, 0, 1, tr("Sampler"), QStringLiteral("sampler"), &samplerTitleLabel);
+    dimensionsLabel
+        = addParameter(grid, 2, 0, tr("Dimensions"), QStringLiteral("dimension"), &dimensionTitleLabel);
+    stepsValueLabel = addParameter(grid, 2, 1, tr("Steps"), QStringLiteral("steps"), &stepsTitleLabel);
+    cfgScaleLabel
+        = addParameter(grid, 4, 0, tr("CFG Scale"), QStringLiteral("cfgScale"), &cfgScaleTitleLabel);
+    seedValueLabel = addParameter(grid, 4, 1, tr("Seed"), QStringLiteral("seed"), &seedTitleLabel);
+    // The names of the value labels are those the screens are known by.
+    aiEngineLabel->setObjectName(QStringLiteral("aiEngineLabel"));
+    samplerValueLabel->setObjectName(QStringLiteral("samplerValueLabel"));
+    dimensionsLabel->setObjectName(QStringLiteral("dimensionsLabel"));
+    stepsValueLabel->setObjectName(QStringLiteral("stepsValueLabel"));
+    cfgScaleLabel->setObjectName(QStringLiteral("cfgScaleLabel"));
+    seedValueLabel->setObjectName(QStringLiteral("seedValueLabel"));
+    body->addWidget(parameters);
+
+    usePromptContainerView = new QWidget(m_sheetContent);
+    usePromptContainerView->setObjectName(QStringLiteral("usePromptContainerView"));
+    usePromptContainerView->setAttribute(Qt::WA_StyledBackground);
+    auto *useLayout = new QVBoxLayout(usePromptContainerView);
+    useLayout->setContentsMargins(0, 0, 0, 0);
+    usePromptButton = new QPushButton(tr("Use this prompt"), usePromptContainerView);
+    usePromptButton->setObjectName(QStringLiteral("usePromptButton"));
+    usePromptButton->setCursor(Qt::PointingHandCursor);
+    usePromptButton->setFixedHeight(buttonHeight + 6);
+    connect(usePromptButton, &QPushButton::clicked, this, &TryTheseIdeasViewController::usePromptAction);
+    useLayout->addWidget(usePromptButton);
+    body->addWidget(usePromptContainerView);
+
+    column->addLayout(body);
+    column->addStretch(1);
+    promptDetailScrollView->setWidget(m_sheetContent);
+
+    fillLabels();
+    applyColours();
+    reloadCollections();
+    setSheetOffset(slideDistance);
+    setTintAlpha(0.0);
+}
+
+QLabel *TryTheseIdeasViewController::addParameter(
+    QGridLayout *grid, int row, int column, const QString &title, const QString &name, QLabel **titleLabel)
+{
+    auto *caption = new QLabel(title, grid->parentWidget());
+    caption->setObjectName(name + QStringLiteral("TitleLabel"));
+    auto *value = new QLabel(grid->parentWidget());
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(caption, row, column);
+    grid->addWidget(value, row + 1, column);
+    if (row > 0)
+        grid->setRowMinimumHeight(row, 28);
+    *titleLabel = caption;
+    return value;
+}
+
+void TryTheseIdeasViewController::fillLabels()
+{
+    if (!promptStabilityData) {
+        promtTextLabel->clear();
+        return;
+    }
+    const PromptStabilityData &object = *promptStabilityData;
+    promtTextLabel->setText(object.propmt.value_or(QString()));
+    aiEngineLabel->setText(object.egine);
+    cfgScaleLabel->setText(QString::number(object.cfgScale));
+    dimensionsLabel->setText(QStringLiteral("%1x%2").arg(object.width).arg(object.height));
+    stepsValueLabel->setText(QString::number(object.steps));
+    samplerValueLabel->setText(object.sampler);
+    showSeed(currentImageIndex);
+}
+
+void TryTheseIdeasViewController::showSeed(int index)
+{
+    if (!promptStabilityData || index < 0 || index >= promptStabilityData->resultImages.size()) {
+        seedValueLabel->clear();
+        return;
+    }
+    seedValueLabel->setText(QString::number(promptStabilityData->resultImages.at(index).seed));
+}
+
+int TryTheseIdeasViewController::imageCount() const
+{
+    return promptStabilityData ? int(promptStabilityData->resultImages.size()) : 0;
+}
+
+void TryTheseIdeasViewController::configureImageTile(ResultImageTile *tile, int index, bool thumbnail)
+{
+    tile->setContentMode(ResultImageTile::ContentMode::AspectFill);
+    tile->setCornerRadius(thumbnail ? 8 : 0);
+    tile->setBackgroundColour(ResultScreenTheme::colour(this, AppColor::appGrayBackground));
+    if (thumbnail && index == currentImageIndex)
+        tile->setBorder(ResultScreenTheme::colour(this, AppColor::appBlueColor), 1.0);
+    else
+        tile->setBorder(Qt::transparent, 0.0);
+    if (!promptStabilityData || index >= promptStabilityData->resultImages.size())
+        return;
+
+    const ResultImage &image = promptStabilityData->resultImages.at(index);
+    const std::optional<QString> picture = promptStabilityData->isDraft ? image.url : image.imageName;
+    if (picture && !promptStabilityData->isDraft) {
+        // An idea's own picture, from the application's resources.
+        const std::optional<QImage> bundled = resourceImage(*picture);
+        tile->setImage(bundled.value_or(ResultImageTile::placeholderImage()));
+        return;
+    }
+    const QString address = picture.value_or(image.url.value_or(QString()));
+    const QUrl url(address, QUrl::StrictMode);
+    tile->setImageUrl(url.isValid() ? url : QUrl());
+}
+
+void TryTheseIdeasViewController::reloadCollections()
+{
+    fullPreviewCollectionView->reloadData();
+    imageListCollectionView->reloadData();
+}
+
+void TryTheseIdeasViewController::didSelectThumbnail(int index)
+{
+    showSeed(index);
+    currentImageIndex = index;
+    fullPreviewCollectionView->scrollToItem(index, true);
+    imageListCollectionView->reloadData();
+}
+
+void TryTheseIdeasViewController::didEndSwipe()
+{
+    const std::optional<int> page = fullPreviewCollectionView->pageAtOffset();
+    if (!page || *page == currentImageIndex)
+        return;
+    currentImageIndex = *page;
+    showSeed(currentImageIndex);
+    imageListCollectionView->reloadData();
+}
+
+void TryTheseIdeasViewController::copyPromptAction()
+{
+    if (!promptStabilityData)
+        return;
+    UiServices::pasteboard().setString(promptStabilityData->propmt.value_or(QString()));
+    copyPromptButton->hide();
+    copiedPromptButton->show();
+    MainQueue::shared().asyncAfter(copiedSwapSeconds, this, [this] {
+        copiedPromptButton->hide();
+        copyPromptButton->show();
+    });
+}
+
+void TryTheseIdeasViewController::usePromptAction()
+{
+    if (!promptStabilityData)
+        return;
+    if (promptStabilityData->propmt && delegate)
+        delegate->didUsePrompt(*promptStabilityData->propmt, QImage());
+    closeSheet(false);
+}
+
+void TryTheseIdeasViewController::closeButtonAction()
+{
+    closeSheet(true);
+}
+
+void TryTheseIdeasViewController::closeSheet(bool notifyDraftDelegate)
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    if (notifyDraftDelegate && promptStabilityData && draftDelegate)
+        draftDelegate->draftDeleted(*promptStabilityData, false);
+    setSheetBackground(false);
+    slide(slideDistance, 0.0, [this] { dismiss(false); });
+}
+
+void TryTheseIdeasViewController::deleteImageAction()
+{
+    if (!promptStabilityData || !promptStabilityData->isDraft)
+        return;
+    QList<std::optional<QString>> urls;
+    for (const ResultImage &image : std::as_const(promptStabilityData->resultImages))
+        urls.append(image.url);
+    const std::optional<ProjectImageRemoval> removal = ProjectImageRemoval::plan(urls, currentImageIndex);
+    ObjectStore *store = DBManager::shared().localDB();
+    if (!removal || !store)
+        return;
+
+    if (removal->removesProject) {
+        const PromptStabilityData project = *promptStabilityData;
+        const StoreResult deleted = store->write([&] { return store->deleteObject(project); });
+        if (!deleted) {
+            Helper::showErrorAlert(deleted.errorMessage());
+            return;
+        }
+        // The projects screen drops the project from its list; the sheet closes with it.
+        if (draftDelegate)
+            draftDelegate->draftDeleted(project, true);
+        promptStabilityData.reset();
+        m_closing = true;
+        dismiss(true);
+        return;
+    }
+
+    PromptStabilityData project = *promptStabilityData;
+    const StoreResult removed
+        = store->write([&] { return store->removeResultImage(project, removal->position); });
+    if (!removed) {
+        Helper::showErrorAlert(removed.errorMessage());
+        return;
+    }
+    promptStabilityData = project;
+    currentImageIndex = removal->nextImageIndex;
+    showSeed(currentImageIndex);
+    reloadCollections();
+    fullPreviewCollectionView->scrollToItem(currentImageIndex, false);
+}
+
+void TryTheseIdeasViewController::shareButtonAction()
+{
+    if (!promptStabilityData || currentImageIndex < 0 || currentImageIndex >= imageCount())
+        return;
+    const ResultImage image = promptStabilityData->resultImages.at(currentImageIndex);
+    shareButton->setEnabled(false);
+
+    const QUrl storePage = DeploymentConfig::current().storePageUrl;
+    const QString address = storePage.toString();
+    if (storePage.isValid() && !storePage.isEmpty() && UiServices::urlOpener().canOpenUrl(storePage)) {
+        Helper::shortenLink(
+            address, this, [this, image](const QString &link) { continueShare(image, link); });
+        return;
+    }
+    Helper::showErrorAlert(address + QStringLiteral(" doesn't seem to be a valid URL or is blank"));
+    continueShare(image, address);
+}
+
+void TryTheseIdeasViewController::continueShare(const ResultImage &image, const QString &link)
+{
+    if (!promptStabilityData)
+        return;
+    if (!promptStabilityData->isDraft && image.imageName) {
+        finishShare(resourceImage(*image.imageName), link);
+        return;
+    }
+    const QUrl url(image.url.value_or(QString()), QUrl::StrictMode);
+    if (!url.isValid() || url.isEmpty()) {
+        finishShare(std::nullopt, link);
+        return;
+    }
+    ImageLoader::loadImage(
+        url, this, [this, link](std::optional<QImage> picture) { finishShare(picture, link); });
+}
+
+void TryTheseIdeasViewController::finishShare(const std::optional<QImage> &picture, const QString &link)
+{
+    shareButton->setEnabled(true);
+    if (!picture || picture->isNull())
+        return;
+    Helper::shareItems(true, Helper::ideaShareText(link), *picture);
+}
+
+void TryTheseIdeasViewController::viewDidAppear(bool)
+{
+    if (m_slidIn)
+        return;
+    m_slidIn = true;
+    slide(0.0, 0.5, [this] { setSheetBackground(true); });
+}
+
+void TryTheseIdeasViewController::slide(double toOffset, double toTintAlpha, std::function<void()> completion)
+{
+    if (m_slideAnimation)
+        m_slideAnimation->stop();
+    const double fromOffset = m_sheetOffset;
+    const double fromAlpha = m_tintAlpha;
+    m_slideAnimation = ViewAnimation::animate(
+        this, slideSeconds,
+        [=, this](double progress) {
+            setSheetOffset(fromOffset + (toOffset - fromOffset) * progress);
+            setTintAlpha(fromAlpha + (toTintAlpha - fromAlpha) * progress);
+        },
+        std::move(completion), QEasingCurve::OutCubic);
+}
+
+void TryTheseIdeasViewController::setSheetOffset(double offset)
+{
+    m_sheetOffset = offset;
+    if (promptDetailScrollView)
+        promptDetailScrollView->setGeometry(
+            0, sheetTopMargin + int(offset), width(), qMax(0, height() - sheetTopMargin));
+}
+
+void TryTheseIdeasViewController::setTintAlpha(double alpha)
+{
+    m_tintAlpha = alpha;
+    if (backgroundTintView)
+        backgroundTintView->setStyleSheet(
+            QStringLiteral("#backgroundTintView { background: rgba(0, 0, 0, %1); }").arg(int(alpha * 255)));
+}
+
+void TryTheseIdeasViewController::setSheetBackground(bool filled)
+{
+    m_sheetFilled = filled;
+    applyColours();
+}
+
+void TryTheseIdeasViewController::resizeEvent(QResizeEvent *event)
+{
+    ViewController::resizeEvent(event);
+    if (!isViewLoaded())
+        return;
+    backgroundTintView->setGeometry(rect());
+    setSheetOffset(m_sheetOffset);
+}
+
+void TryTheseIdeasViewController::viewDidLayoutSubviews()
+{
+    if (!isViewLoaded())
+        return;
+    // The large pager takes the object's aspect ratio.
+    const int sheetWidth = promptDetailScrollView->viewport()->width();
+    int pagerHeight = sheetWidth;
+    if (promptStabilityData && promptStabilityData->height != 0) {
+        const double ratio = double(promptStabilityData->width) / double(promptStabilityData->height);
+        if (ratio != 0)
+            pagerHeight = int(sheetWidth / ratio);
+    }
+    fullImageContainerView->setFixedHeight(qMax(1, pagerHeight));
+    const QRect bounds(0, 0, sheetWidth, qMax(1, pagerHeight));
+    QRegion mask(bounds);
+    const int r = sheetCornerRadius;
+    // Round the top-left and top-right corners only.
+    mask -= QRegion(0, 0, r, r);
+    mask -= QRegion(bounds.width() - r, 0, r, r);
+    mask += QRegion(0, 0, 2 * r, 2 * r, QRegion::Ellipse);
+    mask += QRegion(bounds.width() - 2 * r, 0, 2 * r, 2 * r, QRegion::Ellipse);
+    fullImageContainerView->setMask(mask);
+    closeButton->move(bounds.width() - closeButton->width() - 10, 10);
+    closeButton->raise();
+    deleteImageButton->setVisible(promptStabilityData && promptStabilityData->isDraft);
+}
+
+void TryTheseIdeasViewController::traitCollectionDidChange()
+{
+    if (!isViewLoaded())
+        return;
+    applyColours();
+    reloadCollections();
+}
+
+void TryTheseIdeasViewController::applyColours()
+{
+    using T = ResultScreenTheme;
+    const QColor background = T::colour(this, AppColor::appBackground);
+    const QColor border = T::colour(this, AppColor::startImageBorderColor);
+    const QColor blue = T::colour(this, AppColor::appBlueColor);
+    const QColor valueColour = T::colour(this, AppColor::appTextLightGray);
+    const QColor captionColour = T::colour(this, AppColor::appTextPlaceholder);
+    const QColor title = T::colour(this, AppColor::appTextTitleColor);
+
+    m_sheetContent->setStyleSheet(QStringLiteral(
+        "#sheetContent { background: %1; border-top-left-radius: %2px; border-top-right-radius: %2px; }")
+                                      .arg(m_sheetFilled ? T::css(background) : QStringLiteral("transparent"))
+                                      .arg(sheetCornerRadius));
+
+    QFont prompt = T::font(StandardSize::h3);
+    T::styleLabel(promtTextLabel, captionColour, prompt);
+    for (QLabel *caption : {aiEngineTitleLabel, cfgScaleTitleLabel, dimensionTitleLabel, seedTitleLabel,
+             stepsTitleLabel, samplerTitleLabel})
+        T::styleLabel(caption, captionColour, T::font(StandardSize::h5));
+    for (QLabel *value :
+        {aiEngineLabel, cfgScaleLabel, dimensionsLabel, seedValueLabel, stepsValueLabel, samplerValueLabel})
+        T::styleLabel(value, valueColour, T::font(StandardSize::h4, true));
+    if (QWidget *parameters = aiEngineLabel->parentWidget())
+        parameters->setStyleSheet(QStringLiteral("#parametersView { background: %1; border-radius: 14px; }")
+                                      .arg(T::css(T::colour(this, AppColor::appGrayBackground))));
+
+    const QColor frosted = T::colour(this, AppColor::startImageBGColor);
+    QColor frostedHalf = frosted;
+    frostedHalf.setAlphaF(0.7);
+    T::stylePillButton(copyPromptButton, title, border, frostedHalf, buttonHeight);
+    T::stylePillButton(copiedPromptButton, title, border, frosted, buttonHeight);
+    copyPromptButton->setIcon(ResultScreenIcons::icon(ResultScreenIcons::Glyph::copy, title, 18));
+    copiedPromptButton->setIcon(ResultScreenIcons::icon(ResultScreenIcons::Glyph::check, title, 18));
+    T::stylePillButton(shareButton, title, border, Qt::transparent, buttonHeight);
+    shareButton->setIcon(ResultScreenIcons::icon(ResultScreenIcons::Glyph::share, title, 18));
+    T::stylePillButton(
+        deleteImageButton, T::colour(this, AppColor::appRed), border, Qt::transparent, buttonHeight);
+    deleteImageButton->setIcon(
+        ResultScreenIcons::icon(ResultScreenIcons::Glyph::trash, T::colour(this, AppColor::appRed), 20));
+    for (QPushButton *button : {copyPromptButton, copiedPromptButton, shareButton})
+        button->setFont(T::font(StandardSize::h4, true));
+
+    QColor blueHalf = blue;
+    blueHalf.setAlphaF(0.5);
+    usePromptContainerView->setStyleSheet(QStringLiteral(
+        "#usePromptContainerView { background: %1; border: 1px solid %2; border-radius: %3px; }")
+                                              .arg(T::css(blueHalf), T::css(blue))
+                                              .arg((buttonHeight + 6) / 2));
+    usePromptButton->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; background: transparent; border: none; }"));
+    usePromptButton->setFont(T::font(StandardSize::h3, true));
+
+    closeButton->setIcon(ResultScreenIcons::icon(ResultScreenIcons::Glyph::close, Qt::white, 20));
+    closeButton->setStyleSheet(
+        QStringLiteral("QToolButton { background: rgba(0, 0, 0, 110); border: none; border-radius: 18px; }"));
+}

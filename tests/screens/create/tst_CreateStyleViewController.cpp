@@ -1,0 +1,452 @@
+#include "core/AIArtGeneratorViewModel.h"
+#include "core/APIManager.h"
+#include "core/RandomPromptList.h"
+#include "platform/DeploymentConfig.h"
+#include "platform/MainQueue.h"
+#include "platform/ManualMainQueue.h"
+#include "platform/PlatformServices.h"
+#include "platform/PreferencesStore.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScriptedAlertPresenter.h"
+#include "platform/ui/ViewAnimation.h"
+#include "platform/ui/Window.h"
+#include "screens/create/AIStyleCollectionCell.h"
+#include "screens/create/CreateStyleView.h"
+#include "screens/create/CreateStyleViewController.h"
+#include "screens/create/CreateWithImagesView.h"
+#include "screens/create/PromptFieldRules.h"
+#include "screens/create/PromptTextView.h"
+#include "screens/create/StyleStripView.h"
+#include "shell/CustomSwitch.h"
+#include "store/Helper.h"
+#include "store/LocalDataManager.h"
+#include "store/PreferenceKeys.h"
+#include "support/FixedReachability.h"
+#include "support/ScriptedHttpServer.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QByteArray stylesReply
+    = "["
+      "    {\"iconUrl\": \"http://127.0.0.1:9/oil.png\", \"name\": \"Oil\", \"prompt\": \"oil painting\"},"
+      "    {\"iconUrl\": \"http://127.0.0.1:9/anime.png\", \"name\": \"Anime\", \"prompt\": \"anime art\"}]";
+
+const QByteArray generationReply = "{\"success\": true, \"images\": ["
+                                   "    {\"url\": \"http://127.0.0.1:9/a.png\", \"seed\": 1234},"
+                                   "    {\"url\": \"http://127.0.0.1:9/b.png\", \"seed\": 1234}]}";
+
+// Receives the edited result the way the result screen does.
+class EditResultReceiver : public QObject, public EditPromptDataDelegate
+{
+public:
+    void editedResultReady(
+        const StabilityAiData &data, const CutOutModel &result, const StyleDataModel &style) override
+    {
+        received = true;
+        stabilityAIData = data;
+        reply = result;
+        this->style = style;
+    }
+
+    bool received = false;
+    StabilityAiData stabilityAIData;
+    CutOutModel reply;
+    StyleDataModel style;
+};
+
+// Every generation parameter of a record, so that two records can be compared as a whole.
+QString describe(const StabilityAiData &data)
+{
+    return QStringLiteral("prompt=%1 %2x%3 ratio=%4 steps=%5 images=%6 cfg=%7 engine=%8 sampler=%9 seed=%10 "
+                          "image=%11 expert=%12")
+        .arg(data.prompt.value_or(QStringLiteral("<none>")))
+        .arg(data.width)
+        .arg(data.height)
+        .arg(int(data.aspectRatioSize.kind()))
+        .arg(data.steps)
+        .arg(data.numberOfImages)
+        .arg(data.cfgScale)
+        .arg(data.inferenceEngineModel.serviceId(), data.samplingEngine.rawValue())
+        .arg(data.seed)
+        .arg(data.inputImage.has_value())
+        .arg(data.isExpertModeOn);
+}
+
+} // namespace
+
+class tst_CreateStyleViewController : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void promptLimit_data();
+    void promptLimit();
+    void returnKeyEndsEditingWithoutLineBreak();
+    void clearingResetsStyleToNone();
+    void expertModeOffReturnsParametersToDefaults();
+    void createInEditModeHandsResultBackWithItsParameters();
+    void generationFailureShowsErrorAlert();
+    void randomPromptAppliesAnEntryOfTheSharedList();
+    void noneFromTheStyleListRewritesThePromptOnlyInExpertMode_data();
+    void noneFromTheStyleListRewritesThePromptOnlyInExpertMode();
+    void savedResultShowsTheToastOnce();
+
+private:
+    CreateStyleViewController *showRootScreen();
+    CreateStyleViewController *presentEditScreen(const StabilityAiData &data, EditResultReceiver *receiver);
+    void runMainQueue() { m_queue->runDue(); }
+
+    std::unique_ptr<QTemporaryDir> m_dataDir;
+    std::unique_ptr<ScriptedHttpServer> m_server;
+    std::shared_ptr<ManualMainQueue> m_queue;
+    std::shared_ptr<ScriptedAlertPresenter> m_alerts;
+    std::unique_ptr<Window> m_window;
+};
+
+void tst_CreateStyleViewController::init()
+{
+    m_dataDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dataDir->isValid());
+    m_server = std::make_unique<ScriptedHttpServer>();
+    DeploymentConfig config = DeploymentConfig::current();
+    config.backendBaseUrl = m_server->baseUrl();
+    config.dataDir = m_dataDir->path();
+    DeploymentConfig::setCurrent(config);
+    PreferencesStore::setStandard(
+        std::make_shared<PreferencesStore>(m_dataDir->filePath("preferences.plist")));
+    Helper::setValue(true, PreferenceKeys::appTourCompleted);
+    APIManager::shared().setReachability(std::make_shared<FixedReachability>(true));
+    m_queue = std::make_shared<ManualMainQueue>();
+    MainQueue::setShared(m_queue);
+    m_alerts = std::make_shared<ScriptedAlertPresenter>();
+    PlatformServices::setAlerts(m_alerts);
+    ViewAnimation::setAnimationsEnabled(false);
+    Helper::shared().imageCreationCountPerAppSession = 0;
+}
+
+void tst_CreateStyleViewController::cleanup()
+{
+    m_window.reset();
+    runMainQueue();
+    MainQueue::setShared(nullptr);
+    PlatformServices::setAlerts(nullptr);
+    PreferencesStore::setStandard(nullptr);
+    m_server.reset();
+    m_dataDir.reset();
+}
+
+CreateStyleViewController *tst_CreateStyleViewController::showRootScreen()
+{
+    m_server->enqueue(QStringLiteral("/api/data/styles"), ScriptedReply::json(stylesReply));
+    auto *screen = new CreateStyleViewController;
+    auto *navigation = new NavigationController(screen);
+    navigation->setNavigationBarHidden(true);
+    m_window = std::make_unique<Window>();
+    m_window->setRootViewController(navigation);
+    m_window->makeKeyAndVisible();
+    m_window->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_window.get()))
+        qWarning("the window did not become active; focus checks will fail");
+    screen->loadViewIfNeeded();
+    return screen;
+}
+
+CreateStyleViewController *tst_CreateStyleViewController::presentEditScreen(
+    const StabilityAiData &data, EditResultReceiver *receiver)
+{
+    CreateStyleViewController *root = showRootScreen();
+    auto *editor = new CreateStyleViewController;
+    editor->aiArtGeneratorVM->createStyleType = CreateStyleType::edit;
+    editor->aiArtGeneratorVM->stabilityAIData = data;
+    editor->delegate = receiver;
+    root->present(editor, false);
+    runMainQueue();
+    return editor;
+}
+
+void tst_CreateStyleViewController::promptLimit_data()
+{
+    QTest::addColumn<int>("startLength");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<int>("expectedLength");
+
+    QTest::newRow("typing the 500th character is accepted") << 499 << "x" << QString() << 500;
+    QTest::newRow("typing a 501st character is refused") << 500 << "x" << QString() << 500;
+    QTest::newRow("a paste that ends at 500 is accepted") << 400 << QString() << QString(100, 'p') << 500;
+    QTest::newRow("a paste past 500 is refused whole") << 400 << QString() << QString(101, 'p') << 400;
+    QTest::newRow("a long paste into an empty field is refused whole")
+        << 0 << QString() << QString(600, 'p') << 0;
+}
+
+void tst_CreateStyleViewController::promptLimit()
+{
+    QFETCH(int, startLength);
+    QFETCH(QString, typed);
+    QFETCH(QString, pasted);
+    QFETCH(int, expectedLength);
+
+    CreateStyleViewController *screen = showRootScreen();
+    PromptTextView *field = screen->findChild<PromptTextView *>(QStringLiteral("prompTextView"));
+    QVERIFY(field);
+    field->setFocus(Qt::MouseFocusReason);
+    QVERIFY(field->hasFocus());
+    QCOMPARE(field->promptText(), QString()); // the placeholder left when editing began
+    if (startLength > 0) {
+        screen->applyPromptText(QString(startLength, 's'));
+        field->moveCursor(QTextCursor::End);
+    }
+    if (!typed.isEmpty())
+        QTest::keyClicks(field, typed);
+    if (!pasted.isEmpty()) {
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    }
+
+    QCOMPARE(field->promptText().size(), expectedLength);
+    QCOMPARE(screen->aiArtGeneratorVM->promtText.size(), expectedLength);
+    auto *counter = screen->findChild<QPushButton *>(QStringLiteral("textCountButton"));
+    QCOMPARE(counter->text(), QStringLiteral("%1/500").arg(expectedLength));
+    QCOMPARE(screen->isBottomBarShown(), expectedLength > 0);
+}
+
+void tst_CreateStyleViewController::returnKeyEndsEditingWithoutLineBreak()
+{
+    CreateStyleViewController *screen = showRootScreen();
+    PromptTextView *field = screen->findChild<PromptTextView *>(QStringLiteral("prompTextView"));
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(field, QStringLiteral("a red fox"));
+    QVERIFY(screen->createViewAsInputAccessoryView->isVisible());
+
+    QTest::keyClick(field, Qt::Key_Return);
+
+    QCOMPARE(field->promptText(), QStringLiteral("a red fox"));
+    QCOMPARE(screen->aiArtGeneratorVM->promtText, QStringLiteral("a red fox"));
+    QVERIFY(!field->hasFocus());
+    QVERIFY(!screen->createViewAsInputAccessoryView->isVisible());
+}
+
+void tst_CreateStyleViewController::clearingResetsStyleToNone()
+{
+    CreateStyleViewController *screen = showRootScreen();
+    AIArtGeneratorViewModel *model = screen->aiArtGeneratorVM;
+    QTRY_COMPARE(model->styleDataModel().size(), 3);
+    runMainQueue();
+    auto *strip = screen->findChild<StyleStripView *>(QStringLiteral("mostPopularPromptCollectionView"));
+    QCOMPARE(strip->numberOfItems(), 3);
+    screen->applyPromptText(QStringLiteral("a lighthouse at dusk"));
+
+    QTest::mouseClick(strip->cellForItem(1), Qt::LeftButton);
+    QCOMPARE(model->currentAIStyle->name, QStringLiteral("Oil"));
+    QVERIFY(strip->cellForItem(1)->isStyleSelected);
+    QVERIFY(screen->contentView()->isStyleButtonHighlighted());
+
+    QTest::mouseClick(
+        screen->findChild<QPushButton *>(QStringLiteral("clearPrompTextButton")), Qt::LeftButton);
+
+    QCOMPARE(model->currentAIStyle->name, QStringLiteral("None"));
+    QCOMPARE(model->promtText, QString());
+    QVERIFY(strip->cellForItem(0)->isStyleSelected);
+    QVERIFY(!strip->cellForItem(1)->isStyleSelected);
+    QVERIFY(!screen->contentView()->isStyleButtonHighlighted());
+    QCOMPARE(screen->findChild<PromptTextView *>(QStringLiteral("prompTextView"))->promptText(),
+        PromptFieldRules::placeholder());
+    QVERIFY(!screen->isBottomBarShown());
+}
+
+void tst_CreateStyleViewController::expertModeOffReturnsParametersToDefaults()
+{
+    CreateStyleViewController *screen = showRootScreen();
+    AIArtGeneratorViewModel *model = screen->aiArtGeneratorVM;
+    CustomSwitch *expertSwitch = screen->exportModeCustomSwitch;
+    QSignalSpy switched(expertSwitch, &CustomSwitch::valueChanged);
+
+    QTest::mouseClick(expertSwitch, Qt::LeftButton);
+    QTRY_COMPARE(switched.count(), 1);
+    QVERIFY(model->isShowAdvancedOption);
+    QVERIFY(model->stabilityAIData.isExpertModeOn);
+    QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("showAdvancedLabel"))->text(),
+        QStringLiteral("Expert mode"));
+
+    // Choices as the expert panel and its pickers report them.
+    screen->didSelectNumberOfImagesForOutput(NumberOfOutputImages::eight);
+    screen->didChangeCustomAspectSize(QSizeF(640.9, 896.2));
+    screen->didEnterSeedValue(1234);
+    screen->didSelectSamplerEngine(AIArtDataModel::SamplerEngine::k_euler);
+    screen->didSelectStableEngine(AIArtDataModel::AIStabileEngine::diffusion_768_v2_1);
+    screen->didChangeSteps(PopUpListType::steps, 80, TouchPhase::moved);
+    screen->didChangeSteps(PopUpListType::cfgScale, 12, TouchPhase::ended);
+    screen->didSelectInputImage(QImage(8, 8, QImage::Format_RGB32));
+    QCOMPARE(model->stabilityAIData.numberOfImages, 8);
+    QCOMPARE(model->stabilityAIData.width, 640);
+    QCOMPARE(model->stabilityAIData.height, 896);
+    QCOMPARE(model->stabilityAIData.steps, 80);
+    QCOMPARE(model->stabilityAIData.cfgScale, 12);
+    QCOMPARE(screen->createWithImagesView()->imagesButton->text(), QStringLiteral("8 images"));
+
+    QTest::mouseClick(expertSwitch, Qt::LeftButton);
+    QTRY_COMPARE(switched.count(), 2);
+
+    QVERIFY(!model->isShowAdvancedOption);
+    QCOMPARE(describe(model->stabilityAIData), describe(StabilityAiData()));
+    QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("showAdvancedLabel"))->text(),
+        QStringLiteral("Turn on for more options"));
+    QCOMPARE(screen->createWithImagesView()->imagesButton->text(), QStringLiteral("2 images"));
+    QCOMPARE(screen->findChild<QWidget *>(QStringLiteral("expertModeContainerView"))->height(),
+        CreateStyleView::collapsedExpertHeight);
+}
+
+void tst_CreateStyleViewController::createInEditModeHandsResultBackWithItsParameters()
+{
+    StabilityAiData data;
+    data.prompt = QStringLiteral("a red fox");
+    data.seed = 1234;
+    data.samplingEngine = AIArtDataModel::SamplerEngine::k_euler;
+    data.numberOfImages = 8;
+    EditResultReceiver receiver;
+    CreateStyleViewController *editor = presentEditScreen(data, &receiver);
+    QPointer<CreateStyleViewController> alive(editor);
+
+    QCOMPARE(editor->createWithImagesView()->createButton->text(), QStringLiteral("Recreate"));
+    QCOMPARE(editor->createWithImagesView()->imagesButton->text(), QStringLiteral("8 images"));
+    QCOMPARE(editor->findChild<PromptTextView *>(QStringLiteral("prompTextView"))->promptText(),
+        QStringLiteral("a red fox"));
+
+    m_server->enqueue(QStringLiteral("/generate/v2/prompt"), ScriptedReply::json(generationReply));
+    QTest::mouseClick(editor->createWithImagesView()->createButton, Qt::LeftButton);
+    runMainQueue();
+
+    // Replies arrive through the event loop; the screen's own work goes through the main queue.
+    QTRY_VERIFY((runMainQueue(), receiver.received));
+    const auto requests = m_server->received();
+    const auto generation = std::find_if(requests.begin(), requests.end(),
+        [](const ReceivedRequest &request) { return request.path == QStringLiteral("/generate/v2/prompt"); });
+    QVERIFY(generation != requests.end());
+    QCOMPARE(generation->part(QStringLiteral("seed"))->content, QByteArray("1234"));
+    QCOMPARE(generation->part(QStringLiteral("sampler"))->content, QByteArray("k_euler"));
+    QCOMPARE(generation->part(QStringLiteral("samples"))->content, QByteArray("8"));
+
+    QCOMPARE(receiver.stabilityAIData.seed, 1234);
+    QCOMPARE(receiver.stabilityAIData.prompt, std::optional<QString>(QStringLiteral("a red fox")));
+    QCOMPARE(receiver.reply.images->size(), 2);
+    QCOMPARE(receiver.style.name, QStringLiteral("None"));
+    QCOMPARE(Helper::shared().imageCreationCountPerAppSession, 1);
+    const auto history = LocalDataManager::shared().getPromptHistory();
+    QVERIFY(history && !history->isEmpty());
+    QCOMPARE(history->first().prompt, QStringLiteral("a red fox"));
+    QTRY_VERIFY((runMainQueue(), alive.isNull() || !alive->presentingViewController()));
+}
+
+void tst_CreateStyleViewController::generationFailureShowsErrorAlert()
+{
+    CreateStyleViewController *screen = showRootScreen();
+    screen->applyPromptText(QStringLiteral("a castle"));
+    APIManager::shared().setReachability(std::make_shared<FixedReachability>(false));
+
+    screen->createStyleAction();
+    QTRY_VERIFY((runMainQueue(), !m_alerts->presented().isEmpty()));
+
+    const AlertRequest alert = m_alerts->lastPresented();
+    QCOMPARE(alert.title, QStringLiteral("Error"));
+    QCOMPARE(alert.message, QStringLiteral("Internet is not available, Please try again."));
+    QCOMPARE(ScriptedAlertPresenter::buttonTitles(alert), QStringList {QStringLiteral("ok")});
+    QCOMPARE(screen->aiArtGeneratorVM->promtText, QStringLiteral("a castle"));
+    APIManager::shared().setReachability(std::make_shared<FixedReachability>(true));
+}
+
+void tst_CreateStyleViewController::randomPromptAppliesAnEntryOfTheSharedList()
+{
+    CreateStyleViewController *screen = showRootScreen();
+    auto *random = screen->findChild<QPushButton *>(QStringLiteral("randomInSimpleModeButton"));
+    PromptTextView *field = screen->findChild<PromptTextView *>(QStringLiteral("prompTextView"));
+
+    RandomPromptList::replace({});
+    QTest::mouseClick(random, Qt::LeftButton);
+    QCOMPARE(field->promptText(), PromptFieldRules::placeholder());
+    QCOMPARE(screen->aiArtGeneratorVM->promtText, QString());
+
+    RandomPromptList::replace({QStringLiteral("a paper boat on a puddle")});
+    QTest::mouseClick(random, Qt::LeftButton);
+    QCOMPARE(field->promptText(), QStringLiteral("a paper boat on a puddle"));
+    QCOMPARE(screen->aiArtGeneratorVM->promtText, QStringLiteral("a paper boat on a puddle"));
+    QVERIFY(screen->isBottomBarShown());
+}
+
+void tst_CreateStyleViewController::noneFromTheStyleListRewritesThePromptOnlyInExpertMode_data()
+{
+    QTest::addColumn<bool>("expertMode");
+    QTest::addColumn<QString>("expectedPrompt");
+    QTest::newRow("expert mode: prompt followed by the style prompt")
+        << true << QStringLiteral("a castleNo Style");
+    QTest::newRow("simple mode: prompt unchanged") << false << QStringLiteral("a castle");
+}
+
+void tst_CreateStyleViewController::noneFromTheStyleListRewritesThePromptOnlyInExpertMode()
+{
+    QFETCH(bool, expertMode);
+    QFETCH(QString, expectedPrompt);
+    CreateStyleViewController *screen = showRootScreen();
+    AIArtGeneratorViewModel *model = screen->aiArtGeneratorVM;
+    QTRY_COMPARE(model->styleDataModel().size(), 3);
+    runMainQueue();
+    if (expertMode) {
+        QSignalSpy switched(screen->exportModeCustomSwitch, &CustomSwitch::valueChanged);
+        QTest::mouseClick(screen->exportModeCustomSwitch, Qt::LeftButton);
+        QTRY_COMPARE(switched.count(), 1);
+    }
+    screen->applyPromptText(QStringLiteral("a castle"));
+    auto *strip = screen->findChild<StyleStripView *>(QStringLiteral("mostPopularPromptCollectionView"));
+
+    // A tap on "None" in the strip never rewrites the prompt.
+    QTest::mouseClick(strip->cellForItem(0), Qt::LeftButton);
+    QCOMPARE(model->promtText, QStringLiteral("a castle"));
+
+    screen->didSelectStyle(StyleDataModel::noneStyle());
+
+    QCOMPARE(model->promtText, expectedPrompt);
+    QCOMPARE(
+        screen->findChild<PromptTextView *>(QStringLiteral("prompTextView"))->promptText(), expectedPrompt);
+    QCOMPARE(model->currentAIStyle->name, QStringLiteral("None"));
+    QVERIFY(strip->cellForItem(0)->isStyleSelected);
+}
+
+void tst_CreateStyleViewController::savedResultShowsTheToastOnce()
+{
+    CreateStyleViewController *screen = showRootScreen();
+    const auto toasts = [screen] {
+        int count = 0;
+        for (QLabel *label : screen->findChildren<QLabel *>(QStringLiteral("toast")))
+            count += label->text() == QStringLiteral(" Your art is here ");
+        return count;
+    };
+    const auto coverAndUncover = [this, screen] {
+        screen->present(new ViewController, false);
+        runMainQueue();
+        screen->dismiss(false);
+        runMainQueue();
+    };
+
+    screen->setArtSavedPopup(true);
+    coverAndUncover();
+    QCOMPARE(toasts(), 1);
+    QVERIFY(!screen->artSavedPopup);
+
+    m_queue->advance(6.0); // the toast stays 2 s and fades over 3 s
+    QTRY_COMPARE(toasts(), 0);
+    coverAndUncover();
+    QCOMPARE(toasts(), 0);
+}
+
+QTEST_MAIN(tst_CreateStyleViewController)
+#include "tst_CreateStyleViewController.moc"

@@ -1,0 +1,383 @@
+#include "core/APIManager.h"
+#include "platform/DeploymentConfig.h"
+#include "platform/MainQueue.h"
+#include "platform/ManualMainQueue.h"
+#include "platform/PlatformServices.h"
+#include "platform/PreferencesStore.h"
+#include "platform/ReviewRequester.h"
+#include "platform/ui/FakePhotoLibrary.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/RecordingSharePresenter.h"
+#include "platform/ui/ScriptedAlertPresenter.h"
+#include "platform/ui/UiServices.h"
+#include "platform/ui/ViewAnimation.h"
+#include "platform/ui/Window.h"
+#include "screens/library/ImageStripView.h"
+#include "screens/library/ResultImageTile.h"
+#include "screens/library/SaveShareMediaViewController.h"
+#include "screens/library/SavedPreviewViewController.h"
+#include "screens/library/TailTruncatedLabel.h"
+#include "shell/CustomPageControl.h"
+#include "store/DBManager.h"
+#include "store/Helper.h"
+#include "store/PreferenceKeys.h"
+#include "support/FixedReachability.h"
+#include "support/ScriptedHttpServer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class CountingReviewRequester : public ReviewRequester
+{
+public:
+    void requestReview() override { ++requests; }
+    int requests = 0;
+};
+
+class RecordingCreateScreen : public QObject, public SavedInMyProject
+{
+    Q_OBJECT
+
+public:
+    void setArtSavedPopup(bool artSavedPopup) override { reported.append(artSavedPopup); }
+    QList<bool> reported;
+};
+
+} // namespace
+
+class tst_SaveShareMedia : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_data;
+    std::shared_ptr<ManualMainQueue> m_queue;
+    std::shared_ptr<ScriptedAlertPresenter> m_alerts;
+    std::shared_ptr<RecordingSharePresenter> m_shares;
+    std::shared_ptr<CountingReviewRequester> m_reviews;
+    std::shared_ptr<FakePhotoLibrary> m_photos;
+    std::unique_ptr<ScriptedHttpServer> m_server;
+    std::unique_ptr<Window> m_window;
+    QPointer<ViewController> m_root;
+    RecordingCreateScreen m_createScreen;
+    int m_installations = 0;
+
+    QColor colourOf(int index) const { return QColor::fromHsv(index * 60, 200, 220); }
+
+    QString picture(int index)
+    {
+        const QString path = m_data.filePath(QStringLiteral("result%1.png").arg(index));
+        if (!QFile::exists(path)) {
+            QImage image(40, 30, QImage::Format_RGB32);
+            image.fill(colourOf(index));
+            image.save(path);
+        }
+        return QUrl::fromLocalFile(path).toString();
+    }
+
+    QJsonObject replyJson(int count, int firstPicture = 0)
+    {
+        QJsonArray images;
+        for (int index = 0; index < count; ++index)
+            images.append(QJsonObject {{"url", picture(firstPicture + index)}, {"date", 1700000000 + index}});
+        return QJsonObject {{"success", true}, {"images", images}};
+    }
+
+    CutOutModel reply(int count, int firstPicture = 0)
+    {
+        CutOutModel result;
+        result.success = true;
+        result.images = QList<StabilityImages>();
+        const QJsonArray images = replyJson(count, firstPicture).value("images").toArray();
+        for (const QJsonValue &value : images) {
+            StabilityImages image;
+            image.url = value.toObject().value("url").toString();
+            result.images->append(image);
+        }
+        return result;
+    }
+
+    // As the create screen opens it: inside a navigation container with its bar hidden.
+    QPointer<SaveShareMediaViewController> openResult(int count)
+    {
+        auto *screen = AppStoryboard(AppStoryboard::main).instantiate<SaveShareMediaViewController>();
+        screen->saveShareMediaVM.stabilityResponseModel = reply(count);
+        screen->saveShareMediaVM.stabilityAIData.prompt = QStringLiteral("a red fox in the snow");
+        screen->saveShareMediaVM.stabilityAIData.numberOfImages = count;
+        screen->saveShareMediaVM.currentAIStyle = StyleDataModel::noneStyle();
+        screen->savedDelegate = &m_createScreen;
+        auto *navigation = new NavigationController(screen);
+        navigation->setNavigationBarHidden(true);
+        navigation->setModalPresentationStyle(ViewController::ModalPresentationStyle::FullScreen);
+        m_root->present(navigation, true);
+        return screen;
+    }
+
+    int storedProjects() { return int(DBManager::shared().localDB()->allPromptStabilityData().size()); }
+
+    void waitForPictures(SaveShareMediaViewController *screen)
+    {
+        ImageStripView *pager = screen->resultImagesCollectionView;
+        for (int index = 0; index < pager->count(); ++index)
+            QTRY_VERIFY(!pager->tile(index)->isShowingPlaceholder());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_data.isValid());
+        m_server = std::make_unique<ScriptedHttpServer>();
+        DeploymentConfig config;
+        config.dataDir = m_data.path();
+        config.backendBaseUrl = m_server->baseUrl();
+        DeploymentConfig::setCurrent(config);
+        APIManager::shared().setReachability(std::make_shared<FixedReachability>(true));
+        DBManager::shared().configureLocalDB();
+        QVERIFY(DBManager::shared().localDB());
+    }
+
+    void cleanupTestCase() { DBManager::shared().closeLocalDB(); }
+
+    void init()
+    {
+        // Every case starts as a fresh installation.
+        PreferencesStore::setStandard(std::make_shared<PreferencesStore>(
+            m_data.filePath(QStringLiteral("Preferences-%1.plist").arg(++m_installations))));
+        Helper::shared().imageCreationCountPerAppSession = 1;
+        m_queue = std::make_shared<ManualMainQueue>();
+        MainQueue::setShared(m_queue);
+        m_alerts = std::make_shared<ScriptedAlertPresenter>();
+        PlatformServices::setAlerts(m_alerts);
+        m_shares = std::make_shared<RecordingSharePresenter>();
+        PlatformServices::setShareSheet(m_shares);
+        m_reviews = std::make_shared<CountingReviewRequester>();
+        PlatformServices::setReviewRequester(m_reviews);
+        m_photos = std::make_shared<FakePhotoLibrary>();
+        m_photos->setAuthorizationStatus(PhotoAuthorizationStatus::Authorized);
+        UiServices::setPhotoLibrary(m_photos);
+        ViewAnimation::setAnimationsEnabled(false);
+        m_createScreen.reported.clear();
+        m_window = std::make_unique<Window>();
+        m_root = new ViewController;
+        m_window->setRootViewController(m_root);
+        m_window->makeKeyAndVisible();
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        MainQueue::setShared(nullptr);
+        PlatformServices::setAlerts(nullptr);
+        PlatformServices::setShareSheet(nullptr);
+        PlatformServices::setReviewRequester(nullptr);
+        UiServices::setPhotoLibrary(nullptr);
+    }
+
+    void showsOnePagePerPictureAndFollowsTheSwipe()
+    {
+        const auto screen = openResult(4);
+        QCOMPARE(screen->resultImagesCollectionView->count(), 4);
+        QCOMPARE(screen->resultImagesPageControl->numberOfPages(), 4);
+        QCOMPARE(screen->promptTextLabel->text(), QStringLiteral("a red fox in the snow"));
+
+        ImageStripView *pager = screen->resultImagesCollectionView;
+        pager->setContentOffsetX(2.0 * pager->viewport()->width());
+        QCOMPARE(screen->resultImagesPageControl->currentPage(), 2);
+    }
+
+    void ratingRequest_data()
+    {
+        QTest::addColumn<QVariant>("sessionCount");
+        QTest::addColumn<int>("creations");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("3 sessions, first creation: asked") << QVariant(3) << 1 << 1;
+        QTest::newRow("4 sessions: never asked") << QVariant(4) << 1 << 0;
+        QTest::newRow("no session counted yet: asked") << QVariant() << 1 << 1;
+        QTest::newRow("second creation of the run: not asked") << QVariant(2) << 2 << 0;
+    }
+
+    void ratingRequest()
+    {
+        QFETCH(QVariant, sessionCount);
+        QFETCH(int, creations);
+        QFETCH(int, requests);
+        Helper::setValue(sessionCount, PreferenceKeys::totalAppSessionCount);
+        Helper::shared().imageCreationCountPerAppSession = creations;
+
+        const auto screen = openResult(2);
+        m_queue->advance(1.9);
+        QCOMPARE(m_reviews->requests, 0);
+        m_queue->advance(0.1);
+        QCOMPARE(m_reviews->requests, requests);
+        QCOMPARE(Helper::boolForKey(PreferenceKeys::isReviewCompleteWithSessionOfApp), requests == 1);
+
+        // A re-created result runs the check again, but the request is made once.
+        screen->generationFinished(reply(2, 4));
+        m_queue->advance(3.0);
+        QCOMPARE(m_reviews->requests, requests);
+    }
+
+    void savedHintAppearsOnceAndTheStoredStateGoesBack()
+    {
+        const int before = storedProjects();
+        auto screen = openResult(2);
+        m_queue->runDue();
+        QCOMPARE(storedProjects(), before + 1);
+        QVERIFY(screen->saveShareMediaVM.artSaved);
+        QVERIFY(qobject_cast<SavedPreviewViewController *>(screen->presentedViewController()));
+        QVERIFY(Helper::boolForKey(PreferenceKeys::showSavedPreview));
+        m_queue->advance(5.0);
+        QVERIFY(!screen->presentedViewController());
+
+        QTest::mouseClick(screen->backButton, Qt::LeftButton);
+        QCOMPARE(m_createScreen.reported, QList<bool> {true});
+        QVERIFY(!m_root->presentedViewController());
+
+        // The next result is stored too, without the hint.
+        screen = openResult(1);
+        m_queue->runDue();
+        QCOMPARE(storedProjects(), before + 2);
+        QVERIFY(!screen->presentedViewController());
+    }
+
+    void closingBeforeTheResultIsStoredReportsNotSaved()
+    {
+        DBManager::shared().closeLocalDB();
+        const auto screen = openResult(1);
+        m_queue->runDue();
+        QVERIFY(!screen->saveShareMediaVM.artSaved);
+        QVERIFY(!screen->presentedViewController());
+        QTest::mouseClick(screen->backButton, Qt::LeftButton);
+        QCOMPARE(m_createScreen.reported, QList<bool> {false});
+        DBManager::shared().configureLocalDB();
+    }
+
+    void saveWritesTheShownPictureToThePhotoLibrary_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("buttonStyle");
+        QTest::newRow("saved") << QString() << QStringLiteral("Image successfully saved in gallery.")
+                               << int(AlertAction::Style::Cancel);
+        QTest::newRow("refused") << QStringLiteral("Access to the photo library was refused.")
+                                 << QStringLiteral("Access to the photo library was refused.")
+                                 << int(AlertAction::Style::Default);
+    }
+
+    void saveWritesTheShownPictureToThePhotoLibrary()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, message);
+        QFETCH(int, buttonStyle);
+        if (!failure.isEmpty())
+            m_photos->failNextSaveWith(failure);
+        const auto screen = openResult(4);
+        waitForPictures(screen);
+        ImageStripView *pager = screen->resultImagesCollectionView;
+        pager->setContentOffsetX(2.0 * pager->viewport()->width());
+
+        QTest::mouseClick(screen->saveWithLogoTitleBtn, Qt::LeftButton);
+        m_queue->runDue();
+
+        QTRY_COMPARE(m_alerts->presented().size(), 1);
+        const AlertRequest alert = m_alerts->lastPresented();
+        QCOMPARE(alert.title, QStringLiteral("Save"));
+        QCOMPARE(alert.message, message);
+        QCOMPARE(ScriptedAlertPresenter::buttonTitles(alert), QStringList {QStringLiteral("OK")});
+        QCOMPARE(int(alert.actions.first().style), buttonStyle);
+        if (failure.isEmpty()) {
+            QCOMPARE(m_photos->savedImages().size(), 1);
+            // The third picture, at its own size.
+            const QImage saved = m_photos->savedImages().first();
+            QCOMPARE(saved.deviceIndependentSize().toSize(), QSize(40, 30));
+            QCOMPARE(saved.pixelColor(saved.width() / 2, saved.height() / 2).rgb(), colourOf(2).rgb());
+        }
+    }
+
+    void shareOffersTheShownPictureAlone()
+    {
+        const auto screen = openResult(2);
+        waitForPictures(screen);
+        QTest::mouseClick(screen->shareTitleBtn, Qt::LeftButton);
+        QCOMPARE(m_shares->requests().size(), 1);
+        const ShareRequest request = m_shares->lastRequest();
+        QVERIFY(request.image);
+        QVERIFY(!request.text);
+        QCOMPARE(request.image->pixelColor(0, 0).rgb(), colourOf(0).rgb());
+    }
+
+    void resultWithoutPicturesSavesAndSharesNothing()
+    {
+        const auto screen = openResult(0);
+        QCOMPARE(screen->resultImagesCollectionView->count(), 0);
+        QCOMPARE(screen->resultImagesPageControl->numberOfPages(), 0);
+        QTest::mouseClick(screen->saveWithLogoTitleBtn, Qt::LeftButton);
+        QTest::mouseClick(screen->shareTitleBtn, Qt::LeftButton);
+        m_queue->runDue();
+        QCOMPARE(m_photos->savedImages().size(), 0);
+        QCOMPARE(m_shares->requests().size(), 0);
+    }
+
+    void createAgainRunsTheSameRequestAndShowsTheNewResult()
+    {
+        const auto screen = openResult(4);
+        m_queue->runDue();
+        const int stored = storedProjects();
+        const int creations = Helper::shared().imageCreationCountPerAppSession;
+        m_server->enqueue(QStringLiteral("/generate/v2/prompt"),
+            ScriptedReply::json(QJsonDocument(replyJson(3, 4)).toJson()));
+
+        QTest::mouseClick(screen->reCreateTitleBtn, Qt::LeftButton);
+        QTRY_COMPARE(m_server->receivedCount(), 1);
+        // Same parameters: four pictures again, the prompt as typed.
+        const ReceivedRequest request = m_server->received().first();
+        QCOMPARE(
+            request.part(QStringLiteral("prompt"))->content, QByteArray("a red fox in the snow No Style"));
+        QCOMPARE(request.part(QStringLiteral("samples"))->content, QByteArray("4"));
+
+        QTRY_VERIFY((m_queue->runDue(), screen->resultImagesCollectionView->count() == 3));
+        QCOMPARE(screen->resultImagesPageControl->numberOfPages(), 3);
+        QCOMPARE(storedProjects(), stored + 1);
+        QCOMPARE(Helper::shared().imageCreationCountPerAppSession, creations);
+        QCOMPARE(m_alerts->presented().size(), 0);
+    }
+
+    void createAgainFailureShowsTheMessage()
+    {
+        const auto screen = openResult(2);
+        m_queue->runDue();
+        m_server->enqueue(QStringLiteral("/generate/v2/prompt"),
+            ScriptedReply::json(R"({"success": false, "error": "The prompt was refused."})"));
+        QTest::mouseClick(screen->reCreateTitleBtn, Qt::LeftButton);
+        QTRY_VERIFY((m_queue->runDue(), m_alerts->presented().size() == 1));
+        QCOMPARE(m_alerts->lastPresented().title, QStringLiteral("Error"));
+        QCOMPARE(m_alerts->lastPresented().message, QStringLiteral("The prompt was refused."));
+        QCOMPARE(ScriptedAlertPresenter::buttonTitles(m_alerts->lastPresented()),
+            QStringList {QStringLiteral("ok")});
+        QCOMPARE(screen->resultImagesCollectionView->count(), 2);
+    }
+
+    void anEditedResultReplacesPromptAndPagesOnly()
+    {
+        const auto screen = openResult(2);
+        m_queue->runDue();
+        const int stored = storedProjects();
+        StabilityAiData edited = screen->saveShareMediaVM.stabilityAIData;
+        edited.prompt = QStringLiteral("a blue fox at night");
+        screen->editedResultReady(edited, reply(3, 2), StyleDataModel::noneStyle());
+        m_queue->advance(3.0);
+        QCOMPARE(screen->promptTextLabel->text(), QStringLiteral("a blue fox at night"));
+        QCOMPARE(screen->resultImagesCollectionView->count(), 3);
+        QCOMPARE(storedProjects(), stored);
+    }
+};
+
+QTEST_MAIN(tst_SaveShareMedia)
+#include "tst_SaveShareMedia.moc"

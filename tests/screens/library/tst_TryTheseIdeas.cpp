@@ -1,0 +1,343 @@
+#include "platform/DeploymentConfig.h"
+#include "platform/MainQueue.h"
+#include "platform/ManualMainQueue.h"
+#include "platform/PlatformServices.h"
+#include "platform/PreferencesStore.h"
+#include "platform/ui/MemoryPasteboard.h"
+#include "platform/ui/RecordingSharePresenter.h"
+#include "platform/ui/RecordingUrlOpener.h"
+#include "platform/ui/ScriptedAlertPresenter.h"
+#include "platform/ui/UiServices.h"
+#include "platform/ui/ViewAnimation.h"
+#include "platform/ui/Window.h"
+#include "screens/library/ImageStripView.h"
+#include "screens/library/ResultImageTile.h"
+#include "screens/library/TryTheseIdeasViewController.h"
+#include "store/DBManager.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class RecordingOpener : public QObject, public SuggestedStyleDelegate, public DeletedDraftModel
+{
+    Q_OBJECT
+
+public:
+    void didUsePrompt(const QString &prompt, const QImage &image) override
+    {
+        usedPrompts.append(prompt);
+        usedImages.append(image);
+    }
+    void draftDeleted(const PromptStabilityData &project, bool isDeleted) override
+    {
+        drafts.append({project._id, isDeleted});
+    }
+
+    QStringList usedPrompts;
+    QList<QImage> usedImages;
+    QList<QPair<QUuid, bool>> drafts;
+};
+
+} // namespace
+
+class tst_TryTheseIdeas : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_data;
+    std::shared_ptr<ManualMainQueue> m_queue;
+    std::shared_ptr<MemoryPasteboard> m_pasteboard;
+    std::shared_ptr<ScriptedAlertPresenter> m_alerts;
+    std::shared_ptr<RecordingSharePresenter> m_shares;
+    std::unique_ptr<Window> m_window;
+    QPointer<ViewController> m_root;
+    RecordingOpener m_opener;
+
+    QString picture(int index)
+    {
+        const QString path = m_data.filePath(QStringLiteral("picture%1.png").arg(index));
+        if (!QFile::exists(path)) {
+            QImage image(24, 16, QImage::Format_RGB32);
+            image.fill(QColor::fromHsv(index * 50, 200, 220));
+            image.save(path);
+        }
+        return QUrl::fromLocalFile(path).toString();
+    }
+
+    PromptStabilityData object(int images, bool isDraft, qint64 width = 512, qint64 height = 512)
+    {
+        PromptStabilityData data;
+        data.propmt = QStringLiteral("a lighthouse in a storm");
+        data.width = width;
+        data.height = height;
+        data.egine = QStringLiteral("Stable Diffusion v2.1");
+        data.cfgScale = 9;
+        data.steps = 40;
+        data.sampler = QStringLiteral("k_euler");
+        data.isDraft = isDraft;
+        for (int index = 0; index < images; ++index) {
+            ResultImage image;
+            image.url = picture(index);
+            image.seed = 1000 + index;
+            data.resultImages.append(image);
+        }
+        return data;
+    }
+
+    // A project as the projects screen has it: stored first.
+    PromptStabilityData storedProject(int images)
+    {
+        const PromptStabilityData project = object(images, true);
+        ObjectStore *store = DBManager::shared().localDB();
+        const StoreResult added = store->write([&] { return store->add(project); });
+        if (!added)
+            qFatal("%s", qPrintable(added.errorMessage()));
+        return project;
+    }
+
+    QPointer<TryTheseIdeasViewController> openSheet(const PromptStabilityData &data, bool fromProjects)
+    {
+        auto *sheet = AppStoryboard(AppStoryboard::exportMode).instantiate<TryTheseIdeasViewController>();
+        sheet->promptStabilityData = data;
+        sheet->delegate = &m_opener;
+        if (fromProjects)
+            sheet->draftDelegate = &m_opener;
+        m_root->present(sheet, false);
+        return sheet;
+    }
+
+    QStringList storedUrls(const QUuid &id)
+    {
+        QStringList urls;
+        const auto project = DBManager::shared().localDB()->promptStabilityData(id);
+        if (project) {
+            for (const ResultImage &image : project->resultImages)
+                urls.append(image.url.value_or(QString()));
+        }
+        return urls;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_data.isValid());
+        DeploymentConfig config;
+        config.dataDir = m_data.path();
+        DeploymentConfig::setCurrent(config);
+        PreferencesStore::setStandard(
+            std::make_shared<PreferencesStore>(m_data.filePath("Preferences.plist")));
+        DBManager::shared().configureLocalDB();
+        QVERIFY(DBManager::shared().localDB());
+    }
+
+    void cleanupTestCase() { DBManager::shared().closeLocalDB(); }
+
+    void init()
+    {
+        m_queue = std::make_shared<ManualMainQueue>();
+        MainQueue::setShared(m_queue);
+        m_pasteboard = std::make_shared<MemoryPasteboard>();
+        UiServices::setPasteboard(m_pasteboard);
+        m_alerts = std::make_shared<ScriptedAlertPresenter>();
+        PlatformServices::setAlerts(m_alerts);
+        m_shares = std::make_shared<RecordingSharePresenter>();
+        PlatformServices::setShareSheet(m_shares);
+        UiServices::setUrlOpener(std::make_shared<RecordingUrlOpener>());
+        ViewAnimation::setAnimationsEnabled(false);
+        m_opener.usedPrompts.clear();
+        m_opener.usedImages.clear();
+        m_opener.drafts.clear();
+        m_window = std::make_unique<Window>();
+        m_root = new ViewController;
+        m_window->setRootViewController(m_root);
+        m_window->makeKeyAndVisible();
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        MainQueue::setShared(nullptr);
+        PlatformServices::setAlerts(nullptr);
+        PlatformServices::setShareSheet(nullptr);
+    }
+
+    void showsTheObjectAndSlidesIn()
+    {
+        const auto sheet = openSheet(object(3, false, 768, 512), false);
+        QCOMPARE(sheet->sheetOffset(), 0.0);
+        QCOMPARE(sheet->backgroundTintAlpha(), 0.5);
+        QCOMPARE(sheet->promtTextLabel->text(), QStringLiteral("a lighthouse in a storm"));
+        QCOMPARE(sheet->aiEngineLabel->text(), QStringLiteral("Stable Diffusion v2.1"));
+        QCOMPARE(sheet->cfgScaleLabel->text(), QStringLiteral("9"));
+        QCOMPARE(sheet->dimensionsLabel->text(), QStringLiteral("768x512"));
+        QCOMPARE(sheet->stepsValueLabel->text(), QStringLiteral("40"));
+        QCOMPARE(sheet->samplerValueLabel->text(), QStringLiteral("k_euler"));
+        QCOMPARE(sheet->seedValueLabel->text(), QStringLiteral("1000"));
+        // An idea offers no delete.
+        QVERIFY(!sheet->deleteImageButton->isVisible());
+
+        // 768 × 512: the large pager is two thirds of its width in height.
+        sheet->layoutIfNeeded();
+        const int width = sheet->fullPreviewCollectionView->width();
+        QCOMPARE(sheet->fullImagePreviewHeight(), width * 2 / 3);
+
+        ImageStripView *strip = sheet->imageListCollectionView;
+        QCOMPARE(strip->count(), 3);
+        QCOMPARE(strip->tile(0)->borderWidth(), 1.0);
+        QCOMPARE(strip->tile(1)->borderWidth(), 0.0);
+        QTRY_VERIFY(!sheet->fullPreviewCollectionView->tile(2)->isShowingPlaceholder());
+    }
+
+    void tappingAThumbnailShowsItsSeedAndPage()
+    {
+        const auto sheet = openSheet(object(3, false), false);
+        ImageStripView *strip = sheet->imageListCollectionView;
+        QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, strip->tile(2)->geometry().center());
+        QCOMPARE(sheet->currentImageIndex, 2);
+        QCOMPARE(sheet->seedValueLabel->text(), QStringLiteral("1002"));
+        QCOMPARE(sheet->fullPreviewCollectionView->pageAtOffset(), std::optional<int>(2));
+        QCOMPARE(strip->tile(2)->borderWidth(), 1.0);
+        QCOMPARE(strip->tile(0)->borderWidth(), 0.0);
+
+        // A swipe that comes to rest on another page makes it current.
+        ImageStripView *pager = sheet->fullPreviewCollectionView;
+        pager->setContentOffsetX(pager->viewport()->width());
+        emit pager->didEndDecelerating();
+        QCOMPARE(sheet->currentImageIndex, 1);
+        QCOMPARE(sheet->seedValueLabel->text(), QStringLiteral("1001"));
+    }
+
+    void copySwapsTheButtonsForOneSecond()
+    {
+        const auto sheet = openSheet(object(1, false), false);
+        QTest::mouseClick(sheet->copyPromptButton, Qt::LeftButton);
+        QCOMPARE(m_pasteboard->string(), QStringLiteral("a lighthouse in a storm"));
+        QVERIFY(sheet->copyPromptButton->isHidden());
+        QVERIFY(!sheet->copiedPromptButton->isHidden());
+
+        // A second copy half a second later does not put the swap back off.
+        m_queue->advance(0.5);
+        sheet->copyPromptAction();
+        m_queue->advance(0.49);
+        QVERIFY(sheet->copyPromptButton->isHidden());
+        m_queue->advance(0.01);
+        QVERIFY(!sheet->copyPromptButton->isHidden());
+        QVERIFY(sheet->copiedPromptButton->isHidden());
+    }
+
+    void usePromptHandsItToTheOpenerAndCloses_data()
+    {
+        QTest::addColumn<bool>("hasPrompt");
+        QTest::newRow("with a prompt") << true;
+        QTest::newRow("without a prompt: closes without calling") << false;
+    }
+
+    void usePromptHandsItToTheOpenerAndCloses()
+    {
+        QFETCH(bool, hasPrompt);
+        PromptStabilityData data = object(1, false);
+        if (!hasPrompt)
+            data.propmt.reset();
+        const auto sheet = openSheet(data, false);
+        QTest::mouseClick(sheet->usePromptButton, Qt::LeftButton);
+        QCOMPARE(m_opener.usedPrompts,
+            hasPrompt ? QStringList {QStringLiteral("a lighthouse in a storm")} : QStringList());
+        if (hasPrompt)
+            QVERIFY(m_opener.usedImages.first().isNull());
+        QVERIFY(!m_root->presentedViewController());
+    }
+
+    void closeTellsTheProjectsScreen()
+    {
+        const PromptStabilityData project = storedProject(2);
+        const auto sheet = openSheet(project, true);
+        QTest::mouseClick(sheet->closeButton, Qt::LeftButton);
+        QCOMPARE(m_opener.drafts, (QList<QPair<QUuid, bool>> {{project._id, false}}));
+        QVERIFY(!m_root->presentedViewController());
+    }
+
+    void deletingAnImageMovesTheCurrentIndex_data()
+    {
+        QTest::addColumn<int>("deleted");
+        QTest::addColumn<int>("nextIndex");
+        QTest::addColumn<int>("nextSeed");
+        QTest::newRow("second of three: the third moves up") << 1 << 1 << 1002;
+        QTest::newRow("last of three: the second becomes current") << 2 << 1 << 1001;
+    }
+
+    void deletingAnImageMovesTheCurrentIndex()
+    {
+        QFETCH(int, deleted);
+        QFETCH(int, nextIndex);
+        QFETCH(int, nextSeed);
+        const PromptStabilityData project = storedProject(3);
+        const auto sheet = openSheet(project, true);
+        QVERIFY(sheet->deleteImageButton->isVisible());
+        ImageStripView *strip = sheet->imageListCollectionView;
+        QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, strip->tile(deleted)->geometry().center());
+
+        QTest::mouseClick(sheet->deleteImageButton, Qt::LeftButton);
+
+        QStringList remaining {picture(0), picture(1), picture(2)};
+        remaining.removeAt(deleted);
+        QCOMPARE(storedUrls(project._id), remaining);
+        QCOMPARE(sheet->currentImageIndex, nextIndex);
+        QCOMPARE(sheet->seedValueLabel->text(), QString::number(nextSeed));
+        QCOMPARE(strip->count(), 2);
+        QCOMPARE(sheet->fullPreviewCollectionView->count(), 2);
+        QVERIFY(m_opener.drafts.isEmpty());
+        QCOMPARE(m_root->presentedViewController(), sheet.data());
+
+        // The next delete acts on the image now current.
+        QTest::mouseClick(sheet->deleteImageButton, Qt::LeftButton);
+        remaining.removeAt(nextIndex);
+        QCOMPARE(storedUrls(project._id), remaining);
+    }
+
+    void deletingTheOnlyImageDeletesTheProject()
+    {
+        const PromptStabilityData project = storedProject(1);
+        const auto sheet = openSheet(project, true);
+        QTest::mouseClick(sheet->deleteImageButton, Qt::LeftButton);
+        QVERIFY(!DBManager::shared().localDB()->promptStabilityData(project._id));
+        QCOMPARE(m_opener.drafts, (QList<QPair<QUuid, bool>> {{project._id, true}}));
+        QVERIFY(!m_root->presentedViewController());
+    }
+
+    void sharingAnIdeaSharesItsPictureWithTheLine()
+    {
+        // No store page configured: the user is told, and the idea is shared all the same.
+        const auto sheet = openSheet(object(2, false), false);
+        QTest::mouseClick(sheet->shareButton, Qt::LeftButton);
+        QCOMPARE(m_alerts->lastPresented().title, QStringLiteral("Error"));
+        QCOMPARE(
+            m_alerts->lastPresented().message, QStringLiteral(" doesn't seem to be a valid URL or is blank"));
+        QTRY_COMPARE(m_shares->requests().size(), 1);
+        const ShareRequest request = m_shares->lastRequest();
+        QVERIFY(request.image);
+        QCOMPARE(request.image->size(), QSize(24, 16));
+        QCOMPARE(request.text, std::optional<QString>(QStringLiteral("Made with Tolvane\n")));
+        QVERIFY(sheet->shareButton->isEnabled());
+    }
+
+    void sharingAPictureThatCannotBeReadSharesNothing()
+    {
+        PromptStabilityData data = object(1, false);
+        data.resultImages[0].url = QUrl::fromLocalFile(m_data.filePath("missing.png")).toString();
+        const auto sheet = openSheet(data, false);
+        QTest::mouseClick(sheet->shareButton, Qt::LeftButton);
+        QVERIFY(!sheet->shareButton->isEnabled());
+        QTRY_VERIFY(sheet->shareButton->isEnabled());
+        QCOMPARE(m_shares->requests().size(), 0);
+    }
+};
+
+QTEST_MAIN(tst_TryTheseIdeas)
+#include "tst_TryTheseIdeas.moc"
