@@ -5,16 +5,24 @@
 #include "platform/AlertPresenter.h"
 #include "platform/MainQueue.h"
 #include "platform/PlatformServices.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PopoverPresentationController.h"
 #include "platform/ui/ViewAnimation.h"
+#include "platform/ui/Window.h"
 #include "screens/create/AIStyleCollectionCell.h"
 #include "screens/create/CreateStyleView.h"
 #include "screens/create/CreateWithImagesView.h"
+#include "screens/create/CustomAspectRatioView.h"
+#include "screens/create/ExpertModeView.h"
 #include "screens/create/IdeasGridView.h"
 #include "screens/create/NamedImage.h"
+#include "screens/create/NumberOfImagesPopUpViewController.h"
 #include "screens/create/PromptFieldRules.h"
 #include "screens/create/PromptTextView.h"
 #include "screens/create/StyleStripView.h"
 #include "screens/create/SuggestedStyleCollectionCell.h"
+#include "screens/library/SaveShareMediaViewController.h"
+#include "screens/library/TryTheseIdeasViewController.h"
 #include "shell/AppColor.h"
 #include "shell/CustomLoader.h"
 #include "shell/CustomSwitch.h"
@@ -44,6 +52,16 @@ constexpr double scrollToTopSeconds = 0.3;
 bool isNoneStyle(const StyleDataModel &style)
 {
     return style.name == StyleDataModel::noneStyle().name;
+}
+
+// The picker's entry for a stored count; a count the picker does not offer reads as one.
+NumberOfOutputImages numberOfOutputImagesFor(int count)
+{
+    for (NumberOfOutputImages value : NumberOfOutputImagesCatalogue::allCases()) {
+        if (NumberOfOutputImagesCatalogue::count(value) == count)
+            return value;
+    }
+    return NumberOfOutputImages::one;
 }
 
 } // namespace
@@ -742,33 +760,137 @@ void CreateStyleViewController::applyCurrentTheme()
 }
 
 // ---------------------------------------------------------------------------------------------
-// NOT WIRED YET: these open screens and panels of other helpers that are not in the tree.
+// The expert panel
+
+ExpertModeView *CreateStyleViewController::expertModeCustomView()
+{
+    if (!m_expertModeCustomView) {
+        m_expertModeCustomView = ExpertModeView::build(m_view->expertModeContainerView, this, this,
+            aiArtGeneratorVM->currentAIStyle, aiArtGeneratorVM->stabilityAIData);
+        m_expertModeCustomView->modifierDelegate = this;
+    }
+    return m_expertModeCustomView;
+}
+
+ExpertModeView *CreateStyleViewController::existingExpertModeView() const
+{
+    return m_expertModeCustomView;
+}
 
 int CreateStyleViewController::showExpertPanel()
 {
-    return CreateStyleView::collapsedExpertHeight;
+    ExpertModeView *panel = expertModeCustomView();
+    panel->currentPromptText = aiArtGeneratorVM->promptForHistory();
+    panel->setShouldHide(false);
+    const QMargins margins = m_view->expertModeContainerView->contentsMargins();
+    return panel->height() + margins.top() + margins.bottom();
 }
 
-void CreateStyleViewController::discardExpertPanel() { }
+void CreateStyleViewController::discardExpertPanel()
+{
+    if (!m_expertModeCustomView)
+        return;
+    // The next panel starts from the parameters in force when it is built.
+    ExpertModeView *panel = m_expertModeCustomView;
+    m_expertModeCustomView.clear();
+    panel->hide();
+    panel->deleteLater();
+}
 
 void CreateStyleViewController::handPromptToExpertPanel(const QString &text)
 {
-    Q_UNUSED(text);
+    if (m_expertModeCustomView)
+        m_expertModeCustomView->currentPromptText = text;
 }
 
 void CreateStyleViewController::showStyleOnExpertPanel(const StyleDataModel &style)
 {
-    Q_UNUSED(style);
+    // Built now when missing, so that expert mode turned on later shows the chosen style; it stays
+    // invisible while expert mode is off.
+    expertModeCustomView()->setCurrentAIStyle(style);
 }
 
-void CreateStyleViewController::presentWelcomeTour() { }
+void CreateStyleViewController::presentCustomAspectSheet()
+{
+    const StabilityAiData &data = aiArtGeneratorVM->stabilityAIData;
+    CustomAspectRatioView::present(this, this, QSizeF(data.width, data.height));
+}
 
-void CreateStyleViewController::presentCustomAspectSheet() { }
+// ---------------------------------------------------------------------------------------------
+// Number of images
+
+NumberOfImagesPopUpViewController *CreateStyleViewController::numberOfImagesPopUpVC()
+{
+    if (!m_numberOfImagesPopUpVC) {
+        // Kept by this screen, so that it survives being dismissed and keeps its current entry.
+        auto *picker = new NumberOfImagesPopUpViewController(this);
+        picker->delegate = this;
+        picker->setModalPresentationStyle(ModalPresentationStyle::Popover);
+        picker->setPreferredContentSize(NumberOfImagesPopUpViewController::contentSize);
+        // Taken once: the picker keeps its own current entry from then on.
+        picker->currentNumberOfOutputImages
+            = numberOfOutputImagesFor(aiArtGeneratorVM->stabilityAIData.numberOfImages);
+        m_numberOfImagesPopUpVC = picker;
+    }
+    return m_numberOfImagesPopUpVC;
+}
+
+void CreateStyleViewController::didOptionImageCountSelectionViewPopUp(QAbstractButton *sender)
+{
+    ViewController *top = Window::topMostViewController();
+    if (!top || !sender)
+        return;
+    NumberOfImagesPopUpViewController *picker = numberOfImagesPopUpVC();
+    if (!picker || picker->presentingViewController())
+        return;
+    // The button sits in a rounded container: the spotlight leaves exactly that container lit.
+    QWidget *container = sender->parentWidget() ? sender->parentWidget() : sender;
+    Spotlight::show(container, container->height() / 2.0, top);
+
+    PopoverPresentationController *popover = picker->popoverPresentationController();
+    popover->setSourceView(sender);
+    popover->setSourceRect(QRect());
+    popover->setPermittedArrowDirections(PopoverPresentationController::ArrowDown);
+    popover->setDelegate(this);
+    top->present(picker, true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Result and ideas
 
 void CreateStyleViewController::presentResult(const CutOutModel &reply)
 {
-    Q_UNUSED(reply);
+    auto *result = AppStoryboard(AppStoryboard::main).instantiate<SaveShareMediaViewController>();
+    if (!result)
+        return;
+    result->saveShareMediaVM.stabilityResponseModel = reply;
+    result->savedDelegate = this;
+    result->saveShareMediaVM.stabilityAIData = aiArtGeneratorVM->stabilityAIData;
+    result->saveShareMediaVM.currentAIStyle = aiArtGeneratorVM->currentAIStyle;
+    auto *navigation = new NavigationController(result);
+    navigation->setNavigationBarHidden(true);
+    navigation->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
+    present(navigation, true);
 }
+
+void CreateStyleViewController::didSelectIdea(int index)
+{
+    const QList<PromptStabilityData> &ideas = aiArtGeneratorVM->promtIdeasData();
+    if (index < 0 || index >= ideas.size())
+        return;
+    auto *sheet = AppStoryboard(AppStoryboard::exportMode).instantiate<TryTheseIdeasViewController>();
+    if (!sheet)
+        return;
+    sheet->promptStabilityData = ideas.at(index);
+    sheet->delegate = this;
+    sheet->setModalPresentationStyle(ModalPresentationStyle::OverCurrentContext);
+    present(sheet, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// NOT WIRED YET: the library screens these open are not in the tree.
+
+void CreateStyleViewController::presentWelcomeTour() { }
 
 void CreateStyleViewController::promptHistoryAction() { }
 void CreateStyleViewController::settingButtonAction() { }
@@ -777,13 +899,3 @@ void CreateStyleViewController::showEnhanceViewAction()
     endEditing();
 }
 void CreateStyleViewController::showStyleAction() { }
-
-void CreateStyleViewController::didOptionImageCountSelectionViewPopUp(QAbstractButton *sender)
-{
-    Q_UNUSED(sender);
-}
-
-void CreateStyleViewController::didSelectIdea(int index)
-{
-    Q_UNUSED(index);
-}

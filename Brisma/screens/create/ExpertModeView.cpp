@@ -1,5 +1,6 @@
 #include "screens/create/ExpertModeView.h"
 
+#include "core/RandomPromptList.h"
 #include "platform/ui/ImagePicker.h"
 #include "platform/ui/PopoverPresentationController.h"
 #include "platform/ui/UiServices.h"
@@ -17,6 +18,7 @@
 #include "shell/Font.h"
 #include "shell/Spotlight.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -367,6 +369,9 @@ void ExpertModeView::buildSamplerRow(QVBoxLayout *rows)
 
 void ExpertModeView::connectActions()
 {
+    connect(promptStyleButton, &QPushButton::clicked, this, [this] { promptStyleAction(); });
+    connect(listOfPromptButton, &QPushButton::clicked, this, [this] { listOfPromptAction(); });
+    connect(randomPromptButton, &QPushButton::clicked, this, [this] { randomPromptAction(); });
     connect(
         stableEngineButton, &QPushButton::clicked, this, [this] { stableEngineAction(stableEngineButton); });
     connect(samplingEngineButton, &QPushButton::clicked, this,
@@ -509,6 +514,30 @@ QString ExpertModeView::stepsTitle(int steps)
 QString ExpertModeView::cfgScaleTitle(int cfgScale)
 {
     return QStringLiteral("CFG Scale - ") + QString::number(cfgScale);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Style, modifiers and random prompt
+
+void ExpertModeView::promptStyleAction()
+{
+    // Opens the style list once it is part of the package.
+}
+
+void ExpertModeView::listOfPromptAction()
+{
+    // Opens the modifiers list once it is part of the package.
+}
+
+void ExpertModeView::randomPromptAction()
+{
+    if (QWidget *focused = QApplication::focusWidget(); focused && window()->isAncestorOf(focused))
+        focused->clearFocus();
+    auto *receiver = modifierDelegate.get();
+    if (!receiver)
+        return;
+    if (const auto prompt = RandomPromptList::randomEntry())
+        receiver->applyPromptText(*prompt);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/AdaptivePresentationControllerDelegate.h"
 #include "platform/ui/ViewController.h"
 #include "screens/create/CustomAspectRatioDelegate.h"
 #include "screens/create/ExpertModeViewDelegate.h"
@@ -17,9 +18,16 @@ class ExpertModeRecorder : public ViewController,
                            public PopUpDataDelegate,
                            public CustomAspectRatioDelegate,
                            public NumberOfImageCountDelegate,
-                           public ImageSelectionPopUpDelegate
+                           public ImageSelectionPopUpDelegate,
+                           public AdaptivePresentationControllerDelegate
 {
 public:
+    // As the create screen and the panel do: pop-ups stay popovers on a phone-sized window.
+    ModalPresentationStyle adaptivePresentationStyle(PopoverPresentationController *) override
+    {
+        return ModalPresentationStyle::None;
+    }
+
     QStringList calls;
     std::optional<QImage> lastInputImage;
 

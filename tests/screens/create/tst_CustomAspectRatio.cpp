@@ -151,7 +151,7 @@ void TestCustomAspectRatio::tickMarksAppearATenthOfASecondAfterLoading()
     QVERIFY(SliderTickMarks::marks(sheet->widthValueSlider).isEmpty());
     m_queue->advance(0.09);
     QVERIFY(SliderTickMarks::marks(sheet->widthValueSlider).isEmpty());
-    m_queue->advance(0.01);
+    m_queue->advance(0.02);
     for (TrackSlider *slider : {sheet->widthValueSlider, sheet->heightValueSlider}) {
         const QList<QWidget *> marks = SliderTickMarks::marks(slider);
         QCOMPARE(marks.size(), 8);

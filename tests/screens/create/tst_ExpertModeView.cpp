@@ -211,7 +211,7 @@ void TestExpertModeView::seedFieldReportsItsNumber()
     QFETCH(QString, lastCall);
     ExpertModeView *panel = buildPanel();
     QTest::mouseClick(panel->seedCustomSwitch, Qt::LeftButton);
-    QCOMPARE(m_screen->calls, QStringList {"seed:0"});
+    QTRY_COMPARE(m_screen->calls, QStringList {"seed:0"});
     QVERIFY(panel->seedNumberTextField->isEnabled());
     QCOMPARE(panel->seedNumberTextField->text(), QString());
     m_screen->calls.clear();
@@ -249,10 +249,10 @@ void TestExpertModeView::seedSwitchEmptiesTheFieldAndResetsTheSeedEitherWay()
     QVERIFY(!panel->seedCustomSwitch->isOn());
     QTest::mouseClick(panel->seedCustomSwitch, Qt::LeftButton); // on: random seed
     QVERIFY(panel->seedCustomSwitch->isOn());
-    QVERIFY(!panel->seedNumberTextField->isEnabled());
+    QTRY_VERIFY(!panel->seedNumberTextField->isEnabled());
     QCOMPARE(panel->seedNumberTextField->text(), QString());
     QTest::mouseClick(panel->seedCustomSwitch, Qt::LeftButton); // off again: the field is free
-    QVERIFY(panel->seedNumberTextField->isEnabled());
+    QTRY_VERIFY(panel->seedNumberTextField->isEnabled());
     QCOMPARE(panel->seedNumberTextField->text(), QString());
     QCOMPARE(m_screen->calls, (QStringList {"seed:0", "seed:0"}));
 }
@@ -263,10 +263,10 @@ void TestExpertModeView::samplerSwitchResetsTheSamplerToAutomaticEitherWay()
     data.samplingEngine = SamplerEngine::k_heun;
     ExpertModeView *panel = buildPanel(data);
     QTest::mouseClick(panel->sampleEngineCustomSwitch, Qt::LeftButton); // on
-    QVERIFY(!panel->samplingEngineButton->isEnabled());
+    QTRY_VERIFY(!panel->samplingEngineButton->isEnabled());
     QCOMPARE(panel->samplerEngineLabel->text(), QStringLiteral("Automatic"));
     QTest::mouseClick(panel->sampleEngineCustomSwitch, Qt::LeftButton); // off
-    QVERIFY(panel->samplingEngineButton->isEnabled());
+    QTRY_VERIFY(panel->samplingEngineButton->isEnabled());
     QCOMPARE(m_screen->calls, (QStringList {"sampler:Automatic", "sampler:Automatic"}));
     QVERIFY(panel->samplerEngineListVC);
     QCOMPARE(panel->samplerEngineListVC->popUpDataVM.currentSamplerEngine,

@@ -81,6 +81,7 @@ PopUpListViewController *TestPopUpList::present(PopUpListType type)
     popUp->setModalPresentationStyle(ViewController::ModalPresentationStyle::Popover);
     popUp->setPreferredContentSize(PopUpListViewController::preferredSize(type));
     popUp->popoverPresentationController()->setSourceView(m_anchor);
+    popUp->popoverPresentationController()->setDelegate(m_screen);
     m_screen->present(popUp, false);
     return popUp;
 }
