@@ -127,8 +127,9 @@ void setTextColour(QLabel *label, const QColor &colour)
 
 QRectF CustomAspectRatioView::aspectFitRect(const QSizeF &aspect, const QRectF &bounds)
 {
+    // QSizeF() is the invalid size (-1 × -1): an empty preview must be 0 × 0, not a negative frame.
     if (aspect.isEmpty() || bounds.isEmpty())
-        return QRectF(bounds.center(), QSizeF());
+        return QRectF(bounds.center(), QSizeF(0, 0));
     const QSizeF fitted = aspect.scaled(bounds.size(), Qt::KeepAspectRatio);
     return QRectF(
         QPointF(bounds.center().x() - fitted.width() / 2, bounds.center().y() - fitted.height() / 2), fitted);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/AdaptivePresentationControllerDelegate.h"
 #include "platform/ui/ViewController.h"
 #include "screens/create/CustomAspectRatioDelegate.h"
 #include "screens/create/ExpertModeViewDelegate.h"
@@ -12,7 +13,9 @@
 // Stands in for the create screen in the expert panel's tests: a screen that receives every
 // call of the panel, its pop-ups and sheets, and writes each one into `calls` as a short text
 // ("engine:diffusion_v1", "steps:steps:31:moved", "dismiss", "aspect:custom:512x512", ...).
+// Like the create screen and the panel, it keeps its popovers as popovers on a phone-sized window.
 class ExpertModeRecorder : public ViewController,
+                           public AdaptivePresentationControllerDelegate,
                            public ExpertModeViewDelegate,
                            public PopUpDataDelegate,
                            public CustomAspectRatioDelegate,
@@ -72,6 +75,13 @@ public:
     void didSelectNumberOfImagesForOutput(NumberOfOutputImages numberOfImage) override
     {
         calls << QStringLiteral("count:%1").arg(NumberOfOutputImagesCatalogue::count(numberOfImage));
+    }
+
+    ViewController::ModalPresentationStyle adaptivePresentationStyle(
+        PopoverPresentationController *controller) override
+    {
+        Q_UNUSED(controller);
+        return ViewController::ModalPresentationStyle::None;
     }
 
     void didChooseReplaceImage() override { calls << QStringLiteral("replace"); }

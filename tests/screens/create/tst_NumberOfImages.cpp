@@ -61,6 +61,7 @@ NumberOfImagesPopUpViewController *TestNumberOfImages::present(NumberOfOutputIma
     auto *popover = picker->popoverPresentationController();
     popover->setSourceView(m_anchor);
     popover->setPermittedArrowDirections(PopoverPresentationController::ArrowDown);
+    popover->setDelegate(m_screen);
     Spotlight::show(m_anchor, 10, m_screen);
     m_screen->present(picker, false);
     return picker;
