@@ -127,6 +127,7 @@ void setTextColour(QLabel *label, const QColor &colour)
 
 QRectF CustomAspectRatioView::aspectFitRect(const QSizeF &aspect, const QRectF &bounds)
 {
+    // QSizeF() is the invalid size (-1 × -1): an empty preview must be 0 × 0, not a negative frame.
     if (aspect.isEmpty() || bounds.isEmpty())
         return QRectF(bounds.center(), QSizeF(0, 0));
     const QSizeF fitted = aspect.scaled(bounds.size(), Qt::KeepAspectRatio);

@@ -13,21 +13,16 @@
 // Stands in for the create screen in the expert panel's tests: a screen that receives every
 // call of the panel, its pop-ups and sheets, and writes each one into `calls` as a short text
 // ("engine:diffusion_v1", "steps:steps:31:moved", "dismiss", "aspect:custom:512x512", ...).
+// Like the create screen and the panel, it keeps its popovers as popovers on a phone-sized window.
 class ExpertModeRecorder : public ViewController,
+                           public AdaptivePresentationControllerDelegate,
                            public ExpertModeViewDelegate,
                            public PopUpDataDelegate,
                            public CustomAspectRatioDelegate,
                            public NumberOfImageCountDelegate,
-                           public ImageSelectionPopUpDelegate,
-                           public AdaptivePresentationControllerDelegate
+                           public ImageSelectionPopUpDelegate
 {
 public:
-    // As the create screen and the panel do: pop-ups stay popovers on a phone-sized window.
-    ModalPresentationStyle adaptivePresentationStyle(PopoverPresentationController *) override
-    {
-        return ModalPresentationStyle::None;
-    }
-
     QStringList calls;
     std::optional<QImage> lastInputImage;
 
@@ -80,6 +75,13 @@ public:
     void didSelectNumberOfImagesForOutput(NumberOfOutputImages numberOfImage) override
     {
         calls << QStringLiteral("count:%1").arg(NumberOfOutputImagesCatalogue::count(numberOfImage));
+    }
+
+    ViewController::ModalPresentationStyle adaptivePresentationStyle(
+        PopoverPresentationController *controller) override
+    {
+        Q_UNUSED(controller);
+        return ViewController::ModalPresentationStyle::None;
     }
 
     void didChooseReplaceImage() override { calls << QStringLiteral("replace"); }

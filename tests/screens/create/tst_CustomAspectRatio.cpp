@@ -151,7 +151,9 @@ void TestCustomAspectRatio::tickMarksAppearATenthOfASecondAfterLoading()
     QVERIFY(SliderTickMarks::marks(sheet->widthValueSlider).isEmpty());
     m_queue->advance(0.09);
     QVERIFY(SliderTickMarks::marks(sheet->widthValueSlider).isEmpty());
-    m_queue->advance(0.02);
+    // Up to exactly 0.1 s: 0.09 + 0.01 falls just short of 0.1 in binary floating point.
+    m_queue->advance(0.1 - m_queue->now());
+    QCOMPARE(m_queue->now(), 0.1);
     for (TrackSlider *slider : {sheet->widthValueSlider, sheet->heightValueSlider}) {
         const QList<QWidget *> marks = SliderTickMarks::marks(slider);
         QCOMPARE(marks.size(), 8);

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -60,6 +61,8 @@ private Q_SLOTS:
     void withoutATopMostScreenNothingOpens();
 
 private:
+    // A tap on a switch; the switch reports its new state once its thumb has arrived.
+    static bool flip(CustomSwitch *control);
     ExpertModeView *buildPanel(const StabilityAiData &data = StabilityAiData(),
         const std::optional<StyleDataModel> &style = StyleDataModel::noneStyle());
 
@@ -96,6 +99,13 @@ void TestExpertModeView::cleanup()
     UiServices::setImagePicker(nullptr);
     MainQueue::setShared(nullptr);
     ViewAnimation::setAnimationsEnabled(true);
+}
+
+bool TestExpertModeView::flip(CustomSwitch *control)
+{
+    QSignalSpy changed(control, &CustomSwitch::valueChanged);
+    QTest::mouseClick(control, Qt::LeftButton);
+    return QTest::qWaitFor([&changed] { return changed.count() == 1; });
 }
 
 ExpertModeView *TestExpertModeView::buildPanel(
@@ -210,8 +220,8 @@ void TestExpertModeView::seedFieldReportsItsNumber()
     QFETCH(QString, typed);
     QFETCH(QString, lastCall);
     ExpertModeView *panel = buildPanel();
-    QTest::mouseClick(panel->seedCustomSwitch, Qt::LeftButton);
-    QTRY_COMPARE(m_screen->calls, QStringList {"seed:0"});
+    QVERIFY(flip(panel->seedCustomSwitch));
+    QCOMPARE(m_screen->calls, QStringList {"seed:0"});
     QVERIFY(panel->seedNumberTextField->isEnabled());
     QCOMPARE(panel->seedNumberTextField->text(), QString());
     m_screen->calls.clear();
@@ -247,12 +257,12 @@ void TestExpertModeView::seedSwitchEmptiesTheFieldAndResetsTheSeedEitherWay()
     data.seed = 77;
     ExpertModeView *panel = buildPanel(data);
     QVERIFY(!panel->seedCustomSwitch->isOn());
-    QTest::mouseClick(panel->seedCustomSwitch, Qt::LeftButton); // on: random seed
+    QVERIFY(flip(panel->seedCustomSwitch)); // on: random seed
     QVERIFY(panel->seedCustomSwitch->isOn());
-    QTRY_VERIFY(!panel->seedNumberTextField->isEnabled());
+    QVERIFY(!panel->seedNumberTextField->isEnabled());
     QCOMPARE(panel->seedNumberTextField->text(), QString());
-    QTest::mouseClick(panel->seedCustomSwitch, Qt::LeftButton); // off again: the field is free
-    QTRY_VERIFY(panel->seedNumberTextField->isEnabled());
+    QVERIFY(flip(panel->seedCustomSwitch)); // off again: the field is free
+    QVERIFY(panel->seedNumberTextField->isEnabled());
     QCOMPARE(panel->seedNumberTextField->text(), QString());
     QCOMPARE(m_screen->calls, (QStringList {"seed:0", "seed:0"}));
 }
@@ -262,11 +272,11 @@ void TestExpertModeView::samplerSwitchResetsTheSamplerToAutomaticEitherWay()
     StabilityAiData data;
     data.samplingEngine = SamplerEngine::k_heun;
     ExpertModeView *panel = buildPanel(data);
-    QTest::mouseClick(panel->sampleEngineCustomSwitch, Qt::LeftButton); // on
-    QTRY_VERIFY(!panel->samplingEngineButton->isEnabled());
+    QVERIFY(flip(panel->sampleEngineCustomSwitch)); // on
+    QVERIFY(!panel->samplingEngineButton->isEnabled());
     QCOMPARE(panel->samplerEngineLabel->text(), QStringLiteral("Automatic"));
-    QTest::mouseClick(panel->sampleEngineCustomSwitch, Qt::LeftButton); // off
-    QTRY_VERIFY(panel->samplingEngineButton->isEnabled());
+    QVERIFY(flip(panel->sampleEngineCustomSwitch)); // off
+    QVERIFY(panel->samplingEngineButton->isEnabled());
     QCOMPARE(m_screen->calls, (QStringList {"sampler:Automatic", "sampler:Automatic"}));
     QVERIFY(panel->samplerEngineListVC);
     QCOMPARE(panel->samplerEngineListVC->popUpDataVM.currentSamplerEngine,

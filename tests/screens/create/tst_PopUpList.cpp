@@ -125,6 +125,7 @@ void TestPopUpList::stepsSliderReportsEachWholeStepOnce()
     popUp->setModalPresentationStyle(ViewController::ModalPresentationStyle::Popover);
     popUp->setPreferredContentSize(PopUpListViewController::preferredSize(PopUpListType::steps));
     popUp->popoverPresentationController()->setSourceView(m_anchor);
+    popUp->popoverPresentationController()->setDelegate(m_screen);
     m_screen->present(popUp, false);
     QCOMPARE(popUp->sliderPopUpTitleLabel->text(), QStringLiteral("Steps - 30"));
     QCOMPARE(popUp->expertModelSlider->minimumValue(), 10.0);
@@ -158,6 +159,7 @@ void TestPopUpList::cfgSliderTicksOnNewStepsButNotOnItsFirstStepToZero()
     popUp->setModalPresentationStyle(ViewController::ModalPresentationStyle::Popover);
     popUp->setPreferredContentSize(PopUpListViewController::preferredSize(PopUpListType::cfgScale));
     popUp->popoverPresentationController()->setSourceView(m_anchor);
+    popUp->popoverPresentationController()->setDelegate(m_screen);
     m_screen->present(popUp, false);
     QCOMPARE(popUp->sliderPopUpTitleLabel->text(), QStringLiteral("CFG Scale - 7"));
     QCOMPARE(popUp->expertModelSlider->maximumValue(), 20.0);
