@@ -16,10 +16,14 @@
 #include "screens/create/AIStyleCollectionCell.h"
 #include "screens/create/CreateStyleViewController.h"
 #include "screens/create/CreateWithImagesView.h"
+#include "screens/create/IdeasGridView.h"
 #include "screens/create/ImageNumberColleactionCell.h"
+#include "screens/create/NamedImage.h"
 #include "screens/create/NumberOfImagesPopUpViewController.h"
 #include "screens/create/PromptTextView.h"
 #include "screens/create/StyleStripView.h"
+#include "screens/create/SuggestedStyleCollectionCell.h"
+#include "screens/create/TileImageView.h"
 #include "screens/library/ImageStripView.h"
 #include "screens/library/ResultImageTile.h"
 #include "screens/library/SaveShareMediaViewController.h"
@@ -205,6 +209,17 @@ void tst_Journey::firstResultFromPromptToStoredProject()
     QTRY_VERIFY_WITH_TIMEOUT((runMainQueue(), model->styleDataModel().size() > 1), generationTimeoutMs);
     auto *strip = create->findChild<StyleStripView *>(QStringLiteral("mostPopularPromptCollectionView"));
     QTRY_COMPARE(strip->numberOfItems(), int(model->styleDataModel().size()));
+    // Their pictures arrive through the web-image loader in place of the placeholder.
+    const QImage placeholder = NamedImage::named(QStringLiteral("imgPlaceholder"));
+    const auto showsPicture = [&placeholder](const TileImageView *view) {
+        return view->hasImage() && view->image() != placeholder;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (runMainQueue(), showsPicture(strip->cellForItem(1)->styleImageView)), generationTimeoutMs);
+    auto *ideas = create->findChild<IdeasGridView *>(QStringLiteral("preDefinedIdeasCollectionView"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (runMainQueue(), ideas->cellForItem(0) && showsPicture(ideas->cellForItem(0)->bgImageView)),
+        generationTimeoutMs);
 
     // A prompt typed into the field; the return key closes the keyboard.
     auto *field = create->findChild<PromptTextView *>(QStringLiteral("prompTextView"));

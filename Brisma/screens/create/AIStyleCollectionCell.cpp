@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QUrl>
 #include <QVBoxLayout>
 
 AIStyleCollectionCell::AIStyleCollectionCell(QWidget *parent)
@@ -86,7 +87,7 @@ void AIStyleCollectionCell::configureForResultImage(const QString &url)
 void AIStyleCollectionCell::showPicture(const QString &url)
 {
     m_pictureAddress = url;
-    styleImageView->setImage(NamedImage::named(QStringLiteral("imgPlaceholder")));
+    styleImageView->setImage(QUrl(url), NamedImage::named(QStringLiteral("imgPlaceholder")));
 }
 
 void AIStyleCollectionCell::applySelectedLook()

@@ -195,8 +195,10 @@ void ExpertModeView::buildEngineRow(QVBoxLayout *rows)
     stableEngineButton->setLayoutDirection(Qt::RightToLeft); // the chevron after the text
     stableEngineButton->setIconSize(QSize(16, 16));
     stableEngineButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // The engine's name follows its caption instead of being drawn over it.
     grid->addWidget(caption, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    grid->addWidget(stableEngineButton, 0, 0);
+    grid->addWidget(stableEngineButton, 0, 1);
+    grid->setColumnStretch(1, 1);
     rows->addWidget(stableEngineContainerView);
 }
 

@@ -43,7 +43,7 @@ void SuggestedStyleCollectionCell::setPicture(const QString &text, bool isURL, d
         const QUrl url(text, QUrl::StrictMode);
         if (url.isValid() && !url.scheme().isEmpty()) {
             m_pictureAddress = text;
-            bgImageView->setImage(NamedImage::named(QStringLiteral("imgPlaceholder")));
+            bgImageView->setImage(url, NamedImage::named(QStringLiteral("imgPlaceholder")));
         }
     } else {
         m_pictureAddress.clear();
