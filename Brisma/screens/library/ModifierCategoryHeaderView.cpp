@@ -114,7 +114,11 @@ void ModifierCategoryHeaderView::applyLook()
     text.font = Font {FontType::installed(FontName::myRiadSemiBold), FontSize::standard(StandardSize::h3)}
                     .instance();
     text.kerning = 0.66;
-    text.colour = AppColor::color(AppColor::appTextUltraLightGray, this);
+    // The light theme's ultra-light grey is unreadable on the header's grey band.
+    text.colour = AppColor::color(AppColor::styleOf(this) == UserInterfaceStyle::Dark
+            ? AppColor::appTextUltraLightGray
+            : AppColor::appTextLightGray,
+        this);
     text.lineBreakMode = AttributedText::LineBreakMode::byTruncatingTail;
     text.applyTo(titleLabel);
     titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -55,6 +55,12 @@ void ModifiersListViewController::viewDidLoad()
 
     setAttribute(Qt::WA_StyledBackground);
     BlurView::addBlurBackground(this, 1.0, 0);
+    // The tint lies over the blur and under everything else.
+    m_veil = new QWidget(this);
+    m_veil->setObjectName(QStringLiteral("veilView"));
+    m_veil->setAttribute(Qt::WA_StyledBackground);
+    m_veil->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_veil->setGeometry(rect());
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 20, 0, 0);
@@ -148,6 +154,13 @@ void ModifiersListViewController::viewDidLoad()
     else
         showPlaceholder();
     modifiersListTableView->reloadData();
+}
+
+void ModifiersListViewController::resizeEvent(QResizeEvent *event)
+{
+    ViewController::resizeEvent(event);
+    if (m_veil)
+        m_veil->setGeometry(rect());
 }
 
 void ModifiersListViewController::viewDidLayoutSubviews()
@@ -369,7 +382,7 @@ void ModifiersListViewController::applyLook()
     const QColor background = T::colour(this, AppColor::appBackground);
     const QColor titleColour = T::colour(this, AppColor::appTextTitleColor);
 
-    setStyleSheet(QStringLiteral("ModifiersListViewController { background: %1; }").arg(T::css(veil)));
+    m_veil->setStyleSheet(QStringLiteral("#veilView { background: %1; }").arg(T::css(veil)));
 
     AttributedText heading;
     heading.text = tr("Modifiers");
@@ -433,7 +446,9 @@ void ModifiersListViewController::applyShadows()
         barShadow = new QGraphicsDropShadowEffect(bottomContainerView);
         bottomContainerView->setGraphicsEffect(barShadow);
     }
-    barShadow->setColor(QColor(0, 0, 0, 255));
+    // Full black reads as a hard rule on the light theme's pale bar; there it is a soft shade.
+    const bool dark = AppColor::styleOf(this) == UserInterfaceStyle::Dark;
+    barShadow->setColor(QColor(0, 0, 0, dark ? 255 : 46));
     barShadow->setOffset(0, -5);
     barShadow->setBlurRadius(8);
 }

@@ -77,6 +77,7 @@ public Q_SLOTS:
 protected:
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
+    void resizeEvent(QResizeEvent *event) override;
     void traitCollectionDidChange() override;
 
 private:
@@ -88,6 +89,7 @@ private:
     void applyShadows();
 
     bool m_showsPlaceholder = true;
+    QWidget *m_veil = nullptr;
 };
 
 BRISMA_STORYBOARD_SCREEN(exportMode, ModifiersListViewController)

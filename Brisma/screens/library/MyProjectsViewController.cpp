@@ -240,8 +240,11 @@ void MyProjectsViewController::crossButtonAction()
         dismiss(true);
 }
 
-void MyProjectsViewController::viewWillAppear(bool)
+void MyProjectsViewController::viewWillAppear(bool animated)
 {
+    // The screen brings its own bar.
+    if (NavigationController *navigation = navigationController())
+        navigation->setNavigationBarHidden(true, animated);
     // Coming back from the settings screen may find another theme.
     ThemeManager::applyCurrentTheme(this);
 }

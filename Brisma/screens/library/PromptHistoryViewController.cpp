@@ -57,7 +57,7 @@ void PromptHistoryViewController::viewDidLoad()
     column->addWidget(grabber, 0, Qt::AlignHCenter);
 
     auto *bar = new QHBoxLayout;
-    bar->setContentsMargins(20, 6, 12, 6);
+    bar->setContentsMargins(20, 6, 20, 6);
     titleLabel = new QLabel(promptHistoryContainerView);
     titleLabel->setObjectName(QStringLiteral("titleLabel"));
     titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
