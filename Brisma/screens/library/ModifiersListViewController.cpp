@@ -6,6 +6,8 @@
 #include "platform/MainQueue.h"
 #include "platform/ui/CollectionViewLayout.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/ViewAlpha.h"
+#include "platform/ui/ViewAnimation.h"
 #include "screens/create/CreateScreenIcons.h"
 #include "screens/library/ModifierCategoryHeaderView.h"
 #include "screens/library/ModifiersTableCell.h"
@@ -17,6 +19,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -248,12 +251,32 @@ void ModifiersListViewController::sectionHeaderTapped(int section)
         const double from
             = before ? before->arrowAngle() : (open ? 0.0 : ModifierCategoryHeaderView::openArrowAngle);
         modifiersListTableView->reloadData();
+        fadeInRows(section);
         auto *header = qobject_cast<ModifierCategoryHeaderView *>(
             modifiersListTableView->supplementaryView(CollectionViewLayout::sectionHeaderKind, place));
         if (!header)
             return;
         header->setArrowAngle(from);
         header->animateArrow(open ? ModifierCategoryHeaderView::animatedOpenArrowAngle : 0.0);
+    });
+}
+
+void ModifiersListViewController::fadeInRows(int section)
+{
+    QList<QPointer<QWidget>> rows;
+    for (CollectionViewCell *cell : modifiersListTableView->visibleCells()) {
+        if (cell->indexPath().section == section)
+            rows.append(cell);
+    }
+    if (rows.isEmpty())
+        return;
+    for (const QPointer<QWidget> &row : std::as_const(rows))
+        ViewAlpha::setAlpha(row, 0.0);
+    ViewAnimation::animate(modifiersListTableView, ViewAnimation::defaultDuration, [rows](double progress) {
+        for (const QPointer<QWidget> &row : rows) {
+            if (row)
+                ViewAlpha::setAlpha(row, progress);
+        }
     });
 }
 

@@ -83,6 +83,8 @@ protected:
 private:
     void requestCatalogue();
     void toggleRow(int section, int row);
+    // Rows of a section that just opened appear with a fade.
+    void fadeInRows(int section);
     void rebuildPreview();
     void showPlaceholder();
     void applyLook();
