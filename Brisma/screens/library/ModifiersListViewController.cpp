@@ -213,6 +213,12 @@ int ModifiersListViewController::numberOfRowsInSection(TableView *, int section)
 TableViewCell *ModifiersListViewController::cellForRowAt(TableView *tableView, const IndexPath &indexPath)
 {
     auto *cell = tableView->dequeueReusableCell<ModifiersTableCell>(cellIdentifier, indexPath);
+    // Between a new catalogue and the table's reload the table may still ask for the old rows.
+    if (indexPath.section >= modifierObject.size()
+        || indexPath.row() >= modifierObject.at(indexPath.section).modifierCategory.size()) {
+        cell->configure(QString(), false);
+        return cell;
+    }
     const ModifierObject &category = modifierObject.at(indexPath.section);
     cell->configure(category.modifierCategory.at(indexPath.row()).name,
         category.selectedCell.contains(qint64(indexPath.row())));
