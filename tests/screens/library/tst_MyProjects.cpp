@@ -282,6 +282,23 @@ private slots:
         QCOMPARE(projects->myProjectsCollectionView->numberOfItemsInSection(0), 2);
     }
 
+    void aRecycledTileDoesNotKeepAnotherProjectsPicture()
+    {
+        const PromptStabilityData pictured = storeProject(QStringLiteral("pictured"), 512, 512, 1);
+        const auto projects = openProjects();
+        QTRY_VERIFY(!tile(projects, 0)->isShowingPlaceholder());
+
+        ObjectStore *store = DBManager::shared().localDB();
+        QVERIFY(store->write([&] { return store->deleteObject(pictured); }));
+        storeProject(QStringLiteral("no pictures"), 512, 512, 0);
+        projects->reloadViewModel();
+        m_queue->runDue();
+        projects->myProjectsCollectionView->layoutSubviewsNow();
+        QCOMPARE(shownPrompts(projects), QStringList {QStringLiteral("no pictures")});
+        QVERIFY(tile(projects, 0)->isShowingPlaceholder());
+        QVERIFY(tile(projects, 0)->pictureUrl().isEmpty());
+    }
+
     void theBarButtonsLeadToSettingsAndBack()
     {
         AppStoryboard::registerScreen(AppStoryboard::main, QStringLiteral("SettingViewController"),
