@@ -21,6 +21,10 @@
 #include "screens/create/PromptTextView.h"
 #include "screens/create/StyleStripView.h"
 #include "screens/create/SuggestedStyleCollectionCell.h"
+#include "screens/library/ModifiersListViewController.h"
+#include "screens/library/MyProjectsViewController.h"
+#include "screens/library/PromptHistoryViewController.h"
+#include "screens/library/PromptStyleListViewController.h"
 #include "screens/library/SaveShareMediaViewController.h"
 #include "screens/library/TryTheseIdeasViewController.h"
 #include "shell/AppColor.h"
@@ -888,14 +892,55 @@ void CreateStyleViewController::didSelectIdea(int index)
 }
 
 // ---------------------------------------------------------------------------------------------
-// NOT WIRED YET: the library screens these open are not in the tree.
+// Library screens
 
+// The welcome tour is not part of the package yet.
 void CreateStyleViewController::presentWelcomeTour() { }
 
-void CreateStyleViewController::promptHistoryAction() { }
-void CreateStyleViewController::settingButtonAction() { }
+void CreateStyleViewController::promptHistoryAction()
+{
+    auto *history = AppStoryboard(AppStoryboard::main).instantiate<PromptHistoryViewController>();
+    if (!history)
+        return;
+    history->delegate = static_cast<PromptHistoryDelegate *>(this);
+    history->setModalPresentationStyle(ModalPresentationStyle::OverCurrentContext);
+    present(history, false);
+}
+
+void CreateStyleViewController::settingButtonAction()
+{
+    NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    auto *projects = AppStoryboard(AppStoryboard::profile).instantiate<MyProjectsViewController>();
+    if (!projects)
+        return;
+    navigation->pushViewController(projects, true);
+}
+
 void CreateStyleViewController::showEnhanceViewAction()
 {
     endEditing();
+    auto *modifiers = AppStoryboard(AppStoryboard::exportMode).instantiate<ModifiersListViewController>();
+    if (!modifiers)
+        return;
+    const QString prompt = aiArtGeneratorVM->promptForHistory();
+    if (!prompt.isEmpty())
+        modifiers->modifiersArray.append(prompt);
+    modifiers->delegate = static_cast<ModifierListDelegate *>(this);
+    modifiers->setModalPresentationStyle(ModalPresentationStyle::OverCurrentContext);
+    ViewController *presenter = navigationController();
+    (presenter ? presenter : this)->present(modifiers, true);
 }
-void CreateStyleViewController::showStyleAction() { }
+
+void CreateStyleViewController::showStyleAction()
+{
+    auto *styles = AppStoryboard(AppStoryboard::exportMode).instantiate<PromptStyleListViewController>();
+    if (!styles)
+        return;
+    styles->aiStyleArr = aiArtGeneratorVM->styleDataModel();
+    styles->currentAIStyle = aiArtGeneratorVM->currentAIStyle.value_or(StyleDataModel::noneStyle());
+    styles->delegate = static_cast<ModifierListDelegate *>(this);
+    styles->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
+    present(styles, true);
+}

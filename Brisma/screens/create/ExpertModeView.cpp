@@ -13,7 +13,10 @@
 #include "screens/create/FrostedContainerView.h"
 #include "screens/create/PopUpListViewController.h"
 #include "screens/create/TileImageView.h"
+#include "screens/library/ModifiersListViewController.h"
+#include "screens/library/PromptStyleListViewController.h"
 #include "shell/AppColor.h"
+#include "shell/AppStoryboard.h"
 #include "shell/CustomSwitch.h"
 #include "shell/Font.h"
 #include "shell/Spotlight.h"
@@ -523,12 +526,31 @@ QString ExpertModeView::cfgScaleTitle(int cfgScale)
 
 void ExpertModeView::promptStyleAction()
 {
-    // Opens the style list once it is part of the package.
+    ViewController *top = Window::topMostViewController();
+    if (!top)
+        return;
+    auto *styles = AppStoryboard(AppStoryboard::exportMode).instantiate<PromptStyleListViewController>();
+    if (!styles)
+        return;
+    styles->currentAIStyle = currentAIStyle.value_or(StyleDataModel::noneStyle());
+    styles->delegate = modifierDelegate.get();
+    styles->setModalPresentationStyle(ViewController::ModalPresentationStyle::FullScreen);
+    top->present(styles, true);
 }
 
 void ExpertModeView::listOfPromptAction()
 {
-    // Opens the modifiers list once it is part of the package.
+    ViewController *top = Window::topMostViewController();
+    if (!top)
+        return;
+    auto *modifiers = AppStoryboard(AppStoryboard::exportMode).instantiate<ModifiersListViewController>();
+    if (!modifiers)
+        return;
+    modifiers->delegate = modifierDelegate.get();
+    if (!currentPromptText.isEmpty())
+        modifiers->modifiersArray.append(currentPromptText);
+    modifiers->setModalPresentationStyle(ViewController::ModalPresentationStyle::FullScreen);
+    top->present(modifiers, true);
 }
 
 void ExpertModeView::randomPromptAction()

@@ -29,6 +29,10 @@
 #include "screens/create/StyleStripView.h"
 #include "screens/create/SuggestedStyleCollectionCell.h"
 #include "screens/library/ImageStripView.h"
+#include "screens/library/ModifiersListViewController.h"
+#include "screens/library/MyProjectsViewController.h"
+#include "screens/library/PromptHistoryViewController.h"
+#include "screens/library/PromptStyleListViewController.h"
 #include "screens/library/SaveShareMediaViewController.h"
 #include "screens/library/TryTheseIdeasViewController.h"
 #include "shell/CustomSwitch.h"
@@ -125,6 +129,10 @@ private slots:
     void numberPickerOpensOnTheStoredCountInAnEditScreen();
     void createInNewModeOpensTheResultScreen();
     void ideaTileOpensTheSheetAndUsePromptFillsThePrompt();
+    void libraryScreensOpenAsTheirButtonsSay_data();
+    void libraryScreensOpenAsTheirButtonsSay();
+    void pickersHandTheirChoiceBack();
+    void expertPanelToolsReachTheCreateScreen();
 
 private:
     CreateStyleViewController *showRootScreen();
@@ -709,6 +717,142 @@ void tst_CreateStyleViewController::ideaTileOpensTheSheetAndUsePromptFillsThePro
         QStringLiteral("a fox in the snow"));
     QCOMPARE(screen->aiArtGeneratorVM->promtText, QStringLiteral("a fox in the snow"));
     QVERIFY(screen->isBottomBarShown());
+}
+
+void tst_CreateStyleViewController::libraryScreensOpenAsTheirButtonsSay_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<int>("style");
+    using Style = ViewController::ModalPresentationStyle;
+    QTest::newRow("history: over the create screen")
+        << "promptHistoryButton"
+        << "PromptHistoryViewController" << int(Style::OverCurrentContext);
+    QTest::newRow("modifiers: over the create screen, by the navigation stack")
+        << "enhanceButton"
+        << "ModifiersListViewController" << int(Style::OverCurrentContext);
+    QTest::newRow("styles: full screen") << "styleButton"
+                                         << "PromptStyleListViewController" << int(Style::FullScreen);
+    QTest::newRow("projects: pushed") << "settingButton"
+                                      << "MyProjectsViewController" << -1;
+}
+
+void tst_CreateStyleViewController::libraryScreensOpenAsTheirButtonsSay()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, screen);
+    QFETCH(int, style);
+    CreateStyleViewController *create = showRootScreen();
+    QTRY_COMPARE(create->aiArtGeneratorVM->styleDataModel().size(), 3);
+    runMainQueue();
+    create->applyPromptText(QStringLiteral("a harbour at night"));
+
+    QTest::mouseClick(create->findChild<QPushButton *>(button), Qt::LeftButton);
+    runMainQueue();
+
+    NavigationController *navigation = create->navigationController();
+    ViewController *opened = style < 0
+        ? navigation->topViewController()
+        : (navigation->presentedViewController() ? navigation->presentedViewController()
+                                                 : create->presentedViewController());
+    QVERIFY(opened);
+    QCOMPARE(QString::fromLatin1(opened->metaObject()->className()), screen);
+    if (style >= 0)
+        QCOMPARE(int(opened->modalPresentationStyle()), style);
+    if (auto *history = qobject_cast<PromptHistoryViewController *>(opened))
+        QCOMPARE(history->delegate.get(), static_cast<PromptHistoryDelegate *>(create));
+    if (auto *modifiers = qobject_cast<ModifiersListViewController *>(opened)) {
+        QCOMPARE(modifiers->delegate.get(), static_cast<ModifierListDelegate *>(create));
+        QCOMPARE(modifiers->modifiersArray, QStringList {QStringLiteral("a harbour at night")});
+    }
+    if (auto *styles = qobject_cast<PromptStyleListViewController *>(opened)) {
+        QCOMPARE(styles->delegate.get(), static_cast<ModifierListDelegate *>(create));
+        QCOMPARE(styles->aiStyleArr.size(), 3);
+        QCOMPARE(styles->currentAIStyle->name, QStringLiteral("None"));
+    }
+}
+
+void tst_CreateStyleViewController::pickersHandTheirChoiceBack()
+{
+    CreateStyleViewController *create = showRootScreen();
+    QTRY_COMPARE(create->aiArtGeneratorVM->styleDataModel().size(), 3);
+    runMainQueue();
+    create->applyPromptText(QStringLiteral("a harbour at night"));
+
+    // The style list: the choice confirmed becomes the create screen's style.
+    create->showStyleAction();
+    runMainQueue();
+    auto *styles = qobject_cast<PromptStyleListViewController *>(create->presentedViewController());
+    QVERIFY(styles);
+    styles->currentAIStyle = styles->aiStyleArr.at(2);
+    styles->selectPromptAction();
+    QTRY_VERIFY((runMainQueue(), !create->presentedViewController()));
+    QCOMPARE(create->aiArtGeneratorVM->currentAIStyle->name, QStringLiteral("Anime"));
+    QVERIFY(create->contentView()->isStyleButtonHighlighted());
+
+    // The modifiers list: applied, its preview becomes the prompt.
+    create->showEnhanceViewAction();
+    runMainQueue();
+    NavigationController *navigation = create->navigationController();
+    auto *modifiers = qobject_cast<ModifiersListViewController *>(navigation->presentedViewController());
+    QVERIFY(modifiers);
+    QCOMPARE(modifiers->previewText(), QStringLiteral("a harbour at night"));
+    modifiers->modifiersArray.append(QStringLiteral("golden hour"));
+    modifiers->promptTextView->setPlainText(QStringLiteral("a harbour at night, golden hour"));
+    modifiers->applyModifiersAction();
+    QTRY_VERIFY((runMainQueue(), !navigation->presentedViewController()));
+    QCOMPARE(create->aiArtGeneratorVM->promtText, QStringLiteral("a harbour at night, golden hour"));
+
+    // The history sheet: a tapped prompt fills the field.
+    LocalDataManager::shared().savePromptToHistory(QStringLiteral("a quiet forest"));
+    QTest::mouseClick(
+        create->findChild<QPushButton *>(QStringLiteral("promptHistoryButton")), Qt::LeftButton);
+    runMainQueue();
+    auto *history = qobject_cast<PromptHistoryViewController *>(create->presentedViewController());
+    QVERIFY(history);
+    history->didSelectRowAt(history->promptListTableView, IndexPath(0, 0));
+    QTRY_VERIFY((runMainQueue(), m_queue->advance(1.0), !create->presentedViewController()));
+    QCOMPARE(create->findChild<PromptTextView *>(QStringLiteral("prompTextView"))->promptText(),
+        QStringLiteral("a quiet forest"));
+}
+
+void tst_CreateStyleViewController::expertPanelToolsReachTheCreateScreen()
+{
+    CreateStyleViewController *create = showRootScreen();
+    QTRY_COMPARE(create->aiArtGeneratorVM->styleDataModel().size(), 3);
+    runMainQueue();
+    create->applyPromptText(QStringLiteral("a harbour at night"));
+    turnExpertModeOn(create);
+    ExpertModeView *panel = create->existingExpertModeView();
+
+    // Style row: the list opens full screen and hands its choice to the create screen.
+    QTest::mouseClick(panel->promptStyleButton, Qt::LeftButton);
+    runMainQueue();
+    auto *styles = qobject_cast<PromptStyleListViewController *>(create->presentedViewController());
+    QVERIFY(styles);
+    QCOMPARE(styles->modalPresentationStyle(), ViewController::ModalPresentationStyle::FullScreen);
+    QCOMPARE(styles->currentAIStyle->name, QStringLiteral("None"));
+    styles->currentAIStyle = create->aiArtGeneratorVM->styleDataModel().at(1);
+    styles->selectPromptAction();
+    QTRY_VERIFY((runMainQueue(), !create->presentedViewController()));
+    QCOMPARE(create->aiArtGeneratorVM->currentAIStyle->name, QStringLiteral("Oil"));
+    QCOMPARE(panel->promptStyleButton->text(), QStringLiteral("Oil"));
+
+    // Modifiers row: the list starts from the panel's prompt text.
+    QTest::mouseClick(panel->listOfPromptButton, Qt::LeftButton);
+    runMainQueue();
+    auto *modifiers = qobject_cast<ModifiersListViewController *>(create->presentedViewController());
+    QVERIFY(modifiers);
+    QCOMPARE(modifiers->modifiersArray, QStringList {panel->currentPromptText});
+    QCOMPARE(modifiers->delegate.get(), static_cast<ModifierListDelegate *>(create));
+    modifiers->cancelModifiersAction();
+    QTRY_VERIFY((runMainQueue(), !create->presentedViewController()));
+
+    // Random row: an entry of the shared list becomes the prompt.
+    RandomPromptList::replace({QStringLiteral("a paper boat on a puddle")});
+    QTest::mouseClick(panel->randomPromptButton, Qt::LeftButton);
+    QCOMPARE(create->aiArtGeneratorVM->promtText, QStringLiteral("a paper boat on a puddle"));
+    QCOMPARE(panel->currentPromptText, QStringLiteral("a paper boat on a puddle"));
 }
 
 QTEST_MAIN(tst_CreateStyleViewController)
