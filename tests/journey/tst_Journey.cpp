@@ -6,10 +6,14 @@
 #include "platform/PlatformServices.h"
 #include "platform/PreferencesStore.h"
 #include "platform/ReviewRequester.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewLayout.h"
 #include "platform/ui/FakePhotoLibrary.h"
+#include "platform/ui/IndexPath.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RecordingSharePresenter.h"
 #include "platform/ui/ScriptedAlertPresenter.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
@@ -25,10 +29,14 @@
 #include "screens/create/SuggestedStyleCollectionCell.h"
 #include "screens/create/TileImageView.h"
 #include "screens/library/ImageStripView.h"
+#include "screens/library/MyProjectsViewController.h"
+#include "screens/library/PromptHistoryTableCell.h"
+#include "screens/library/PromptHistoryViewController.h"
 #include "screens/library/ResultImageTile.h"
 #include "screens/library/SaveShareMediaViewController.h"
 #include "screens/library/SavedPreviewViewController.h"
 #include "screens/library/TailTruncatedLabel.h"
+#include "screens/library/TryTheseIdeasViewController.h"
 #include "server/BackendServer.h"
 #include "shell/AppDelegate.h"
 #include "shell/CustomLoader.h"
@@ -330,16 +338,65 @@ void tst_Journey::firstResultFromPromptToStoredProject()
     QCOMPARE(toasts(), 1);
     QVERIFY(!create->artSavedPopup);
 
-    // The prompt history holds the two prompts that were created from, the newest first.
-    const auto history = LocalDataManager::shared().getPromptHistory();
+    QCOMPARE(Helper::shared().imageCreationCountPerAppSession, 2);
+
+    // The projects grid shows both stored projects, in the order they were stored.
+    QTest::mouseClick(create->findChild<QPushButton *>(QStringLiteral("settingButton")), Qt::LeftButton);
+    runMainQueue();
+    auto *projects = qobject_cast<MyProjectsViewController *>(m_navigation->topViewController());
+    QVERIFY(projects);
+    projects->myProjectsCollectionView->layoutSubviewsNow();
+    QCOMPARE(projects->myProjectsCollectionView->numberOfItemsInSection(0), 2);
+    const QList<PromptStabilityData> shown = projects->myProjectVM().promptStabilityData;
+    QCOMPARE(shown.at(0).resultImages.first().url, std::optional<QString>(firstUrls.first()));
+    QCOMPARE(shown.at(1).resultImages.size(), 4);
+    QCOMPARE(shown.at(1).resultImages.first().url, std::optional<QString>(secondUrls.first()));
+
+    // Opening the newest: deleting one picture leaves three; deleting the rest removes it.
+    const auto openTile = [projects](int item) {
+        auto *cell = projects->myProjectsCollectionView->cellForItem(IndexPath::forItem(item));
+        if (cell)
+            QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
+        return QPointer<TryTheseIdeasViewController>(
+            qobject_cast<TryTheseIdeasViewController *>(projects->presentedViewController()));
+    };
+    QPointer<TryTheseIdeasViewController> detail = openTile(1);
+    QVERIFY(detail);
+    QTest::mouseClick(detail->deleteImageButton, Qt::LeftButton);
+    QCOMPARE(detail->promptStabilityData->resultImages.size(), 3);
+    for (int left = 3; left > 0 && detail; --left)
+        QTest::mouseClick(detail->deleteImageButton, Qt::LeftButton);
+    QTRY_VERIFY((runMainQueue(), !detail));
+    QCOMPARE(storedProjects(), 1);
+    projects->myProjectsCollectionView->layoutSubviewsNow();
+    QCOMPARE(projects->myProjectsCollectionView->numberOfItemsInSection(0), 1);
+    QCOMPARE(projects->myProjectVM().promptStabilityData.first().resultImages.first().url,
+        std::optional<QString>(firstUrls.first()));
+
+    // Back on the create screen, the history sheet lists the two prompts created from, the newest
+    // first, and clearing it empties it for good.
+    QTest::mouseClick(projects->crossButton, Qt::LeftButton);
+    QTRY_VERIFY((runMainQueue(), m_navigation->topViewController() == create));
+    QTest::mouseClick(
+        create->findChild<QPushButton *>(QStringLiteral("promptHistoryButton")), Qt::LeftButton);
+    runMainQueue();
+    auto *history = qobject_cast<PromptHistoryViewController *>(create->presentedViewController());
     QVERIFY(history);
     QStringList prompts;
-    for (const PromptDataModel &entry : *history)
-        prompts.append(entry.prompt);
-    QCOMPARE(prompts.size(), 2);
-    QVERIFY(prompts.at(0).startsWith(QStringLiteral("a lighthouse in a storm at dawn")));
-    QVERIFY(prompts.at(1).startsWith(QStringLiteral("a lighthouse in a storm")));
-    QCOMPARE(Helper::shared().imageCreationCountPerAppSession, 2);
+    TableView *table = history->promptListTableView;
+    for (int row = 0; row < table->numberOfRowsInSection(0); ++row) {
+        auto *cell = qobject_cast<PromptHistoryTableCell *>(table->cellForRow(IndexPath::forRow(row)));
+        prompts.append(cell ? cell->prompt() : QString());
+    }
+    QCOMPARE(prompts,
+        (QStringList {
+            QStringLiteral("a lighthouse in a storm at dawn"), QStringLiteral("a lighthouse in a storm")}));
+    QTest::mouseClick(history->clearAllButton, Qt::LeftButton);
+    runMainQueue();
+    QCOMPARE(table->numberOfRowsInSection(0), 0);
+    QVERIFY(history->emptyStateLabel());
+    const auto stored = LocalDataManager::shared().getPromptHistory();
+    QVERIFY(!stored || stored->isEmpty());
 }
 
 QTEST_MAIN(tst_Journey)
