@@ -1,7 +1,5 @@
 #include "screens/create/TileImageView.h"
 
-#include "platform/ui/WebImageLoader.h"
-
 #include <QPainter>
 #include <QPainterPath>
 
@@ -13,22 +11,8 @@ TileImageView::TileImageView(QWidget *parent)
 
 void TileImageView::setImage(const QImage &image)
 {
-    ++m_loadGeneration;
     m_image = image;
     update();
-}
-
-void TileImageView::setImage(const QUrl &address, const QImage &placeholder)
-{
-    setImage(placeholder);
-    const quint64 generation = m_loadGeneration;
-    WebImageLoader::shared().load(
-        address, this, [this, generation](const WebImage &picture, const std::optional<QString> &error) {
-            if (generation != m_loadGeneration || error || picture.isNull())
-                return;
-            m_image = picture.image();
-            update();
-        });
 }
 
 void TileImageView::setContentMode(ContentMode mode)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QImage>
-#include <QUrl>
 #include <QWidget>
 
 // A picture in a tile: drawn to fill the view (cropping what overflows) or to fit it whole,
@@ -16,11 +15,7 @@ public:
     explicit TileImageView(QWidget *parent = nullptr);
 
     QImage image() const { return m_image; }
-    // A picture given directly; a load still on its way for an earlier address is dropped.
     void setImage(const QImage &image);
-    // The placeholder at once, then the picture at the address through the web-image loader. A
-    // view given another picture or address meanwhile (a reused cell) ignores the late one.
-    void setImage(const QUrl &address, const QImage &placeholder);
     bool hasImage() const { return !m_image.isNull(); }
 
     void setContentMode(ContentMode mode);
@@ -32,7 +27,6 @@ protected:
 
 private:
     QImage m_image;
-    quint64 m_loadGeneration = 0;
     ContentMode m_mode = ContentMode::aspectFill;
     double m_cornerRadius = 0.0;
 };

@@ -21,8 +21,8 @@ public:
     // Loads the picture at the address, with the placeholder until it arrives (and for good when
     // it cannot be read). An invalid address leaves the tile as it is.
     void showPicture(const QString &address, double cornerRadius);
-    QUrl pictureUrl() const { return m_requested; }
-    bool isShowingPlaceholder() const { return m_loaded.isNull(); }
+    QUrl pictureUrl() const;
+    bool isShowingPlaceholder() const;
 
     void prepareForReuse() override;
 
@@ -31,6 +31,4 @@ protected:
 
 private:
     SuggestedStyleCollectionCell *m_tile;
-    QUrl m_requested;
-    QImage m_loaded;
 };

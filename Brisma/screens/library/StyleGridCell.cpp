@@ -1,8 +1,6 @@
 #include "screens/library/StyleGridCell.h"
 
 #include "screens/create/AIStyleCollectionCell.h"
-#include "screens/create/TileImageView.h"
-#include "shell/ImageLoader.h"
 
 #include <QLabel>
 
@@ -38,39 +36,11 @@ void StyleGridCell::configure(const StyleDataModel &style, bool chosen)
     m_nameLabel->setText(
         m_nameLabel->fontMetrics().elidedText(style.name, Qt::ElideRight, qMax(0, width() - 8)));
     m_nameLabel->raise();
-
-    const QUrl address(style.iconUrl, QUrl::StrictMode);
-    if (m_tile->showsNoneStyle() || !address.isValid() || address.scheme().isEmpty()) {
-        m_requested.clear();
-        m_loaded = QImage();
-        return;
-    }
-    if (address == m_requested) {
-        // Configuring the tile put the placeholder back; the picture is already here.
-        if (!m_loaded.isNull())
-            m_tile->styleImageView->setImage(m_loaded);
-        return;
-    }
-    m_requested = address;
-    m_loaded = QImage();
-    ImageLoader::loadImage(address, this, [this, address](std::optional<QImage> picture) {
-        // A recycled cell may show another style by now.
-        if (address != m_requested || !picture || picture->isNull())
-            return;
-        m_loaded = *picture;
-        m_tile->styleImageView->setImage(m_loaded);
-    });
 }
 
 bool StyleGridCell::isChosen() const
 {
     return m_tile->isStyleSelected;
-}
-
-void StyleGridCell::prepareForReuse()
-{
-    m_requested.clear();
-    m_loaded = QImage();
 }
 
 void StyleGridCell::resizeEvent(QResizeEvent *event)

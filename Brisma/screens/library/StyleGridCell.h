@@ -3,9 +3,6 @@
 #include "core/StyleDataModel.h"
 #include "platform/ui/CollectionViewCell.h"
 
-#include <QImage>
-#include <QUrl>
-
 class AIStyleCollectionCell;
 class QLabel;
 
@@ -28,8 +25,6 @@ public:
     bool isChosen() const;
     QString styleName() const { return m_name; }
 
-    void prepareForReuse() override;
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -37,6 +32,4 @@ private:
     AIStyleCollectionCell *m_tile;
     QLabel *m_nameLabel;
     QString m_name;
-    QUrl m_requested;
-    QImage m_loaded;
 };
