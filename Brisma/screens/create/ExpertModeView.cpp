@@ -9,6 +9,7 @@
 #include "screens/create/CreateScreenIcons.h"
 #include "screens/create/ExpertPanelIcons.h"
 #include "screens/create/ExpertSwitchLook.h"
+#include "screens/create/FieldBoxView.h"
 #include "screens/create/FrostedContainerView.h"
 #include "screens/create/PopUpListViewController.h"
 #include "screens/create/TileImageView.h"
@@ -190,11 +191,15 @@ void ExpertModeView::buildEngineRow(QVBoxLayout *rows)
         QStringLiteral("stableEngineTitleLabel"), QStringLiteral("Engine"), 15, stableEngineContainerView);
     caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     stableEngineButton = makeButton(QStringLiteral("stableEngineButton"), stableEngineContainerView);
-    stableEngineButton->setLayoutDirection(Qt::RightToLeft); // the chevron after the text
-    stableEngineButton->setIconSize(QSize(16, 16));
     stableEngineButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // The chevron after the engine's name, drawn over the button's trailing padding.
+    auto *chevron = new QLabel(stableEngineContainerView);
+    chevron->setObjectName(QStringLiteral("stableEngineChevronIcon"));
+    chevron->setFixedSize(16, 16);
+    chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
     grid->addWidget(caption, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
     grid->addWidget(stableEngineButton, 0, 0);
+    grid->addWidget(chevron, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
     rows->addWidget(stableEngineContainerView);
 }
 
@@ -327,31 +332,35 @@ void ExpertModeView::buildSeedRow(QVBoxLayout *rows)
 void ExpertModeView::buildSamplerRow(QVBoxLayout *rows)
 {
     samplerContainerView = makeRow(QStringLiteral("samplerContainerView"), this);
-    samplerContainerView->setFixedHeight(178);
+    samplerContainerView->setFixedHeight(146);
     auto *layout = new QVBoxLayout(samplerContainerView);
     layout->setContentsMargins(16, 12, 14, 12);
     layout->setSpacing(10);
     samplerTitleLabel = makeLabel(QStringLiteral("samplerTitleLabel"), QString(), 15, samplerContainerView);
     samplerTitleLabel->setTextFormat(Qt::RichText);
-    layout->addWidget(samplerTitleLabel);
+    samplerTitleLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(samplerTitleLabel, 1);
 
     auto *line = new QHBoxLayout;
     line->setSpacing(10);
-    samplerEngineListButtonView = new QWidget(samplerContainerView);
+    samplerEngineListButtonView = new FieldBoxView(samplerContainerView);
     samplerEngineListButtonView->setObjectName(QStringLiteral("samplerEngineListButtonView"));
-    samplerEngineListButtonView->setAttribute(Qt::WA_StyledBackground);
     samplerEngineListButtonView->setFixedHeight(40);
     auto *grid = new QGridLayout(samplerEngineListButtonView);
-    grid->setContentsMargins(12, 0, 10, 0);
+    grid->setContentsMargins(12, 0, 12, 0);
     samplerEngineLabel
         = makeLabel(QStringLiteral("samplerEngineLabel"), QString(), 15, samplerEngineListButtonView);
     samplerEngineLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *chevron = new QLabel(samplerEngineListButtonView);
+    chevron->setObjectName(QStringLiteral("samplerChevronIcon"));
+    chevron->setFixedSize(16, 16);
+    chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The whole box is the button; the name and the chevron are drawn under it.
     samplingEngineButton = makeButton(QStringLiteral("samplingEngineButton"), samplerEngineListButtonView);
-    samplingEngineButton->setLayoutDirection(Qt::RightToLeft);
-    samplingEngineButton->setIconSize(QSize(16, 16));
     samplingEngineButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     samplingEngineButton->setAccessibleName(QStringLiteral("Sampler"));
     grid->addWidget(samplerEngineLabel, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    grid->addWidget(chevron, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(samplingEngineButton, 0, 0);
     line->addWidget(samplerEngineListButtonView, 1);
     clipGuidanceLabel = makeLabel(
@@ -841,12 +850,12 @@ void ExpertModeView::applyLook()
     seedTitleLabel->setText(captionText(seedCaption, seedDescription, strong, lightGray));
     samplerTitleLabel->setText(captionText(samplerCaption, samplerDescription, strong, lightGray));
 
-    const QString valueButton = QStringLiteral(
-        "QPushButton { color: %1; background: transparent; border: none; font-size: 15px; text-align: right;"
-        " padding: 0 6px; }"
-        "QPushButton:disabled { color: %2; }");
-    for (QPushButton *button : {stableEngineButton, samplingEngineButton})
-        button->setStyleSheet(valueButton.arg(rgba(lightGray), rgba(placeholder)));
+    stableEngineButton->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; background: transparent; border: none; font-size: 15px;"
+                       " text-align: right; padding: 0 24px 0 90px; }")
+            .arg(rgba(lightGray)));
+    samplingEngineButton->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; border: none; }"));
     const QString tileButton = QStringLiteral("QPushButton { color: %1; background: transparent; border: "
                                               "none; font-size: 15px; font-weight: 600; }");
     for (QPushButton *button :
@@ -856,8 +865,16 @@ void ExpertModeView::applyLook()
         QStringLiteral("QPushButton { background: transparent; border: none; }"));
 
     const QIcon chevron = ExpertPanelIcons::icon(ExpertPanelIcons::Kind::chevronDown, lightGray, 16);
-    for (QPushButton *button : {stableEngineButton, samplingEngineButton, stepsButton, cgfScaleButton})
+    for (QPushButton *button : {stepsButton, cgfScaleButton})
         button->setIcon(chevron);
+    if (auto *engineChevron
+        = stableEngineContainerView->findChild<QLabel *>(QStringLiteral("stableEngineChevronIcon")))
+        engineChevron->setPixmap(chevron.pixmap(16, 16));
+    if (auto *samplerChevron
+        = samplerEngineListButtonView->findChild<QLabel *>(QStringLiteral("samplerChevronIcon")))
+        samplerChevron->setPixmap(ExpertPanelIcons::icon(ExpertPanelIcons::Kind::chevronDown,
+            samplingEngineButton->isEnabled() ? lightGray : placeholder, 16)
+                                      .pixmap(16, 16));
     promptStyleButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::style, lightGray, 18));
     listOfPromptButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::modifiers, lightGray, 18));
     randomPromptButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::random, lightGray, 18));
@@ -865,9 +882,7 @@ void ExpertModeView::applyLook()
         addIcon->setPixmap(
             ExpertPanelIcons::icon(ExpertPanelIcons::Kind::addPhoto, lightGray, 28).pixmap(28, 28));
 
-    samplerEngineListButtonView->setStyleSheet(QStringLiteral(
-        "#samplerEngineListButtonView { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                                                   .arg(rgba(fieldFill), rgba(outline)));
+    samplerEngineListButtonView->update();
     seedNumberTextField->setStyleSheet(
         QStringLiteral("QLineEdit { color: %1; background: %2; border: 1px solid %3; border-radius: 12px;"
                        " padding: 0 12px; font-size: 15px; }"
