@@ -1,5 +1,6 @@
 #include "screens/create/ExpertModeView.h"
 
+#include "core/RandomPromptList.h"
 #include "platform/ui/ImagePicker.h"
 #include "platform/ui/PopoverPresentationController.h"
 #include "platform/ui/UiServices.h"
@@ -18,6 +19,7 @@
 #include "shell/Font.h"
 #include "shell/Spotlight.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -376,6 +378,9 @@ void ExpertModeView::buildSamplerRow(QVBoxLayout *rows)
 
 void ExpertModeView::connectActions()
 {
+    connect(promptStyleButton, &QPushButton::clicked, this, [this] { promptStyleAction(); });
+    connect(listOfPromptButton, &QPushButton::clicked, this, [this] { listOfPromptAction(); });
+    connect(randomPromptButton, &QPushButton::clicked, this, [this] { randomPromptAction(); });
     connect(
         stableEngineButton, &QPushButton::clicked, this, [this] { stableEngineAction(stableEngineButton); });
     connect(samplingEngineButton, &QPushButton::clicked, this,
@@ -518,6 +523,31 @@ QString ExpertModeView::stepsTitle(int steps)
 QString ExpertModeView::cfgScaleTitle(int cfgScale)
 {
     return QStringLiteral("CFG Scale - ") + QString::number(cfgScale);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Style, modifiers and random prompt
+
+void ExpertModeView::promptStyleAction()
+{
+    // The style list opens once it is part of the package.
+}
+
+void ExpertModeView::listOfPromptAction()
+{
+    // The modifiers list opens once it is part of the package.
+}
+
+void ExpertModeView::randomPromptAction()
+{
+    // As the create screen's own random button: the keyboard closes first.
+    if (QWidget *focused = QApplication::focusWidget(); focused && window()->isAncestorOf(focused))
+        focused->clearFocus();
+    auto *receiver = modifierDelegate.get();
+    if (!receiver)
+        return;
+    if (const auto prompt = RandomPromptList::randomEntry())
+        receiver->applyPromptText(*prompt);
 }
 
 // ---------------------------------------------------------------------------------------------

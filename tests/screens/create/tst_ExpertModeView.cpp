@@ -1,4 +1,5 @@
 #include "ExpertModeRecorder.h"
+#include "core/RandomPromptList.h"
 #include "platform/MainQueue.h"
 #include "platform/ManualMainQueue.h"
 #include "platform/ui/PopoverPresentationController.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -59,6 +61,8 @@ private Q_SLOTS:
     void anEmptyInputImageRowOpensThePhotoLibrary();
     void replacingTheInputImageClosesThePopUpThenOpensThePhotoLibrary();
     void withoutATopMostScreenNothingOpens();
+    void randomRowAppliesAnEntryOfTheRandomPromptList_data();
+    void randomRowAppliesAnEntryOfTheRandomPromptList();
 
 private:
     // A tap on a switch; the switch reports its new state once its thumb has arrived.
@@ -112,6 +116,7 @@ ExpertModeView *TestExpertModeView::buildPanel(
     const StabilityAiData &data, const std::optional<StyleDataModel> &style)
 {
     ExpertModeView *panel = ExpertModeView::build(m_container, m_screen, m_screen, style, data);
+    panel->modifierDelegate = m_screen;
     panel->setShouldHide(false);
     m_container->layout()->activate();
     return panel;
@@ -486,6 +491,36 @@ void TestExpertModeView::withoutATopMostScreenNothingOpens()
     QVERIFY(!ViewTag::firstChildWithTag(m_screen, Spotlight::overlayTag));
     QCOMPARE(panel->stableEngineContainerView->backgroundColor().alpha(), 0);
     QVERIFY(m_screen->calls.isEmpty());
+}
+
+void TestExpertModeView::randomRowAppliesAnEntryOfTheRandomPromptList_data()
+{
+    QTest::addColumn<QStringList>("prompts");
+    QTest::newRow("one entry") << QStringList {"a lighthouse in a storm"};
+    QTest::newRow("several entries") << QStringList {"a red fox", "a blue whale", "a green owl"};
+    QTest::newRow("an empty list does nothing") << QStringList {};
+}
+
+void TestExpertModeView::randomRowAppliesAnEntryOfTheRandomPromptList()
+{
+    QFETCH(QStringList, prompts);
+    RandomPromptList::replace(prompts);
+    ExpertModeView *panel = buildPanel();
+    panel->seedNumberTextField->setEnabled(true);
+    m_window->activateWindow();
+    panel->seedNumberTextField->setFocus();
+    QTRY_VERIFY(panel->seedNumberTextField->hasFocus());
+    QTest::mouseClick(panel->randomPromptButton, Qt::LeftButton);
+    QVERIFY2(!panel->seedNumberTextField->hasFocus(), "the keyboard closes first");
+    // Ending the seed edit reports the seed; the random row adds exactly one prompt.
+    const QStringList applied = m_screen->calls.filter(QRegularExpression(QStringLiteral("^prompt:")));
+    if (prompts.isEmpty()) {
+        QVERIFY(applied.isEmpty());
+    } else {
+        QCOMPARE(applied.size(), 1);
+        QVERIFY(prompts.contains(applied.constFirst().mid(7)));
+    }
+    RandomPromptList::replace({});
 }
 
 QTEST_MAIN(TestExpertModeView)
