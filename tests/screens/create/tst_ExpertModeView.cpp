@@ -53,6 +53,7 @@ private Q_SLOTS:
     void aspectRatioButtonsReportTheirRatio_data();
     void aspectRatioButtonsReportTheirRatio();
     void engineRowOpensItsListAndForwardsTheChoice();
+    void samplerRowOpensItsListOnlyWithTheSwitchOff();
     void stepsRowUpdatesItsTitleAsTheSliderMoves();
     void aTapOutsideAPopUpClearsTheRowAndForwardsTheDismissal();
     void eachPopUpIsMadeOnceWithItsStartingValue();
@@ -344,6 +345,28 @@ void TestExpertModeView::engineRowOpensItsListAndForwardsTheChoice()
     QCOMPARE(panel->stableEngineButton->text(), QStringLiteral("Stable Diffusion v1.4"));
     QCOMPARE(panel->stableEngineContainerView->backgroundColor().alpha(), 0);
     QVERIFY(!m_screen->presentedViewController());
+}
+
+void TestExpertModeView::samplerRowOpensItsListOnlyWithTheSwitchOff()
+{
+    ExpertModeView *panel = buildPanel();
+    QTest::mouseClick(panel->samplingEngineButton, Qt::LeftButton);
+    QVERIFY2(!m_screen->presentedViewController(), "the switch is on: the sampler is automatic");
+
+    QVERIFY(flip(panel->sampleEngineCustomSwitch));
+    m_screen->calls.clear();
+    QTest::mouseClick(panel->samplingEngineButton, Qt::LeftButton);
+    PopUpListViewController *list = panel->samplerEngineListVC;
+    QVERIFY(list);
+    QCOMPARE(m_screen->presentedViewController(), list);
+    QCOMPARE(list->popoverPresentationController()->sourceView(), panel->samplingEngineButton);
+    QCOMPARE(panel->samplerContainerView->backgroundColor(),
+        AppColor::color(AppColor::startImageBorderColor, panel));
+    QCOMPARE(list->listRows().size(), 11);
+    QTest::mouseClick(list->listRows().at(3), Qt::LeftButton);
+    QCOMPARE(m_screen->calls, (QStringList {"sampler:k_euler", "dismiss"}));
+    QCOMPARE(panel->samplerEngineLabel->text(), QStringLiteral("k_euler"));
+    QCOMPARE(panel->samplerContainerView->backgroundColor().alpha(), 0);
 }
 
 void TestExpertModeView::stepsRowUpdatesItsTitleAsTheSliderMoves()
