@@ -14,7 +14,10 @@
 #include "screens/create/FrostedContainerView.h"
 #include "screens/create/PopUpListViewController.h"
 #include "screens/create/TileImageView.h"
+#include "screens/library/ModifiersListViewController.h"
+#include "screens/library/PromptStyleListViewController.h"
 #include "shell/AppColor.h"
+#include "shell/AppStoryboard.h"
 #include "shell/CustomSwitch.h"
 #include "shell/Font.h"
 #include "shell/Spotlight.h"
@@ -530,12 +533,32 @@ QString ExpertModeView::cfgScaleTitle(int cfgScale)
 
 void ExpertModeView::promptStyleAction()
 {
-    // The style list opens once it is part of the package.
+    ViewController *top = Window::topMostViewController();
+    if (!top)
+        return;
+    auto *list = AppStoryboard(AppStoryboard::exportMode).instantiate<PromptStyleListViewController>();
+    if (!list)
+        return;
+    // The list reads the style catalogue itself; it only needs to know which style to mark.
+    list->currentAIStyle = currentAIStyle;
+    list->delegate.reset(modifierDelegate.get());
+    list->setModalPresentationStyle(ViewController::ModalPresentationStyle::FullScreen);
+    top->present(list, true);
 }
 
 void ExpertModeView::listOfPromptAction()
 {
-    // The modifiers list opens once it is part of the package.
+    ViewController *top = Window::topMostViewController();
+    if (!top)
+        return;
+    auto *list = AppStoryboard(AppStoryboard::exportMode).instantiate<ModifiersListViewController>();
+    if (!list)
+        return;
+    list->delegate.reset(modifierDelegate.get());
+    if (!currentPromptText.isEmpty())
+        list->modifiersArray.append(currentPromptText);
+    list->setModalPresentationStyle(ViewController::ModalPresentationStyle::FullScreen);
+    top->present(list, true);
 }
 
 void ExpertModeView::randomPromptAction()

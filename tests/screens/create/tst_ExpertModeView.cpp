@@ -2,6 +2,7 @@
 #include "core/RandomPromptList.h"
 #include "platform/MainQueue.h"
 #include "platform/ManualMainQueue.h"
+#include "platform/PreferencesStore.h"
 #include "platform/ui/PopoverPresentationController.h"
 #include "platform/ui/PresentationContainer.h"
 #include "platform/ui/ScriptedImagePicker.h"
@@ -15,6 +16,8 @@
 #include "screens/create/PopUpListViewController.h"
 #include "screens/create/TileImageView.h"
 #include "screens/create/TrackSlider.h"
+#include "screens/library/ModifiersListViewController.h"
+#include "screens/library/PromptStyleListViewController.h"
 #include "shell/AppColor.h"
 #include "shell/CustomSwitch.h"
 #include "shell/Spotlight.h"
@@ -25,6 +28,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -62,6 +66,9 @@ private Q_SLOTS:
     void anEmptyInputImageRowOpensThePhotoLibrary();
     void replacingTheInputImageClosesThePopUpThenOpensThePhotoLibrary();
     void withoutATopMostScreenNothingOpens();
+    void styleRowOpensTheStyleListFullScreen();
+    void modifiersRowOpensTheModifiersListWithThePrompt_data();
+    void modifiersRowOpensTheModifiersListWithThePrompt();
     void randomRowAppliesAnEntryOfTheRandomPromptList_data();
     void randomRowAppliesAnEntryOfTheRandomPromptList();
 
@@ -76,11 +83,15 @@ private:
     QWidget *m_container = nullptr;
     std::shared_ptr<ManualMainQueue> m_queue;
     std::shared_ptr<ScriptedImagePicker> m_picker;
+    // The pickers the panel opens read the cached catalogues: never the user's own preferences.
+    QTemporaryDir m_data;
 };
 
 void TestExpertModeView::init()
 {
     ViewAnimation::setAnimationsEnabled(false);
+    PreferencesStore::setStandard(std::make_shared<PreferencesStore>(
+        m_data.filePath(QStringLiteral("%1.plist").arg(QTest::currentTestFunction()))));
     m_queue = std::make_shared<ManualMainQueue>();
     MainQueue::setShared(m_queue);
     m_picker = std::make_shared<ScriptedImagePicker>();
@@ -103,6 +114,7 @@ void TestExpertModeView::cleanup()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     UiServices::setImagePicker(nullptr);
     MainQueue::setShared(nullptr);
+    PreferencesStore::setStandard(nullptr);
     ViewAnimation::setAnimationsEnabled(true);
 }
 
@@ -508,12 +520,50 @@ void TestExpertModeView::withoutATopMostScreenNothingOpens()
     panel->stableEngineAction(panel->stableEngineButton);
     panel->cgfScaleAction(panel->cgfScaleButton);
     panel->selectInputImageAction(panel->selectInputImageButton);
+    panel->promptStyleAction();
+    panel->listOfPromptAction();
     delete other;
     QVERIFY(m_picker->presentedSources().isEmpty());
     QVERIFY(!m_screen->presentedViewController());
     QVERIFY(!ViewTag::firstChildWithTag(m_screen, Spotlight::overlayTag));
     QCOMPARE(panel->stableEngineContainerView->backgroundColor().alpha(), 0);
     QVERIFY(m_screen->calls.isEmpty());
+}
+
+void TestExpertModeView::styleRowOpensTheStyleListFullScreen()
+{
+    const StyleDataModel anime {
+        QStringLiteral("https://x/anime.png"), QStringLiteral("Anime"), QStringLiteral("anime style")};
+    ExpertModeView *panel = buildPanel(StabilityAiData(), anime);
+    QTest::mouseClick(panel->promptStyleButton, Qt::LeftButton);
+    auto *list = qobject_cast<PromptStyleListViewController *>(m_screen->presentedViewController());
+    QVERIFY(list);
+    QCOMPARE(list->modalPresentationStyle(), ViewController::ModalPresentationStyle::FullScreen);
+    QVERIFY(list->currentAIStyle);
+    QCOMPARE(list->currentAIStyle->prompt, anime.prompt);
+    QCOMPARE(list->delegate.get(), static_cast<ModifierListDelegate *>(m_screen));
+}
+
+void TestExpertModeView::modifiersRowOpensTheModifiersListWithThePrompt_data()
+{
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QStringList>("modifiers");
+    QTest::newRow("a prompt starts the list") << "a castle at dusk" << QStringList {"a castle at dusk"};
+    QTest::newRow("no prompt, an empty list") << "" << QStringList {};
+}
+
+void TestExpertModeView::modifiersRowOpensTheModifiersListWithThePrompt()
+{
+    QFETCH(QString, prompt);
+    QFETCH(QStringList, modifiers);
+    ExpertModeView *panel = buildPanel();
+    panel->currentPromptText = prompt;
+    QTest::mouseClick(panel->listOfPromptButton, Qt::LeftButton);
+    auto *list = qobject_cast<ModifiersListViewController *>(m_screen->presentedViewController());
+    QVERIFY(list);
+    QCOMPARE(list->modalPresentationStyle(), ViewController::ModalPresentationStyle::FullScreen);
+    QCOMPARE(list->modifiersArray, modifiers);
+    QCOMPARE(list->delegate.get(), static_cast<ModifierListDelegate *>(m_screen));
 }
 
 void TestExpertModeView::randomRowAppliesAnEntryOfTheRandomPromptList_data()
