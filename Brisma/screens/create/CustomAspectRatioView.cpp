@@ -407,10 +407,10 @@ void CustomAspectRatioView::changeEvent(QEvent *event)
 
 void CustomAspectRatioView::applyLook()
 {
-    // Nearly opaque: the panel's texts behind the sheet would otherwise read through its sliders.
-    QColor body = AppColor::color(AppColor::bottomViewBgColor, this);
-    body.setAlphaF(0.92f);
-    static_cast<FrostedContainerView *>(blurBgContainerView)->setBackgroundColor(body);
+    // Nothing blurs what lies below, so the card is filled: the panel's rows must not show
+    // through the sliders.
+    static_cast<FrostedContainerView *>(blurBgContainerView)
+        ->setBackgroundColor(AppColor::color(AppColor::bottomViewBgColor, this));
     setTextColour(titleLabel, AppColor::color(AppColor::appTextWhiteColor, this));
     for (QLabel *label : {widthTitleLabel, heightTitleLabel})
         setTextColour(label, AppColor::color(AppColor::appTextWhiteColor, this));
