@@ -407,6 +407,10 @@ void CustomAspectRatioView::changeEvent(QEvent *event)
 
 void CustomAspectRatioView::applyLook()
 {
+    // Nothing blurs what lies below, so the card is filled: the panel's rows must not show
+    // through the sliders.
+    static_cast<FrostedContainerView *>(blurBgContainerView)
+        ->setBackgroundColor(AppColor::color(AppColor::bottomViewBgColor, this));
     setTextColour(titleLabel, AppColor::color(AppColor::appTextWhiteColor, this));
     for (QLabel *label : {widthTitleLabel, heightTitleLabel})
         setTextColour(label, AppColor::color(AppColor::appTextWhiteColor, this));

@@ -1,5 +1,6 @@
 #include "screens/create/ExpertModeView.h"
 
+#include "core/RandomPromptList.h"
 #include "platform/ui/ImagePicker.h"
 #include "platform/ui/PopoverPresentationController.h"
 #include "platform/ui/UiServices.h"
@@ -9,14 +10,19 @@
 #include "screens/create/CreateScreenIcons.h"
 #include "screens/create/ExpertPanelIcons.h"
 #include "screens/create/ExpertSwitchLook.h"
+#include "screens/create/FieldBoxView.h"
 #include "screens/create/FrostedContainerView.h"
 #include "screens/create/PopUpListViewController.h"
 #include "screens/create/TileImageView.h"
+#include "screens/library/ModifiersListViewController.h"
+#include "screens/library/PromptStyleListViewController.h"
 #include "shell/AppColor.h"
+#include "shell/AppStoryboard.h"
 #include "shell/CustomSwitch.h"
 #include "shell/Font.h"
 #include "shell/Spotlight.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -190,11 +196,15 @@ void ExpertModeView::buildEngineRow(QVBoxLayout *rows)
         QStringLiteral("stableEngineTitleLabel"), QStringLiteral("Engine"), 15, stableEngineContainerView);
     caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     stableEngineButton = makeButton(QStringLiteral("stableEngineButton"), stableEngineContainerView);
-    stableEngineButton->setLayoutDirection(Qt::RightToLeft); // the chevron after the text
-    stableEngineButton->setIconSize(QSize(16, 16));
     stableEngineButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // The chevron after the engine's name, drawn over the button's trailing padding.
+    auto *chevron = new QLabel(stableEngineContainerView);
+    chevron->setObjectName(QStringLiteral("stableEngineChevronIcon"));
+    chevron->setFixedSize(16, 16);
+    chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
     grid->addWidget(caption, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
     grid->addWidget(stableEngineButton, 0, 0);
+    grid->addWidget(chevron, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
     rows->addWidget(stableEngineContainerView);
 }
 
@@ -327,31 +337,35 @@ void ExpertModeView::buildSeedRow(QVBoxLayout *rows)
 void ExpertModeView::buildSamplerRow(QVBoxLayout *rows)
 {
     samplerContainerView = makeRow(QStringLiteral("samplerContainerView"), this);
-    samplerContainerView->setFixedHeight(178);
+    samplerContainerView->setFixedHeight(146);
     auto *layout = new QVBoxLayout(samplerContainerView);
     layout->setContentsMargins(16, 12, 14, 12);
     layout->setSpacing(10);
     samplerTitleLabel = makeLabel(QStringLiteral("samplerTitleLabel"), QString(), 15, samplerContainerView);
     samplerTitleLabel->setTextFormat(Qt::RichText);
-    layout->addWidget(samplerTitleLabel);
+    samplerTitleLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(samplerTitleLabel, 1);
 
     auto *line = new QHBoxLayout;
     line->setSpacing(10);
-    samplerEngineListButtonView = new QWidget(samplerContainerView);
+    samplerEngineListButtonView = new FieldBoxView(samplerContainerView);
     samplerEngineListButtonView->setObjectName(QStringLiteral("samplerEngineListButtonView"));
-    samplerEngineListButtonView->setAttribute(Qt::WA_StyledBackground);
     samplerEngineListButtonView->setFixedHeight(40);
     auto *grid = new QGridLayout(samplerEngineListButtonView);
-    grid->setContentsMargins(12, 0, 10, 0);
+    grid->setContentsMargins(12, 0, 12, 0);
     samplerEngineLabel
         = makeLabel(QStringLiteral("samplerEngineLabel"), QString(), 15, samplerEngineListButtonView);
     samplerEngineLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *chevron = new QLabel(samplerEngineListButtonView);
+    chevron->setObjectName(QStringLiteral("samplerChevronIcon"));
+    chevron->setFixedSize(16, 16);
+    chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The whole box is the button; the name and the chevron are drawn under it.
     samplingEngineButton = makeButton(QStringLiteral("samplingEngineButton"), samplerEngineListButtonView);
-    samplingEngineButton->setLayoutDirection(Qt::RightToLeft);
-    samplingEngineButton->setIconSize(QSize(16, 16));
     samplingEngineButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     samplingEngineButton->setAccessibleName(QStringLiteral("Sampler"));
     grid->addWidget(samplerEngineLabel, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    grid->addWidget(chevron, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(samplingEngineButton, 0, 0);
     line->addWidget(samplerEngineListButtonView, 1);
     clipGuidanceLabel = makeLabel(
@@ -367,6 +381,9 @@ void ExpertModeView::buildSamplerRow(QVBoxLayout *rows)
 
 void ExpertModeView::connectActions()
 {
+    connect(promptStyleButton, &QPushButton::clicked, this, [this] { promptStyleAction(); });
+    connect(listOfPromptButton, &QPushButton::clicked, this, [this] { listOfPromptAction(); });
+    connect(randomPromptButton, &QPushButton::clicked, this, [this] { randomPromptAction(); });
     connect(
         stableEngineButton, &QPushButton::clicked, this, [this] { stableEngineAction(stableEngineButton); });
     connect(samplingEngineButton, &QPushButton::clicked, this,
@@ -509,6 +526,51 @@ QString ExpertModeView::stepsTitle(int steps)
 QString ExpertModeView::cfgScaleTitle(int cfgScale)
 {
     return QStringLiteral("CFG Scale - ") + QString::number(cfgScale);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Style, modifiers and random prompt
+
+void ExpertModeView::promptStyleAction()
+{
+    ViewController *top = Window::topMostViewController();
+    if (!top)
+        return;
+    auto *list = AppStoryboard(AppStoryboard::exportMode).instantiate<PromptStyleListViewController>();
+    if (!list)
+        return;
+    // The list reads the style catalogue itself; it only needs to know which style to mark.
+    list->currentAIStyle = currentAIStyle;
+    list->delegate.reset(modifierDelegate.get());
+    list->setModalPresentationStyle(ViewController::ModalPresentationStyle::FullScreen);
+    top->present(list, true);
+}
+
+void ExpertModeView::listOfPromptAction()
+{
+    ViewController *top = Window::topMostViewController();
+    if (!top)
+        return;
+    auto *list = AppStoryboard(AppStoryboard::exportMode).instantiate<ModifiersListViewController>();
+    if (!list)
+        return;
+    list->delegate.reset(modifierDelegate.get());
+    if (!currentPromptText.isEmpty())
+        list->modifiersArray.append(currentPromptText);
+    list->setModalPresentationStyle(ViewController::ModalPresentationStyle::FullScreen);
+    top->present(list, true);
+}
+
+void ExpertModeView::randomPromptAction()
+{
+    // As the create screen's own random button: the keyboard closes first.
+    if (QWidget *focused = QApplication::focusWidget(); focused && window()->isAncestorOf(focused))
+        focused->clearFocus();
+    auto *receiver = modifierDelegate.get();
+    if (!receiver)
+        return;
+    if (const auto prompt = RandomPromptList::randomEntry())
+        receiver->applyPromptText(*prompt);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -841,12 +903,12 @@ void ExpertModeView::applyLook()
     seedTitleLabel->setText(captionText(seedCaption, seedDescription, strong, lightGray));
     samplerTitleLabel->setText(captionText(samplerCaption, samplerDescription, strong, lightGray));
 
-    const QString valueButton = QStringLiteral(
-        "QPushButton { color: %1; background: transparent; border: none; font-size: 15px; text-align: right;"
-        " padding: 0 6px; }"
-        "QPushButton:disabled { color: %2; }");
-    for (QPushButton *button : {stableEngineButton, samplingEngineButton})
-        button->setStyleSheet(valueButton.arg(rgba(lightGray), rgba(placeholder)));
+    stableEngineButton->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; background: transparent; border: none; font-size: 15px;"
+                       " text-align: right; padding: 0 24px 0 90px; }")
+            .arg(rgba(lightGray)));
+    samplingEngineButton->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; border: none; }"));
     const QString tileButton = QStringLiteral("QPushButton { color: %1; background: transparent; border: "
                                               "none; font-size: 15px; font-weight: 600; }");
     for (QPushButton *button :
@@ -856,8 +918,16 @@ void ExpertModeView::applyLook()
         QStringLiteral("QPushButton { background: transparent; border: none; }"));
 
     const QIcon chevron = ExpertPanelIcons::icon(ExpertPanelIcons::Kind::chevronDown, lightGray, 16);
-    for (QPushButton *button : {stableEngineButton, samplingEngineButton, stepsButton, cgfScaleButton})
+    for (QPushButton *button : {stepsButton, cgfScaleButton})
         button->setIcon(chevron);
+    if (auto *engineChevron
+        = stableEngineContainerView->findChild<QLabel *>(QStringLiteral("stableEngineChevronIcon")))
+        engineChevron->setPixmap(chevron.pixmap(16, 16));
+    if (auto *samplerChevron
+        = samplerEngineListButtonView->findChild<QLabel *>(QStringLiteral("samplerChevronIcon")))
+        samplerChevron->setPixmap(ExpertPanelIcons::icon(ExpertPanelIcons::Kind::chevronDown,
+            samplingEngineButton->isEnabled() ? lightGray : placeholder, 16)
+                                      .pixmap(16, 16));
     promptStyleButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::style, lightGray, 18));
     listOfPromptButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::modifiers, lightGray, 18));
     randomPromptButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::random, lightGray, 18));
@@ -865,9 +935,7 @@ void ExpertModeView::applyLook()
         addIcon->setPixmap(
             ExpertPanelIcons::icon(ExpertPanelIcons::Kind::addPhoto, lightGray, 28).pixmap(28, 28));
 
-    samplerEngineListButtonView->setStyleSheet(QStringLiteral(
-        "#samplerEngineListButtonView { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                                                   .arg(rgba(fieldFill), rgba(outline)));
+    samplerEngineListButtonView->update();
     seedNumberTextField->setStyleSheet(
         QStringLiteral("QLineEdit { color: %1; background: %2; border: 1px solid %3; border-radius: 12px;"
                        " padding: 0 12px; font-size: 15px; }"

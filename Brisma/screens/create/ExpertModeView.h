@@ -8,6 +8,7 @@
 #include "screens/create/ExpertModeViewDelegate.h"
 #include "screens/create/ImageSelectionPopUpDelegate.h"
 #include "screens/create/PopUpDataDelegate.h"
+#include "screens/library/ModifierListDelegate.h"
 
 #include <QList>
 #include <QPointer>
@@ -36,7 +37,7 @@ class ExpertModeView : public QWidget,
     Q_OBJECT
 
 public:
-    static constexpr int fullHeight = 676;
+    static constexpr int fullHeight = 640;
     static constexpr double fadeSeconds = 0.3;
 
     // Builds a panel for the create screen: the three delegates, the style and a copy of the
@@ -50,6 +51,9 @@ public:
 
     WeakDelegate<ExpertModeViewDelegate> delegate;
     WeakDelegate<PopUpDataDelegate> popUpViewDelegate;
+    // The create screen: the style and modifier lists hand their choice to it, and the random
+    // prompt row applies its pick through it.
+    WeakDelegate<ModifierListDelegate> modifierDelegate;
     QString currentPromptText;
     std::optional<StabilityAiData> stabilityAIData;
     std::optional<StyleDataModel> currentAIStyle;
@@ -116,6 +120,9 @@ public:
     CustomSwitch *sampleEngineCustomSwitch = nullptr;
 
     // Actions
+    void promptStyleAction();
+    void listOfPromptAction();
+    void randomPromptAction();
     void stableEngineAction(QAbstractButton *sender);
     void selectSamplingEngineAction(QAbstractButton *sender);
     void setpsButtonAction(QAbstractButton *sender);
