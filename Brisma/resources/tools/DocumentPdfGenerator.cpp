@@ -4,6 +4,7 @@
 //
 // usage: DocumentPdfGenerator OUTPUT.pdf INPUT.md REGULAR_FONT BOLD_FONT [ITALIC_FONT]
 
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -20,7 +21,7 @@ namespace {
 // About the proportions of a phone screen; 10.5-point text on a 100 mm page reads like 15-point
 // text on a 390-point-wide screen.
 const QSizeF pageSizeMm(100.0, 178.0);
-const QMarginsF marginsMm(9.0, 10.0, 9.0, 12.0);
+const QMarginsF marginsMm(7.0, 9.0, 7.0, 9.0);
 constexpr double bodyPointSize = 10.5;
 const QColor textColour(0x1c, 0x1c, 0x22);
 const QColor headingColour(0xd9, 0x2d, 0x23);
@@ -108,6 +109,10 @@ int main(int argc, char **argv)
         marginsMm, QPageLayout::Millimeter));
     writer.setTitle(document.begin().text());
     writer.setCreator(QStringLiteral("Tolvane.Ai"));
+    // Laid out on the writer's own pages: print() then keeps our margins instead of adding its
+    // own and the text is measured at the writer's resolution.
+    document.documentLayout()->setPaintDevice(&writer);
+    document.setPageSize(writer.pageLayout().paintRectPixels(writer.resolution()).size());
     document.print(&writer);
     if (!QFile::exists(output)) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);

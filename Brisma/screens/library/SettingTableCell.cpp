@@ -132,11 +132,10 @@ void SettingTableCell::applyColours()
     cellBackgroundView->setStyleSheet(QStringLiteral("#cellBackgroundView { background: %1; %2 }")
                                           .arg(ResultScreenTheme::css(colour(AppColor::txtViewBgColor)),
                                               cornerStyle(m_corners, cornerRadius)));
-    bottomBodderLineView->setStyleSheet(
-        QStringLiteral("#bottomBodderLineView { background: %1; }")
-            .arg(ResultScreenTheme::css(colour(AppColor::appGrayBackground))));
+    bottomBodderLineView->setStyleSheet(QStringLiteral("#bottomBodderLineView { background: %1; }")
+                                            .arg(ResultScreenTheme::css(colour(AppColor::appDarkGray))));
     ResultScreenTheme::styleLabel(
-        titleLabel, colour(AppColor::appTextTitleColor), ResultScreenTheme::font(StandardSize::h3));
+        titleLabel, colour(AppColor::appTextTitleColor), ResultScreenTheme::font(StandardSize::size15));
     m_icon->setPixmap(SettingIcons::tile(setting, colour(tileColour(setting)), ratio));
     m_chevron->setPixmap(SettingIcons::chevron(colour(AppColor::appTextPlaceholder), ratio));
     switcher->setOnTintColor(colour(AppColor::appGreen));

@@ -80,7 +80,7 @@ void WebViewController::applyColours()
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, T::colour(this, AppColor::appBackground));
     setPalette(palette);
-    T::styleLabel(titleLabel, title, T::font(StandardSize::h2, true));
+    T::styleLabel(titleLabel, title, T::font(StandardSize::h3, true));
     backButton->setIcon(ResultScreenIcons::icon(ResultScreenIcons::Glyph::back, title));
     backButton->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; }"));
 }

@@ -118,6 +118,12 @@ void WelcomeScreenCVCell::prepareVideo(const QString &resourcePath)
     avPlayerLayer->show();
 }
 
+void WelcomeScreenCVCell::stopVideo()
+{
+    if (avPlayer)
+        avPlayer->stop();
+}
+
 void WelcomeScreenCVCell::playerDidFinishPlaying()
 {
     // The still picture under the layer is the video's last frame.

@@ -42,6 +42,9 @@ public:
     // Plays the video from its start, after pausing and discarding the player of a previous
     // preparation. A video that is missing leaves the still picture alone.
     void prepareVideo(const QString &resourcePath = videoResource);
+    // Stops the video where it is. The tour calls it as it leaves the screen: the media pipeline
+    // must wind down while the event loop runs, before the page and its player are destroyed.
+    void stopVideo();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

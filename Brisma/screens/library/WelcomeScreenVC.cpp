@@ -97,6 +97,16 @@ void WelcomeScreenVC::continueButtonAction()
     });
 }
 
+void WelcomeScreenVC::viewWillDisappear(bool)
+{
+    // Tearing down a player that is still playing can corrupt the media framework's memory; a
+    // stopped one winds down by the time the tour is released.
+    for (CollectionViewCell *cell : collectionView->visibleCells()) {
+        if (auto *page = qobject_cast<WelcomeScreenCVCell *>(cell))
+            page->stopVideo();
+    }
+}
+
 void WelcomeScreenVC::resizeEvent(QResizeEvent *event)
 {
     ViewController::resizeEvent(event);

@@ -41,6 +41,7 @@ public Q_SLOTS:
 
 protected:
     void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
