@@ -2,6 +2,7 @@
 
 #include "screens/create/NamedImage.h"
 #include "screens/create/TileImageView.h"
+#include "screens/create/TilePicture.h"
 #include "shell/AppColor.h"
 
 #include <QEvent>
@@ -20,6 +21,7 @@ AIStyleCollectionCell::AIStyleCollectionCell(QWidget *parent)
 
     styleImageView = new TileImageView(mainContainerView);
     styleImageView->setObjectName(QStringLiteral("styleImageView"));
+    m_picture = std::make_unique<TilePicture>(styleImageView, this);
 
     noneIconView = new QLabel(mainContainerView);
     noneIconView->setObjectName(QStringLiteral("noneIconView"));
@@ -45,6 +47,8 @@ AIStyleCollectionCell::AIStyleCollectionCell(QWidget *parent)
     applySelectedLook();
 }
 
+AIStyleCollectionCell::~AIStyleCollectionCell() = default;
+
 void AIStyleCollectionCell::configure(const StyleDataModel &style, bool selected)
 {
     m_roundedContainer = true;
@@ -59,7 +63,7 @@ void AIStyleCollectionCell::configure(const StyleDataModel &style, bool selected
         noneIconView->setPixmap(
             QPixmap::fromImage(icon).scaled(28, 28, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         noneIconView->show();
-        m_pictureAddress.clear();
+        m_picture->forget();
         styleImageView->setImage({});
     } else {
         titleLabel->hide();
@@ -85,8 +89,17 @@ void AIStyleCollectionCell::configureForResultImage(const QString &url)
 
 void AIStyleCollectionCell::showPicture(const QString &url)
 {
-    m_pictureAddress = url;
-    styleImageView->setImage(NamedImage::named(QStringLiteral("imgPlaceholder")));
+    m_picture->show(url);
+}
+
+QString AIStyleCollectionCell::pictureAddress() const
+{
+    return m_picture->address().toString();
+}
+
+bool AIStyleCollectionCell::isShowingPlaceholder() const
+{
+    return m_picture->isShowingPlaceholder();
 }
 
 void AIStyleCollectionCell::applySelectedLook()

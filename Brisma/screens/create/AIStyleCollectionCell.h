@@ -3,9 +3,11 @@
 #include "core/StyleDataModel.h"
 
 #include <QWidget>
+#include <memory>
 
 class QLabel;
 class TileImageView;
+class TilePicture;
 
 // A style tile: the style's picture, or for the "None" style its icon and title, in a rounded
 // container that is outlined while the style is the chosen one. The style picker uses the same
@@ -19,6 +21,7 @@ public:
     static constexpr int selectedBorderWidth = 2;
 
     explicit AIStyleCollectionCell(QWidget *parent = nullptr);
+    ~AIStyleCollectionCell() override;
 
     QWidget *mainContainerView = nullptr;
     QLabel *noneIconView = nullptr;
@@ -35,7 +38,8 @@ public:
     void configureForResultImage(const QString &url);
 
     bool showsNoneStyle() const { return m_isNoneStyle; }
-    QString pictureAddress() const { return m_pictureAddress; }
+    QString pictureAddress() const;
+    bool isShowingPlaceholder() const;
 
 signals:
     void tapped();
@@ -51,5 +55,5 @@ private:
     QWidget *m_borderView = nullptr; // drawn over the picture, as a layer border is
     bool m_isNoneStyle = false;
     bool m_roundedContainer = true;
-    QString m_pictureAddress;
+    std::unique_ptr<TilePicture> m_picture;
 };

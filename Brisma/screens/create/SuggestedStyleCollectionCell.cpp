@@ -2,6 +2,7 @@
 
 #include "screens/create/NamedImage.h"
 #include "screens/create/TileImageView.h"
+#include "screens/create/TilePicture.h"
 #include "shell/AppColor.h"
 
 #include <QEvent>
@@ -17,6 +18,7 @@ SuggestedStyleCollectionCell::SuggestedStyleCollectionCell(QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     bgImageView = new TileImageView(this);
     bgImageView->setObjectName(QStringLiteral("bgImageView"));
+    m_picture = std::make_unique<TilePicture>(bgImageView, this);
     bgImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     shadowImageView = new QWidget(this);
@@ -37,19 +39,34 @@ SuggestedStyleCollectionCell::SuggestedStyleCollectionCell(QWidget *parent)
     setCornerRadius(loadedCornerRadius);
 }
 
+SuggestedStyleCollectionCell::~SuggestedStyleCollectionCell() = default;
+
 void SuggestedStyleCollectionCell::setPicture(const QString &text, bool isURL, double cornerRadius)
 {
     if (isURL) {
         const QUrl url(text, QUrl::StrictMode);
-        if (url.isValid() && !url.scheme().isEmpty()) {
-            m_pictureAddress = text;
-            bgImageView->setImage(NamedImage::named(QStringLiteral("imgPlaceholder")));
-        }
+        if (url.isValid() && !url.scheme().isEmpty())
+            m_picture->show(text);
     } else {
-        m_pictureAddress.clear();
+        m_picture->forget();
         bgImageView->setImage(NamedImage::named(text));
     }
     setCornerRadius(cornerRadius);
+}
+
+QString SuggestedStyleCollectionCell::pictureAddress() const
+{
+    return m_picture->address().toString();
+}
+
+bool SuggestedStyleCollectionCell::isShowingPlaceholder() const
+{
+    return m_picture->isShowingPlaceholder();
+}
+
+void SuggestedStyleCollectionCell::showPlaceholder()
+{
+    m_picture->reset();
 }
 
 void SuggestedStyleCollectionCell::setCornerRadius(double radius)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
 class QLabel;
 class QPushButton;
 class TileImageView;
+class TilePicture;
 
 // An idea tile: a picture with a soft shadow at its foot, an optional line of text and a "try"
 // button. The create screen's ideas grid shows only the picture; the projects and ideas screens
@@ -17,6 +19,7 @@ public:
     static constexpr double loadedCornerRadius = 2.0;
 
     explicit SuggestedStyleCollectionCell(QWidget *parent = nullptr);
+    ~SuggestedStyleCollectionCell() override;
 
     TileImageView *bgImageView = nullptr;
     QWidget *shadowImageView = nullptr;
@@ -32,7 +35,10 @@ public:
     // The tile's own corner radius (picture, shadow and clipping).
     void setCornerRadius(double radius);
     double cornerRadius() const { return m_cornerRadius; }
-    QString pictureAddress() const { return m_pictureAddress; }
+    QString pictureAddress() const;
+    bool isShowingPlaceholder() const;
+    // Back to the placeholder, as a recycled tile must be.
+    void showPlaceholder();
 
     // Shows the picture alone, without text, shadow or try button.
     void setPictureOnly(bool pictureOnly);
@@ -49,6 +55,6 @@ private:
     void applyLook();
 
     double m_cornerRadius = loadedCornerRadius;
-    QString m_pictureAddress;
+    std::unique_ptr<TilePicture> m_picture;
     bool m_pictureOnly = false;
 };

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+// A rounded, frosted container: a translucent surface in the theme's sheet colour with a hairline
+// edge, and over it an optional background colour (clear by default) that screens change to mark
+// the container (selected, spotlighted).
+class FrostedContainerView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FrostedContainerView(QWidget *parent = nullptr, double cornerRadius = 15.0);
+
+    QColor backgroundColor() const { return m_background; }
+    void setBackgroundColor(const QColor &colour);
+    double cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(double radius);
+    // Without frost only the background colour is painted.
+    bool isFrosted() const { return m_frosted; }
+    void setFrosted(bool frosted);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_background = Qt::transparent;
+    double m_cornerRadius;
+    bool m_frosted = true;
+};

@@ -1,0 +1,129 @@
+#include "screens/library/ModifierCategoryHeaderView.h"
+
+#include "platform/ui/ViewAnimation.h"
+#include "screens/library/LibraryIcons.h"
+#include "shell/AppColor.h"
+#include "shell/AttributedText.h"
+#include "shell/Font.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTransform>
+
+namespace {
+
+constexpr int arrowSide = 18;
+constexpr int sidePadding = 16;
+
+} // namespace
+
+ModifierCategoryHeaderView::ModifierCategoryHeaderView(QWidget *parent)
+    : TableViewHeaderFooterView(parent)
+{
+    setObjectName(QStringLiteral("ModifierCategoryHeaderView"));
+    setAttribute(Qt::WA_StyledBackground);
+    titleLabel = new QLabel(this);
+    titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    downArrowImageView = new QLabel(this);
+    downArrowImageView->setObjectName(QStringLiteral("downArrowImageView"));
+    downArrowImageView->setAlignment(Qt::AlignCenter);
+    // Over everything, so a tap anywhere on the header counts.
+    headerViewButton = new QPushButton(this);
+    headerViewButton->setObjectName(QStringLiteral("headerViewButton"));
+    headerViewButton->setFlat(true);
+    headerViewButton->setCursor(Qt::PointingHandCursor);
+    headerViewButton->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
+    connect(headerViewButton, &QPushButton::clicked, this, &ModifierCategoryHeaderView::headerViewTapAction);
+    applyLook();
+}
+
+void ModifierCategoryHeaderView::configure(const QString &title, int section, bool open)
+{
+    m_title = title;
+    headerViewButton->setProperty("section", section);
+    headerViewButton->setAccessibleName(title);
+    if (m_arrowAnimation)
+        m_arrowAnimation->stop();
+    setArrowAngle(open ? openArrowAngle : 0.0);
+    applyLook();
+}
+
+int ModifierCategoryHeaderView::section() const
+{
+    return headerViewButton->property("section").toInt();
+}
+
+void ModifierCategoryHeaderView::headerViewTapAction()
+{
+    if (delegate)
+        delegate->sectionHeaderTapped(section());
+}
+
+void ModifierCategoryHeaderView::setArrowAngle(double radians)
+{
+    m_arrowAngle = radians;
+    const QColor colour = AppColor::color(AppColor::appTextUltraLightGray, this);
+    const QPixmap arrow = LibraryIcons::pixmap(LibraryIcons::Glyph::chevronRight, colour, arrowSide);
+    downArrowImageView->setPixmap(
+        arrow.transformed(QTransform().rotateRadians(radians), Qt::SmoothTransformation));
+}
+
+void ModifierCategoryHeaderView::animateArrow(double radians)
+{
+    if (m_arrowAnimation)
+        m_arrowAnimation->stop();
+    const double from = m_arrowAngle;
+    m_arrowAnimation = ViewAnimation::animate(this, arrowAnimationSeconds,
+        [this, from, radians](double progress) { setArrowAngle(from + (radians - from) * progress); });
+}
+
+void ModifierCategoryHeaderView::prepareForReuse()
+{
+    if (m_arrowAnimation)
+        m_arrowAnimation->stop();
+}
+
+void ModifierCategoryHeaderView::resizeEvent(QResizeEvent *event)
+{
+    TableViewHeaderFooterView::resizeEvent(event);
+    const int arrowBox = arrowSide + 8;
+    downArrowImageView->setGeometry(
+        width() - sidePadding - arrowBox, (height() - arrowBox) / 2, arrowBox, arrowBox);
+    titleLabel->setGeometry(sidePadding, 0, qMax(0, width() - 2 * sidePadding - arrowBox - 8), height());
+    headerViewButton->setGeometry(rect());
+    headerViewButton->raise();
+}
+
+void ModifierCategoryHeaderView::changeEvent(QEvent *event)
+{
+    TableViewHeaderFooterView::changeEvent(event);
+    // Restyling changes the palette again; one pass is enough.
+    if (event->type() == QEvent::PaletteChange && !m_restyling) {
+        applyLook();
+        setArrowAngle(m_arrowAngle);
+    }
+}
+
+void ModifierCategoryHeaderView::applyLook()
+{
+    const QScopedValueRollback<bool> restyling(m_restyling, true);
+    AttributedText text;
+    text.text = m_title;
+    text.font = Font {FontType::installed(FontName::myRiadSemiBold), FontSize::standard(StandardSize::h3)}
+                    .instance();
+    text.kerning = 0.66;
+    // The light theme's ultra-light grey is unreadable on the header's grey band.
+    text.colour = AppColor::color(AppColor::styleOf(this) == UserInterfaceStyle::Dark
+            ? AppColor::appTextUltraLightGray
+            : AppColor::appTextLightGray,
+        this);
+    text.lineBreakMode = AttributedText::LineBreakMode::byTruncatingTail;
+    text.applyTo(titleLabel);
+    titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const QString sheet = QStringLiteral("ModifierCategoryHeaderView { background: %1; }")
+                              .arg(AppColor::color(AppColor::appGrayBackground, this).name());
+    if (styleSheet() != sheet)
+        setStyleSheet(sheet);
+}

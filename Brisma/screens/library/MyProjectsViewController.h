@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/ui/CollectionViewDataSource.h"
+#include "platform/ui/CollectionViewDelegateFlowLayout.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WaterfallLayoutDelegate.h"
+#include "screens/library/DeletedDraftModel.h"
+#include "screens/library/SuggestedStyleDelegate.h"
+#include "shell/AppStoryboard.h"
+#include "store/MyProjectViewModel.h"
+
+#include <memory>
+
+class CollectionView;
+class QLabel;
+class QToolButton;
+class WaterfallLayout;
+
+// The projects screen: every stored project as a tile of its first picture, in two columns,
+// each tile at its project's aspect ratio. A tap opens the project in the ideas sheet, where
+// its pictures can be deleted; the grid follows.
+class MyProjectsViewController : public ViewController,
+                                 public CollectionViewDataSource,
+                                 public CollectionViewDelegateFlowLayout,
+                                 public WaterfallLayoutDelegate,
+                                 public DeletedDraftModel,
+                                 public SuggestedStyleDelegate
+{
+    Q_OBJECT
+
+public:
+    static constexpr int columnCount = 2;
+    static constexpr double spacing = 10.0;
+    static constexpr int sideInset = 10;
+    static constexpr double tileCornerRadius = 10.0;
+
+    explicit MyProjectsViewController(QWidget *keeper = nullptr);
+    ~MyProjectsViewController() override;
+
+    QToolButton *settingButton = nullptr;
+    QToolButton *crossButton = nullptr;
+    QLabel *titleLabel = nullptr;
+    CollectionView *myProjectsCollectionView = nullptr;
+    WaterfallLayout *layout = nullptr;
+    // Made on first use.
+    MyProjectViewModel &myProjectVM();
+
+    // The height of tile i for a column width: the project's height ÷ width of it.
+    double itemHeight(int index, double columnWidth) const;
+
+    // CollectionViewDataSource
+    int numberOfItemsInSection(CollectionView *collectionView, int section) override;
+    CollectionViewCell *cellForItemAt(CollectionView *collectionView, const IndexPath &indexPath) override;
+    // CollectionViewDelegateFlowLayout
+    void didSelectItemAt(CollectionView *collectionView, const IndexPath &indexPath) override;
+    std::optional<QMargins> insetForSectionAt(
+        CollectionView *collectionView, CollectionViewFlowLayout *layout, int section) override;
+    std::optional<double> minimumLineSpacingForSectionAt(
+        CollectionView *collectionView, CollectionViewFlowLayout *layout, int section) override;
+    std::optional<double> minimumInteritemSpacingForSectionAt(
+        CollectionView *collectionView, CollectionViewFlowLayout *layout, int section) override;
+    // WaterfallLayoutDelegate
+    using CollectionViewDelegateFlowLayout::sizeForItemAt;
+    QSizeF sizeForItemAt(
+        CollectionView *collectionView, WaterfallLayout *layout, const IndexPath &indexPath) override;
+    std::optional<int> columnCountForSection(
+        CollectionView *collectionView, WaterfallLayout *layout, int section) override;
+    // DeletedDraftModel
+    void draftDeleted(const PromptStabilityData &project, bool isDeleted) override;
+    // SuggestedStyleDelegate: reusing a prompt has no effect on this screen.
+    void didUsePrompt(const QString &prompt, const QImage &image) override;
+
+public Q_SLOTS:
+    void settingButtonAction();
+    void crossButtonAction();
+    void reloadViewModel();
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void traitCollectionDidChange() override;
+
+private:
+    void installReload();
+    void redraw();
+    void updateEmptyState();
+    void applyLook();
+
+    std::unique_ptr<MyProjectViewModel> m_viewModel;
+    QLabel *m_emptyStateLabel = nullptr;
+};
+
+BRISMA_STORYBOARD_SCREEN(profile, MyProjectsViewController)

@@ -1,0 +1,342 @@
+#include "screens/library/PromptHistoryViewController.h"
+
+#include "platform/MainQueue.h"
+#include "platform/ui/CollectionViewLayout.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewAnimation.h"
+#include "screens/library/PromptHistoryTableCell.h"
+#include "screens/library/ResultScreenTheme.h"
+#include "shell/AttributedText.h"
+#include "shell/ThemeManager.h"
+#include "store/LocalDataManager.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString cellIdentifier = QStringLiteral("PromptHistoryTableCell");
+constexpr int sheetCornerRadius = 24;
+// The sheet covers this share of the screen's height.
+constexpr double sheetHeightShare = 0.68;
+constexpr double dimmingShade = 0.55;
+
+} // namespace
+
+PromptHistoryViewController::PromptHistoryViewController(QWidget *keeper)
+    : ViewController(keeper)
+    , promptHistoryVM(new PromptHistoryViewModel(this))
+{
+    setObjectName(QStringLiteral("PromptHistoryViewController"));
+    setModalPresentationStyle(ModalPresentationStyle::OverCurrentContext);
+}
+
+void PromptHistoryViewController::viewDidLoad()
+{
+    transparentBackgroundView = new QWidget(this);
+    transparentBackgroundView->setObjectName(QStringLiteral("transparentBackgroundView"));
+    transparentBackgroundView->setAttribute(Qt::WA_StyledBackground);
+    transparentBackgroundView->installEventFilter(this);
+
+    promptHistoryContainerView = new QWidget(this);
+    promptHistoryContainerView->setObjectName(QStringLiteral("promptHistoryContainerView"));
+    promptHistoryContainerView->setAttribute(Qt::WA_StyledBackground);
+    promptHistoryContainerView->installEventFilter(this);
+    auto *column = new QVBoxLayout(promptHistoryContainerView);
+    column->setContentsMargins(0, 10, 0, 0);
+    column->setSpacing(6);
+
+    auto *grabber = new QWidget(promptHistoryContainerView);
+    grabber->setObjectName(QStringLiteral("grabber"));
+    grabber->setAttribute(Qt::WA_StyledBackground);
+    grabber->setAttribute(Qt::WA_TransparentForMouseEvents);
+    grabber->setFixedSize(40, 5);
+    column->addWidget(grabber, 0, Qt::AlignHCenter);
+
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(20, 6, 20, 6);
+    titleLabel = new QLabel(promptHistoryContainerView);
+    titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    clearAllButton = new QPushButton(tr("Clear all"), promptHistoryContainerView);
+    clearAllButton->setObjectName(QStringLiteral("clearAllButton"));
+    clearAllButton->setCursor(Qt::PointingHandCursor);
+    connect(clearAllButton, &QPushButton::clicked, this, &PromptHistoryViewController::clearAllAction);
+    bar->addWidget(titleLabel, 1);
+    bar->addWidget(clearAllButton);
+    column->addLayout(bar);
+
+    promptListTableView = new TableView(promptHistoryContainerView);
+    promptListTableView->setObjectName(QStringLiteral("promptListTableView"));
+    promptListTableView->registerCell<PromptHistoryTableCell>(cellIdentifier);
+    promptListTableView->setRowHeight(TableView::automaticDimension);
+    promptListTableView->setEstimatedRowHeight(estimatedRowHeight);
+    promptListTableView->setSeparatorInset(20);
+    promptListTableView->setDataSource(this);
+    promptListTableView->setDelegate(this);
+    column->addWidget(promptListTableView, 1);
+
+    applyLook();
+    reloadHistory();
+    setDimmingAlpha(0.0);
+    placeSheet();
+}
+
+void PromptHistoryViewController::viewWillAppear(bool)
+{
+    ThemeManager::applyCurrentTheme(this);
+}
+
+void PromptHistoryViewController::viewDidAppear(bool)
+{
+    if (m_slidIn)
+        return;
+    m_slidIn = true;
+    setDimmingAlpha(0.0);
+    animateSheet(slideSeconds, 0, 1.0, {});
+}
+
+int PromptHistoryViewController::historyCount() const
+{
+    return promptHistoryVM && promptHistoryVM->promptHistoryDataModelArr
+        ? int(promptHistoryVM->promptHistoryDataModelArr->size())
+        : 0;
+}
+
+QLabel *PromptHistoryViewController::emptyStateLabel() const
+{
+    return promptListTableView ? qobject_cast<QLabel *>(promptListTableView->backgroundView()) : nullptr;
+}
+
+void PromptHistoryViewController::reloadHistory()
+{
+    if (historyCount() > 0) {
+        promptListTableView->setBackgroundView(nullptr);
+        promptListTableView->setSeparatorStyle(TableView::SeparatorStyle::SingleLine);
+    } else if (!emptyStateLabel()) {
+        auto *empty = new QLabel;
+        empty->setObjectName(QStringLiteral("emptyStateLabel"));
+        AttributedText text;
+        text.text = tr("No history yet");
+        text.font = ResultScreenTheme::font(StandardSize::h3);
+        text.colour = QColor(Qt::lightGray);
+        text.kerning = 0.91;
+        text.alignment = Qt::AlignCenter;
+        text.applyTo(empty);
+        promptListTableView->setBackgroundView(empty);
+        promptListTableView->setSeparatorStyle(TableView::SeparatorStyle::None);
+    }
+    promptListTableView->reloadData();
+}
+
+int PromptHistoryViewController::numberOfRowsInSection(TableView *, int)
+{
+    return historyCount();
+}
+
+TableViewCell *PromptHistoryViewController::cellForRowAt(TableView *tableView, const IndexPath &indexPath)
+{
+    auto *cell = tableView->dequeueReusableCell<PromptHistoryTableCell>(cellIdentifier, indexPath);
+    if (indexPath.row() < historyCount())
+        cell->configure(promptHistoryVM->promptHistoryDataModelArr->at(indexPath.row()).prompt);
+    return cell;
+}
+
+void PromptHistoryViewController::didSelectRowAt(TableView *, const IndexPath &indexPath)
+{
+    if (indexPath.row() >= 0 && indexPath.row() < historyCount() && delegate)
+        delegate->applyPromptText(promptHistoryVM->promptHistoryDataModelArr->at(indexPath.row()).prompt);
+    closeSheet();
+}
+
+void PromptHistoryViewController::clearAllAction()
+{
+    const QPointer<PromptHistoryViewController> sheet(this);
+    LocalDataManager::shared().clearPromptHistory(
+        QPointer<PromptHistoryViewModel>(promptHistoryVM), [sheet](bool) {
+            if (!sheet)
+                return;
+            MainQueue::shared().async(sheet, [sheet] { sheet->reloadHistory(); });
+        });
+}
+
+void PromptHistoryViewController::tapGestureRecognizerHandler()
+{
+    closeSheet();
+}
+
+void PromptHistoryViewController::closeSheet()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    animateSheet(slideSeconds, hiddenBottomConstraint, 0.0, [this] { dismiss(false); });
+}
+
+void PromptHistoryViewController::panGestureRecognizerHandler(PanPhase phase, double translationY)
+{
+    if (m_closing)
+        return;
+    if (phase == PanPhase::Changed) {
+        if (translationY <= 0)
+            return;
+        const int sheetHeight = qMax(1, promptHistoryContainerView->height());
+        setDimmingAlpha(1.0 - translationY / sheetHeight);
+        setTranslation(translationY);
+        return;
+    }
+    if (translationY > dismissDragDistance) {
+        m_closing = true;
+        setDimmingAlpha(0.0);
+        dismiss(true);
+        return;
+    }
+    if (m_animation)
+        m_animation->stop();
+    const double from = m_translation;
+    const double fromAlpha = m_dimmingAlpha;
+    m_animation = ViewAnimation::animate(this, returnSeconds, [this, from, fromAlpha](double progress) {
+        setTranslation(from * (1.0 - progress));
+        setDimmingAlpha(fromAlpha + (1.0 - fromAlpha) * progress);
+    });
+}
+
+bool PromptHistoryViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == transparentBackgroundView && event->type() == QEvent::MouseButtonRelease) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton)
+            tapGestureRecognizerHandler();
+        return true;
+    }
+    if (watched == transparentBackgroundView && event->type() == QEvent::MouseButtonPress)
+        return true;
+    if (watched != promptHistoryContainerView)
+        return ViewController::eventFilter(watched, event);
+
+    // The sheet's own surface (its handle and title bar) carries the drag.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton)
+            break;
+        m_dragStartY = mouse->globalPosition().y();
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (!m_dragStartY)
+            break;
+        panGestureRecognizerHandler(PanPhase::Changed, mouse->globalPosition().y() - *m_dragStartY);
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (!m_dragStartY || mouse->button() != Qt::LeftButton)
+            break;
+        const double y = mouse->globalPosition().y() - *m_dragStartY;
+        m_dragStartY.reset();
+        panGestureRecognizerHandler(PanPhase::Ended, y);
+        return true;
+    }
+    default:
+        break;
+    }
+    return ViewController::eventFilter(watched, event);
+}
+
+void PromptHistoryViewController::animateSheet(
+    double duration, int toConstraint, double toAlpha, std::function<void()> completion)
+{
+    if (m_animation)
+        m_animation->stop();
+    const int fromConstraint = historyContainerBottomConstraint;
+    const double fromAlpha = m_dimmingAlpha;
+    m_animation = ViewAnimation::animate(
+        this, duration,
+        [this, fromConstraint, toConstraint, fromAlpha, toAlpha](double progress) {
+            historyContainerBottomConstraint
+                = int(std::lround(fromConstraint + (toConstraint - fromConstraint) * progress));
+            setDimmingAlpha(fromAlpha + (toAlpha - fromAlpha) * progress);
+            placeSheet();
+        },
+        std::move(completion));
+}
+
+void PromptHistoryViewController::setDimmingAlpha(double alpha)
+{
+    m_dimmingAlpha = qBound(0.0, alpha, 1.0);
+    if (transparentBackgroundView)
+        transparentBackgroundView->setStyleSheet(
+            QStringLiteral("#transparentBackgroundView { background: rgba(0, 0, 0, %1); }")
+                .arg(int(std::lround(255 * dimmingShade * m_dimmingAlpha))));
+}
+
+void PromptHistoryViewController::setTranslation(double translation)
+{
+    m_translation = translation;
+    placeSheet();
+}
+
+void PromptHistoryViewController::placeSheet()
+{
+    if (!promptHistoryContainerView)
+        return;
+    const int sheetHeight = int(height() * sheetHeightShare);
+    const int top
+        = height() - sheetHeight - historyContainerBottomConstraint + int(std::lround(m_translation));
+    promptHistoryContainerView->setGeometry(0, top, width(), sheetHeight);
+}
+
+void PromptHistoryViewController::resizeEvent(QResizeEvent *event)
+{
+    ViewController::resizeEvent(event);
+    if (!isViewLoaded())
+        return;
+    transparentBackgroundView->setGeometry(rect());
+    placeSheet();
+}
+
+void PromptHistoryViewController::traitCollectionDidChange()
+{
+    if (!isViewLoaded())
+        return;
+    applyLook();
+    promptListTableView->reloadData();
+}
+
+void PromptHistoryViewController::applyLook()
+{
+    using T = ResultScreenTheme;
+    const QColor sheet = T::colour(this, AppColor::bottomViewBgColor);
+    const QColor text = T::colour(this, AppColor::appTextWhiteColor);
+    promptHistoryContainerView->setStyleSheet(
+        QStringLiteral("#promptHistoryContainerView { background: %1; border-top-left-radius: %2px;"
+                       " border-top-right-radius: %2px; }"
+                       " #grabber { background: %3; border-radius: 2px; }")
+            .arg(T::css(sheet))
+            .arg(sheetCornerRadius)
+            .arg(T::css(T::colour(this, AppColor::appGray))));
+
+    AttributedText title;
+    title.text = tr("Prompt history");
+    title.font = T::font(StandardSize::h1, true);
+    title.colour = text;
+    title.kerning = 0.91;
+    title.lineBreakMode = AttributedText::LineBreakMode::byTruncatingTail;
+    title.applyTo(titleLabel);
+
+    QFont buttonFont = T::font(StandardSize::h4, true);
+    buttonFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.59);
+    clearAllButton->setFont(buttonFont);
+    clearAllButton->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 15px;"
+                       " padding: 6px 14px; }"
+                       "QPushButton:pressed { background: %3; }")
+            .arg(T::css(text), T::css(T::colour(this, AppColor::appGrayBackground)),
+                T::css(T::colour(this, AppColor::appDarkGray))));
+    promptListTableView->setStyleSheet(QStringLiteral("background: transparent;"));
+}

@@ -1,0 +1,196 @@
+#include "screens/library/PromptStyleListViewController.h"
+
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewFlowLayout.h"
+#include "screens/create/CreateScreenIcons.h"
+#include "screens/library/ResultScreenTheme.h"
+#include "screens/library/StyleGridCell.h"
+#include "shell/AttributedText.h"
+#include "store/CatalogueCache.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString cellIdentifier = QStringLiteral("AIStyleCollectionCell");
+constexpr int confirmHeight = 50;
+
+} // namespace
+
+PromptStyleListViewController::PromptStyleListViewController(QWidget *keeper)
+    : ViewController(keeper)
+{
+    setObjectName(QStringLiteral("PromptStyleListViewController"));
+    setModalPresentationStyle(ModalPresentationStyle::FullScreen);
+}
+
+void PromptStyleListViewController::viewDidLoad()
+{
+    // The cached catalogue is the freshest the application has; it wins over the passed list.
+    if (const std::optional<QList<StyleDataModel>> cached = CatalogueCache::styles())
+        aiStyleArr = *cached;
+
+    setAttribute(Qt::WA_StyledBackground);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 12, 0, 24);
+    column->setSpacing(12);
+
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(12, 0, 12, 0);
+    backButton = new QToolButton(this);
+    backButton->setObjectName(QStringLiteral("backButton"));
+    backButton->setAccessibleName(tr("Back"));
+    backButton->setFixedSize(40, 40);
+    backButton->setIconSize(QSize(22, 22));
+    backButton->setCursor(Qt::PointingHandCursor);
+    connect(backButton, &QToolButton::clicked, this, &PromptStyleListViewController::backButtonAction);
+    titleLabel = new QLabel(this);
+    titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    bar->addWidget(backButton);
+    bar->addWidget(titleLabel, 1);
+    // Balances the back button so the title stays centred on the screen.
+    bar->addSpacing(40);
+    column->addLayout(bar);
+
+    auto *layout = new CollectionViewFlowLayout;
+    promptStyleCollectionView = new CollectionView(layout, this);
+    promptStyleCollectionView->setObjectName(QStringLiteral("promptStyleCollectionView"));
+    promptStyleCollectionView->registerCell<StyleGridCell>(cellIdentifier);
+    promptStyleCollectionView->setDataSource(this);
+    promptStyleCollectionView->setDelegate(this);
+    column->addWidget(promptStyleCollectionView, 1);
+
+    selctePromptButton = new QPushButton(tr("Apply style"), this);
+    selctePromptButton->setObjectName(QStringLiteral("selctePromptButton"));
+    selctePromptButton->setCursor(Qt::PointingHandCursor);
+    selctePromptButton->setFixedHeight(confirmHeight);
+    connect(
+        selctePromptButton, &QPushButton::clicked, this, &PromptStyleListViewController::selectPromptAction);
+    auto *bottom = new QHBoxLayout;
+    bottom->setContentsMargins(18, 0, 18, 0);
+    bottom->addWidget(selctePromptButton);
+    column->addLayout(bottom);
+
+    applyLook();
+    promptStyleCollectionView->reloadData();
+}
+
+void PromptStyleListViewController::viewWillAppear(bool)
+{
+    promptStyleCollectionView->reloadData();
+}
+
+bool PromptStyleListViewController::isChosen(int index) const
+{
+    return currentAIStyle && index >= 0 && index < aiStyleArr.size()
+        && aiStyleArr.at(index).prompt == currentAIStyle->prompt;
+}
+
+double PromptStyleListViewController::itemSide() const
+{
+    return promptStyleCollectionView ? promptStyleCollectionView->width() / itemsPerRowDivisor : 0.0;
+}
+
+int PromptStyleListViewController::numberOfItemsInSection(CollectionView *, int)
+{
+    return int(aiStyleArr.size());
+}
+
+CollectionViewCell *PromptStyleListViewController::cellForItemAt(
+    CollectionView *collectionView, const IndexPath &indexPath)
+{
+    auto *cell = collectionView->dequeueReusableCell<StyleGridCell>(cellIdentifier, indexPath);
+    if (indexPath.item < aiStyleArr.size())
+        cell->configure(aiStyleArr.at(indexPath.item), isChosen(indexPath.item));
+    return cell;
+}
+
+void PromptStyleListViewController::didSelectItemAt(
+    CollectionView *collectionView, const IndexPath &indexPath)
+{
+    if (indexPath.item < 0 || indexPath.item >= aiStyleArr.size())
+        return;
+    currentAIStyle = aiStyleArr.at(indexPath.item);
+    collectionView->reloadData();
+    collectionView->scrollToItem(indexPath, CollectionView::ScrollPosition::CenteredVertically, true);
+}
+
+std::optional<QSizeF> PromptStyleListViewController::sizeForItemAt(
+    CollectionView *, CollectionViewFlowLayout *, const IndexPath &)
+{
+    const double side = itemSide();
+    return QSizeF(side, side);
+}
+
+std::optional<QMargins> PromptStyleListViewController::insetForSectionAt(
+    CollectionView *, CollectionViewFlowLayout *, int)
+{
+    return QMargins(18, 10, 18, 0);
+}
+
+std::optional<double> PromptStyleListViewController::minimumLineSpacingForSectionAt(
+    CollectionView *, CollectionViewFlowLayout *, int)
+{
+    return itemSpacing;
+}
+
+std::optional<double> PromptStyleListViewController::minimumInteritemSpacingForSectionAt(
+    CollectionView *, CollectionViewFlowLayout *, int)
+{
+    return itemSpacing;
+}
+
+void PromptStyleListViewController::selectPromptAction()
+{
+    if (currentAIStyle && delegate)
+        delegate->didSelectStyle(*currentAIStyle);
+    dismiss(true);
+}
+
+void PromptStyleListViewController::backButtonAction()
+{
+    dismiss(true);
+}
+
+void PromptStyleListViewController::traitCollectionDidChange()
+{
+    if (!isViewLoaded())
+        return;
+    applyLook();
+    promptStyleCollectionView->reloadData();
+}
+
+void PromptStyleListViewController::applyLook()
+{
+    using T = ResultScreenTheme;
+    const QColor background = T::colour(this, AppColor::appBackground);
+    setStyleSheet(
+        QStringLiteral("PromptStyleListViewController { background: %1; }").arg(T::css(background)));
+
+    AttributedText title;
+    title.text = tr("Choose a style");
+    title.font = T::font(StandardSize::h1, true);
+    title.colour = T::colour(this, AppColor::appTextWhiteColor);
+    title.alignment = Qt::AlignCenter;
+    title.lineBreakMode = AttributedText::LineBreakMode::byTruncatingTail;
+    title.applyTo(titleLabel);
+
+    const QColor icon = T::colour(this, AppColor::appTextTitleColor);
+    backButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::back, icon, 22));
+    backButton->setStyleSheet(
+        QStringLiteral("QToolButton { background: %1; border: none; border-radius: 20px; }")
+            .arg(T::css(T::colour(this, AppColor::appGrayBackground))));
+
+    const QColor accent = T::colour(this, AppColor::appBlueColor);
+    selctePromptButton->setFont(T::font(StandardSize::h2, true));
+    selctePromptButton->setStyleSheet(
+        QStringLiteral("QPushButton { color: black; background: %1; border: none; border-radius: %2px; }"
+                       "QPushButton:pressed { background: %3; }")
+            .arg(T::css(accent))
+            .arg(confirmHeight / 2)
+            .arg(T::css(accent.darker(120))));
+}

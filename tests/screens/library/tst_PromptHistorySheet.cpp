@@ -1,0 +1,260 @@
+#include "platform/DeploymentConfig.h"
+#include "platform/MainQueue.h"
+#include "platform/ManualMainQueue.h"
+#include "platform/PreferencesStore.h"
+#include "platform/ui/CollectionViewLayout.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewAnimation.h"
+#include "platform/ui/Window.h"
+#include "screens/library/PromptHistoryTableCell.h"
+#include "screens/library/PromptHistoryViewController.h"
+#include "store/LocalDataManager.h"
+#include "store/PreferenceKeys.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class RecordingCreateScreen : public QObject, public PromptHistoryDelegate
+{
+    Q_OBJECT
+
+public:
+    void applyPromptText(const QString &text) override { texts.append(text); }
+
+    QStringList texts;
+};
+
+} // namespace
+
+class tst_PromptHistorySheet : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_data;
+    std::shared_ptr<ManualMainQueue> m_queue;
+    std::unique_ptr<Window> m_window;
+    QPointer<ViewController> m_root;
+    RecordingCreateScreen m_createScreen;
+    double m_now = 1'700'000'000.0;
+
+    void storeHistory(const QStringList &oldestFirst)
+    {
+        for (const QString &prompt : oldestFirst) {
+            m_now += 60;
+            LocalDataManager::shared().savePromptToHistory(prompt);
+        }
+    }
+
+    QPointer<PromptHistoryViewController> openSheet()
+    {
+        auto *sheet = AppStoryboard(AppStoryboard::main).instantiate<PromptHistoryViewController>();
+        sheet->delegate = &m_createScreen;
+        m_root->present(sheet, false);
+        sheet->promptListTableView->layoutSubviewsNow();
+        return sheet;
+    }
+
+    static QStringList shownPrompts(PromptHistoryViewController *sheet)
+    {
+        QStringList prompts;
+        TableView *table = sheet->promptListTableView;
+        for (int row = 0; row < table->numberOfRowsInSection(0); ++row) {
+            auto *cell = qobject_cast<PromptHistoryTableCell *>(table->cellForRow(IndexPath::forRow(row)));
+            prompts.append(cell ? cell->prompt() : QStringLiteral("<not shown>"));
+        }
+        return prompts;
+    }
+
+    // A drag of the sheet by its title bar, as the mouse makes it: the pointer moves on the
+    // screen while the sheet moves under it.
+    static void drag(PromptHistoryViewController *sheet, int distance, bool release)
+    {
+        QWidget *surface = sheet->promptHistoryContainerView;
+        const QPoint origin = surface->mapToGlobal(QPoint(surface->width() / 2, 8));
+        auto send = [surface, origin](
+                        QEvent::Type type, int moved, Qt::MouseButton button, Qt::MouseButtons buttons) {
+            const QPoint global = origin + QPoint(0, moved);
+            QMouseEvent event(type, surface->mapFromGlobal(global), global, button, buttons, Qt::NoModifier);
+            QApplication::sendEvent(surface, &event);
+        };
+        send(QEvent::MouseButtonPress, 0, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, distance / 2, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseMove, distance, Qt::NoButton, Qt::LeftButton);
+        if (release)
+            send(QEvent::MouseButtonRelease, distance, Qt::LeftButton, Qt::NoButton);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_data.isValid());
+        DeploymentConfig config;
+        config.dataDir = m_data.path();
+        DeploymentConfig::setCurrent(config);
+        LocalDataManager::shared().setClock([this] { return m_now; });
+    }
+
+    void cleanupTestCase() { LocalDataManager::shared().setClock(nullptr); }
+
+    void init()
+    {
+        PreferencesStore::setStandard(std::make_shared<PreferencesStore>(
+            m_data.filePath(QStringLiteral("%1.plist").arg(QTest::currentTestFunction()))));
+        m_queue = std::make_shared<ManualMainQueue>();
+        MainQueue::setShared(m_queue);
+        ViewAnimation::setAnimationsEnabled(false);
+        m_createScreen.texts.clear();
+        m_window = std::make_unique<Window>();
+        m_root = new ViewController;
+        m_window->setRootViewController(m_root);
+        m_window->makeKeyAndVisible();
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        MainQueue::setShared(nullptr);
+        PreferencesStore::setStandard(nullptr);
+    }
+
+    void listsThePromptsNewestFirstAndSlidesIn()
+    {
+        storeHistory({QStringLiteral("a red fox"), QStringLiteral("a castle at dusk"),
+            QStringLiteral("a very long prompt about a lighthouse in a storm, waves crashing over the rocks, "
+                           "gulls circling in the spray and a lone keeper watching from the lantern room")});
+        const auto sheet = openSheet();
+        QCOMPARE(sheet->historyContainerBottomConstraint, 0);
+        QCOMPARE(sheet->dimmingAlpha(), 1.0);
+        QCOMPARE(sheet->promptHistoryContainerView->geometry().bottom(), sheet->height() - 1);
+
+        const QStringList prompts = shownPrompts(sheet);
+        QCOMPARE(prompts.size(), 3);
+        QVERIFY(prompts.at(0).startsWith(QStringLiteral("a very long prompt")));
+        QCOMPARE(
+            prompts.mid(1), (QStringList {QStringLiteral("a castle at dusk"), QStringLiteral("a red fox")}));
+        QVERIFY(!sheet->emptyStateLabel());
+        QCOMPARE(sheet->promptListTableView->separatorStyle(), TableView::SeparatorStyle::SingleLine);
+        // A long prompt wraps onto a taller row.
+        TableView *table = sheet->promptListTableView;
+        QVERIFY(table->cellForRow(IndexPath::forRow(0))->height()
+            > table->cellForRow(IndexPath::forRow(1))->height());
+    }
+
+    void anEmptyHistorySaysSo()
+    {
+        const auto sheet = openSheet();
+        QCOMPARE(sheet->promptListTableView->numberOfRowsInSection(0), 0);
+        QVERIFY(sheet->emptyStateLabel());
+        QCOMPARE(sheet->emptyStateLabel()->text(), QStringLiteral("No history yet"));
+        QVERIFY(sheet->emptyStateLabel()->isVisible());
+        QCOMPARE(sheet->promptListTableView->separatorStyle(), TableView::SeparatorStyle::None);
+    }
+
+    void clearAllEmptiesTheHistoryAndStaysOpen()
+    {
+        storeHistory({QStringLiteral("a red fox"), QStringLiteral("a castle at dusk")});
+        const auto sheet = openSheet();
+        QCOMPARE(shownPrompts(sheet).size(), 2);
+
+        QTest::mouseClick(sheet->clearAllButton, Qt::LeftButton);
+        QVERIFY(!PreferencesStore::standard().contains(PreferenceKeys::promptHistoryData));
+        QCOMPARE(LocalDataManager::shared().getPromptHistory(), std::nullopt);
+        m_queue->runDue();
+        QCOMPARE(sheet->promptListTableView->numberOfRowsInSection(0), 0);
+        QVERIFY(sheet->emptyStateLabel());
+        QCOMPARE(sheet->emptyStateLabel()->text(), QStringLiteral("No history yet"));
+        QCOMPARE(sheet->promptListTableView->separatorStyle(), TableView::SeparatorStyle::None);
+        QVERIFY(sheet);
+        QCOMPARE(m_root->presentedViewController(), sheet.data());
+        QCOMPARE(sheet->historyContainerBottomConstraint, 0);
+    }
+
+    void choosingARowHandsItsPromptBackAndCloses()
+    {
+        storeHistory(
+            {QStringLiteral("a red fox"), QStringLiteral("a castle at dusk"), QStringLiteral("a blue bird")});
+        const auto sheet = openSheet();
+        QWidget *row = sheet->promptListTableView->cellForRow(IndexPath::forRow(1));
+        QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+        QCOMPARE(m_createScreen.texts, QStringList {QStringLiteral("a castle at dusk")});
+        QTRY_VERIFY(!sheet);
+    }
+
+    void aTapOnTheDimmedBackgroundCloses()
+    {
+        storeHistory({QStringLiteral("a red fox")});
+        const auto sheet = openSheet();
+        QTest::mouseClick(sheet->transparentBackgroundView, Qt::LeftButton, {}, QPoint(20, 20));
+        QTRY_VERIFY(!sheet);
+        QVERIFY(m_createScreen.texts.isEmpty());
+    }
+
+    void aDragFollowsTheFingerAndClosesPastTheThreshold_data()
+    {
+        QTest::addColumn<int>("distance");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("100 points: returns") << 100 << false;
+        QTest::newRow("160 points: returns") << 160 << false;
+        QTest::newRow("161 points: closes") << 161 << true;
+        QTest::newRow("200 points: closes") << 200 << true;
+        QTest::newRow("upwards: returns") << -80 << false;
+    }
+
+    void aDragFollowsTheFingerAndClosesPastTheThreshold()
+    {
+        QFETCH(int, distance);
+        QFETCH(bool, closes);
+        storeHistory({QStringLiteral("a red fox")});
+        const auto sheet = openSheet();
+        const int restingTop = sheet->promptHistoryContainerView->y();
+        const int sheetHeight = sheet->promptHistoryContainerView->height();
+
+        drag(sheet, distance, false);
+        if (distance > 0) {
+            QCOMPARE(sheet->sheetTranslation(), double(distance));
+            QCOMPARE(sheet->promptHistoryContainerView->y(), restingTop + distance);
+            QVERIFY(qAbs(sheet->dimmingAlpha() - (1.0 - double(distance) / sheetHeight)) < 1e-9);
+        } else {
+            QCOMPARE(sheet->promptHistoryContainerView->y(), restingTop);
+        }
+
+        drag(sheet, distance, true);
+        if (closes) {
+            QCOMPARE(sheet ? sheet->dimmingAlpha() : 0.0, 0.0);
+            QTRY_VERIFY(!sheet);
+        } else {
+            QVERIFY(sheet);
+            QCOMPARE(sheet->sheetTranslation(), 0.0);
+            QCOMPARE(sheet->promptHistoryContainerView->y(), restingTop);
+            QCOMPARE(sheet->dimmingAlpha(), 1.0);
+        }
+        QVERIFY(m_createScreen.texts.isEmpty());
+    }
+
+    void followsTheStoredTheme_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<UserInterfaceStyle>("style");
+        QTest::newRow("dark") << QVariant(0) << UserInterfaceStyle::Dark;
+        QTest::newRow("light") << QVariant(1) << UserInterfaceStyle::Light;
+    }
+
+    void followsTheStoredTheme()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(UserInterfaceStyle, style);
+        QVERIFY(PreferencesStore::standard().setValue(PreferenceKeys::selectedTheme, stored));
+        const auto sheet = openSheet();
+        QCOMPARE(sheet->overrideUserInterfaceStyle(), style);
+    }
+};
+
+QTEST_MAIN(tst_PromptHistorySheet)
+#include "tst_PromptHistorySheet.moc"
