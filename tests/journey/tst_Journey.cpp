@@ -37,6 +37,7 @@
 #include "screens/library/SavedPreviewViewController.h"
 #include "screens/library/TailTruncatedLabel.h"
 #include "screens/library/TryTheseIdeasViewController.h"
+#include "screens/library/WelcomeScreenVC.h"
 #include "server/BackendServer.h"
 #include "shell/AppDelegate.h"
 #include "shell/CustomLoader.h"
@@ -212,6 +213,20 @@ void tst_Journey::firstResultFromPromptToStoredProject()
     QCOMPARE(create->aiArtGeneratorVM->createStyleType, CreateStyleType::new_);
     QCOMPARE(storedProjects(), 0);
 
+    // First launch: the welcome tour covers the create screen until its button is pressed.
+    QVERIFY(!Helper::boolForKey(PreferenceKeys::appTourCompleted));
+    QPointer<WelcomeScreenVC> tour = qobject_cast<WelcomeScreenVC *>(create->presentedViewController());
+    QVERIFY2(tour, "the welcome tour is up on first launch");
+    QCOMPARE(tour->modalPresentationStyle(), ViewController::ModalPresentationStyle::FullScreen);
+    auto *continueButton = tour->findChild<QPushButton *>(QStringLiteral("continueBtn"));
+    QVERIFY(continueButton);
+    QTest::mouseClick(continueButton, Qt::LeftButton);
+    QTRY_VERIFY((runMainQueue(), !create->presentedViewController()));
+    QVERIFY(Helper::boolForKey(PreferenceKeys::appTourCompleted));
+    // Finishing the tour asks once for permission to send notifications.
+    QTRY_COMPARE((runMainQueue(), m_alerts->presented().size()), 1);
+    QVERIFY(m_alerts->lastPresented().title.contains(QStringLiteral("Would Like to Send You Notifications")));
+
     // The catalogues arrive from the backend.
     AIArtGeneratorViewModel *model = create->aiArtGeneratorVM;
     QTRY_VERIFY_WITH_TIMEOUT((runMainQueue(), model->styleDataModel().size() > 1), generationTimeoutMs);
@@ -281,7 +296,7 @@ void tst_Journey::firstResultFromPromptToStoredProject()
     // Save the page on show to the photo library, then share it.
     waitForPictures(result);
     QTest::mouseClick(result->saveWithLogoTitleBtn, Qt::LeftButton);
-    QTRY_COMPARE((runMainQueue(), m_alerts->presented().size()), 1);
+    QTRY_COMPARE((runMainQueue(), m_alerts->presented().size()), 2);
     QCOMPARE(m_alerts->lastPresented().title, QStringLiteral("Save"));
     QCOMPARE(m_alerts->lastPresented().message, QStringLiteral("Image successfully saved in gallery."));
     QCOMPARE(m_photos->savedImages().size(), 1);

@@ -27,6 +27,7 @@
 #include "screens/library/PromptStyleListViewController.h"
 #include "screens/library/SaveShareMediaViewController.h"
 #include "screens/library/TryTheseIdeasViewController.h"
+#include "screens/library/WelcomeScreenVC.h"
 #include "shell/AppColor.h"
 #include "shell/CustomLoader.h"
 #include "shell/CustomSwitch.h"
@@ -849,6 +850,9 @@ void CreateStyleViewController::didOptionImageCountSelectionViewPopUp(QAbstractB
         return;
     // The button sits in a rounded container: the spotlight leaves exactly that container lit.
     QWidget *container = sender->parentWidget() ? sender->parentWidget() : sender;
+    // A bar under another screen (a tour or a sheet still on top) has nothing to anchor to.
+    if (!top->isAncestorOf(container))
+        return;
     Spotlight::show(container, container->height() / 2.0, top);
 
     PopoverPresentationController *popover = picker->popoverPresentationController();
@@ -894,8 +898,19 @@ void CreateStyleViewController::didSelectIdea(int index)
 // ---------------------------------------------------------------------------------------------
 // Library screens
 
-// The welcome tour is not part of the package yet.
-void CreateStyleViewController::presentWelcomeTour() { }
+void CreateStyleViewController::presentWelcomeTour()
+{
+    // The screen loads before it is in a window; the tour goes up once it is.
+    MainQueue::shared().async(this, [this] {
+        if (presentedViewController())
+            return;
+        auto *tour = AppStoryboard(AppStoryboard::main).instantiate<WelcomeScreenVC>();
+        if (!tour)
+            return;
+        tour->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
+        present(tour, true);
+    });
+}
 
 void CreateStyleViewController::promptHistoryAction()
 {

@@ -10,6 +10,7 @@
 #include "screens/create/CreateScreenIcons.h"
 #include "screens/create/ExpertPanelIcons.h"
 #include "screens/create/ExpertSwitchLook.h"
+#include "screens/create/FieldBoxView.h"
 #include "screens/create/FrostedContainerView.h"
 #include "screens/create/PopUpListViewController.h"
 #include "screens/create/TileImageView.h"
@@ -195,13 +196,15 @@ void ExpertModeView::buildEngineRow(QVBoxLayout *rows)
         QStringLiteral("stableEngineTitleLabel"), QStringLiteral("Engine"), 15, stableEngineContainerView);
     caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     stableEngineButton = makeButton(QStringLiteral("stableEngineButton"), stableEngineContainerView);
-    stableEngineButton->setLayoutDirection(Qt::RightToLeft); // the chevron after the text
-    stableEngineButton->setIconSize(QSize(16, 16));
     stableEngineButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    // The engine's name follows its caption instead of being drawn over it.
+    // The chevron after the engine's name, drawn over the button's trailing padding.
+    auto *chevron = new QLabel(stableEngineContainerView);
+    chevron->setObjectName(QStringLiteral("stableEngineChevronIcon"));
+    chevron->setFixedSize(16, 16);
+    chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
     grid->addWidget(caption, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    grid->addWidget(stableEngineButton, 0, 1);
-    grid->setColumnStretch(1, 1);
+    grid->addWidget(stableEngineButton, 0, 0);
+    grid->addWidget(chevron, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
     rows->addWidget(stableEngineContainerView);
 }
 
@@ -334,31 +337,35 @@ void ExpertModeView::buildSeedRow(QVBoxLayout *rows)
 void ExpertModeView::buildSamplerRow(QVBoxLayout *rows)
 {
     samplerContainerView = makeRow(QStringLiteral("samplerContainerView"), this);
-    samplerContainerView->setFixedHeight(178);
+    samplerContainerView->setFixedHeight(146);
     auto *layout = new QVBoxLayout(samplerContainerView);
     layout->setContentsMargins(16, 12, 14, 12);
     layout->setSpacing(10);
     samplerTitleLabel = makeLabel(QStringLiteral("samplerTitleLabel"), QString(), 15, samplerContainerView);
     samplerTitleLabel->setTextFormat(Qt::RichText);
-    layout->addWidget(samplerTitleLabel);
+    samplerTitleLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(samplerTitleLabel, 1);
 
     auto *line = new QHBoxLayout;
     line->setSpacing(10);
-    samplerEngineListButtonView = new QWidget(samplerContainerView);
+    samplerEngineListButtonView = new FieldBoxView(samplerContainerView);
     samplerEngineListButtonView->setObjectName(QStringLiteral("samplerEngineListButtonView"));
-    samplerEngineListButtonView->setAttribute(Qt::WA_StyledBackground);
     samplerEngineListButtonView->setFixedHeight(40);
     auto *grid = new QGridLayout(samplerEngineListButtonView);
-    grid->setContentsMargins(12, 0, 10, 0);
+    grid->setContentsMargins(12, 0, 12, 0);
     samplerEngineLabel
         = makeLabel(QStringLiteral("samplerEngineLabel"), QString(), 15, samplerEngineListButtonView);
     samplerEngineLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *chevron = new QLabel(samplerEngineListButtonView);
+    chevron->setObjectName(QStringLiteral("samplerChevronIcon"));
+    chevron->setFixedSize(16, 16);
+    chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The whole box is the button; the name and the chevron are drawn under it.
     samplingEngineButton = makeButton(QStringLiteral("samplingEngineButton"), samplerEngineListButtonView);
-    samplingEngineButton->setLayoutDirection(Qt::RightToLeft);
-    samplingEngineButton->setIconSize(QSize(16, 16));
     samplingEngineButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     samplingEngineButton->setAccessibleName(QStringLiteral("Sampler"));
     grid->addWidget(samplerEngineLabel, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    grid->addWidget(chevron, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(samplingEngineButton, 0, 0);
     line->addWidget(samplerEngineListButtonView, 1);
     clipGuidanceLabel = makeLabel(
@@ -529,13 +536,14 @@ void ExpertModeView::promptStyleAction()
     ViewController *top = Window::topMostViewController();
     if (!top)
         return;
-    auto *styles = AppStoryboard(AppStoryboard::exportMode).instantiate<PromptStyleListViewController>();
-    if (!styles)
+    auto *list = AppStoryboard(AppStoryboard::exportMode).instantiate<PromptStyleListViewController>();
+    if (!list)
         return;
-    styles->currentAIStyle = currentAIStyle.value_or(StyleDataModel::noneStyle());
-    styles->delegate = modifierDelegate.get();
-    styles->setModalPresentationStyle(ViewController::ModalPresentationStyle::FullScreen);
-    top->present(styles, true);
+    // The list reads the style catalogue itself; it only needs to know which style to mark.
+    list->currentAIStyle = currentAIStyle;
+    list->delegate.reset(modifierDelegate.get());
+    list->setModalPresentationStyle(ViewController::ModalPresentationStyle::FullScreen);
+    top->present(list, true);
 }
 
 void ExpertModeView::listOfPromptAction()
@@ -543,18 +551,19 @@ void ExpertModeView::listOfPromptAction()
     ViewController *top = Window::topMostViewController();
     if (!top)
         return;
-    auto *modifiers = AppStoryboard(AppStoryboard::exportMode).instantiate<ModifiersListViewController>();
-    if (!modifiers)
+    auto *list = AppStoryboard(AppStoryboard::exportMode).instantiate<ModifiersListViewController>();
+    if (!list)
         return;
-    modifiers->delegate = modifierDelegate.get();
+    list->delegate.reset(modifierDelegate.get());
     if (!currentPromptText.isEmpty())
-        modifiers->modifiersArray.append(currentPromptText);
-    modifiers->setModalPresentationStyle(ViewController::ModalPresentationStyle::FullScreen);
-    top->present(modifiers, true);
+        list->modifiersArray.append(currentPromptText);
+    list->setModalPresentationStyle(ViewController::ModalPresentationStyle::FullScreen);
+    top->present(list, true);
 }
 
 void ExpertModeView::randomPromptAction()
 {
+    // As the create screen's own random button: the keyboard closes first.
     if (QWidget *focused = QApplication::focusWidget(); focused && window()->isAncestorOf(focused))
         focused->clearFocus();
     auto *receiver = modifierDelegate.get();
@@ -894,12 +903,12 @@ void ExpertModeView::applyLook()
     seedTitleLabel->setText(captionText(seedCaption, seedDescription, strong, lightGray));
     samplerTitleLabel->setText(captionText(samplerCaption, samplerDescription, strong, lightGray));
 
-    const QString valueButton = QStringLiteral(
-        "QPushButton { color: %1; background: transparent; border: none; font-size: 15px; text-align: right;"
-        " padding: 0 6px; }"
-        "QPushButton:disabled { color: %2; }");
-    for (QPushButton *button : {stableEngineButton, samplingEngineButton})
-        button->setStyleSheet(valueButton.arg(rgba(lightGray), rgba(placeholder)));
+    stableEngineButton->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; background: transparent; border: none; font-size: 15px;"
+                       " text-align: right; padding: 0 24px 0 90px; }")
+            .arg(rgba(lightGray)));
+    samplingEngineButton->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; border: none; }"));
     const QString tileButton = QStringLiteral("QPushButton { color: %1; background: transparent; border: "
                                               "none; font-size: 15px; font-weight: 600; }");
     for (QPushButton *button :
@@ -909,8 +918,16 @@ void ExpertModeView::applyLook()
         QStringLiteral("QPushButton { background: transparent; border: none; }"));
 
     const QIcon chevron = ExpertPanelIcons::icon(ExpertPanelIcons::Kind::chevronDown, lightGray, 16);
-    for (QPushButton *button : {stableEngineButton, samplingEngineButton, stepsButton, cgfScaleButton})
+    for (QPushButton *button : {stepsButton, cgfScaleButton})
         button->setIcon(chevron);
+    if (auto *engineChevron
+        = stableEngineContainerView->findChild<QLabel *>(QStringLiteral("stableEngineChevronIcon")))
+        engineChevron->setPixmap(chevron.pixmap(16, 16));
+    if (auto *samplerChevron
+        = samplerEngineListButtonView->findChild<QLabel *>(QStringLiteral("samplerChevronIcon")))
+        samplerChevron->setPixmap(ExpertPanelIcons::icon(ExpertPanelIcons::Kind::chevronDown,
+            samplingEngineButton->isEnabled() ? lightGray : placeholder, 16)
+                                      .pixmap(16, 16));
     promptStyleButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::style, lightGray, 18));
     listOfPromptButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::modifiers, lightGray, 18));
     randomPromptButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::random, lightGray, 18));
@@ -918,9 +935,7 @@ void ExpertModeView::applyLook()
         addIcon->setPixmap(
             ExpertPanelIcons::icon(ExpertPanelIcons::Kind::addPhoto, lightGray, 28).pixmap(28, 28));
 
-    samplerEngineListButtonView->setStyleSheet(QStringLiteral(
-        "#samplerEngineListButtonView { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                                                   .arg(rgba(fieldFill), rgba(outline)));
+    samplerEngineListButtonView->update();
     seedNumberTextField->setStyleSheet(
         QStringLiteral("QLineEdit { color: %1; background: %2; border: 1px solid %3; border-radius: 12px;"
                        " padding: 0 12px; font-size: 15px; }"

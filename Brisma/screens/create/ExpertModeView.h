@@ -37,7 +37,7 @@ class ExpertModeView : public QWidget,
     Q_OBJECT
 
 public:
-    static constexpr int fullHeight = 676;
+    static constexpr int fullHeight = 640;
     static constexpr double fadeSeconds = 0.3;
 
     // Builds a panel for the create screen: the three delegates, the style and a copy of the

@@ -108,8 +108,9 @@ void NumberOfImagesPopUpViewController::changeEvent(QEvent *event)
 
 void NumberOfImagesPopUpViewController::applyLook()
 {
+    // The picker's frost is dark in both themes, so its title stays white.
     QPalette palette = titleLabel->palette();
-    palette.setColor(QPalette::WindowText, AppColor::color(AppColor::appTextWhiteColor, this));
+    palette.setColor(QPalette::WindowText, Qt::white);
     titleLabel->setPalette(palette);
     closeButton->setIcon(CreateScreenIcons::icon(
         CreateScreenIcons::Kind::clear, AppColor::color(AppColor::appTextLightGray, this), 22));

@@ -88,7 +88,8 @@ void PopUpListViewController::buildListFace()
     m_listFace = new QWidget(this);
     m_listFace->setObjectName(QStringLiteral("popUpListFace"));
     auto *layout = new QVBoxLayout(m_listFace);
-    layout->setContentsMargins(0, 4, 0, 4);
+    // Eight engine rows of 42 points just fit the engine list's 343 points without scrolling.
+    layout->setContentsMargins(0, 3, 0, 3);
 
     popUpListTableView = new QScrollArea(m_listFace);
     popUpListTableView->setObjectName(QStringLiteral("popUpListTableView"));
@@ -421,8 +422,15 @@ void PopUpListViewController::applyLook()
         button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     }
 
+    QColor handle = lightGray;
+    handle.setAlphaF(0.45f);
     popUpListTableView->setStyleSheet(
-        QStringLiteral("QScrollArea, #popUpListContent { background: transparent; }"));
+        QStringLiteral("QScrollArea, #popUpListContent { background: transparent; }"
+                       "QScrollBar:vertical { background: transparent; width: 6px; margin: 4px 2px 4px 0; }"
+                       "QScrollBar::handle:vertical { background: %1; border-radius: 2px; min-height: 24px; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+            .arg(colourName(handle)));
     popUpListTableView->viewport()->setAutoFillBackground(false);
 
     const QString pill = QStringLiteral(

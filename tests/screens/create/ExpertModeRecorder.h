@@ -7,6 +7,7 @@
 #include "screens/create/ImageSelectionPopUpDelegate.h"
 #include "screens/create/NumberOfImageCountDelegate.h"
 #include "screens/create/PopUpDataDelegate.h"
+#include "screens/library/ModifierListDelegate.h"
 
 #include <QStringList>
 
@@ -20,7 +21,8 @@ class ExpertModeRecorder : public ViewController,
                            public PopUpDataDelegate,
                            public CustomAspectRatioDelegate,
                            public NumberOfImageCountDelegate,
-                           public ImageSelectionPopUpDelegate
+                           public ImageSelectionPopUpDelegate,
+                           public ModifierListDelegate
 {
 public:
     QStringList calls;
@@ -83,6 +85,12 @@ public:
         Q_UNUSED(controller);
         return ViewController::ModalPresentationStyle::None;
     }
+
+    void didSelectStyle(const StyleDataModel &style) override
+    {
+        calls << QStringLiteral("style:") + style.name;
+    }
+    void applyPromptText(const QString &text) override { calls << QStringLiteral("prompt:") + text; }
 
     void didChooseReplaceImage() override { calls << QStringLiteral("replace"); }
     void didChooseRemoveImage() override { calls << QStringLiteral("remove"); }

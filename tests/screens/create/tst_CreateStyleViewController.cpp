@@ -35,6 +35,7 @@
 #include "screens/library/PromptStyleListViewController.h"
 #include "screens/library/SaveShareMediaViewController.h"
 #include "screens/library/TryTheseIdeasViewController.h"
+#include "screens/library/WelcomeScreenVC.h"
 #include "shell/CustomSwitch.h"
 #include "shell/Spotlight.h"
 #include "shell/ViewTag.h"
@@ -127,12 +128,15 @@ private slots:
     void expertChoicesReachTheRequest();
     void styleFromTheListBuildsTheHiddenPanelWithIt();
     void numberPickerOpensOnTheStoredCountInAnEditScreen();
+    void numberPickerStaysShutUnderAnotherScreen();
     void createInNewModeOpensTheResultScreen();
     void ideaTileOpensTheSheetAndUsePromptFillsThePrompt();
     void libraryScreensOpenAsTheirButtonsSay_data();
     void libraryScreensOpenAsTheirButtonsSay();
     void pickersHandTheirChoiceBack();
     void expertPanelToolsReachTheCreateScreen();
+    void welcomeTourShowsUntilCompleted_data();
+    void welcomeTourShowsUntilCompleted();
 
 private:
     CreateStyleViewController *showRootScreen();
@@ -662,6 +666,23 @@ void tst_CreateStyleViewController::numberPickerOpensOnTheStoredCountInAnEditScr
     QVERIFY(!ViewTag::firstChildWithTag(editor, Spotlight::overlayTag));
 }
 
+void tst_CreateStyleViewController::numberPickerStaysShutUnderAnotherScreen()
+{
+    CreateStyleViewController *screen = showRootScreen();
+    screen->applyPromptText(QStringLiteral("a red fox"));
+    auto *cover = new ViewController;
+    cover->setModalPresentationStyle(ViewController::ModalPresentationStyle::FullScreen);
+    screen->present(cover, false);
+    runMainQueue();
+
+    screen->didOptionImageCountSelectionViewPopUp(screen->createWithImagesView()->imagesButton);
+    runMainQueue();
+
+    QCOMPARE(screen->presentedViewController(), cover);
+    QVERIFY(!cover->presentedViewController());
+    QVERIFY(!ViewTag::firstChildWithTag(cover, Spotlight::overlayTag));
+}
+
 void tst_CreateStyleViewController::createInNewModeOpensTheResultScreen()
 {
     CreateStyleViewController *screen = showRootScreen();
@@ -853,6 +874,25 @@ void tst_CreateStyleViewController::expertPanelToolsReachTheCreateScreen()
     QTest::mouseClick(panel->randomPromptButton, Qt::LeftButton);
     QCOMPARE(create->aiArtGeneratorVM->promtText, QStringLiteral("a paper boat on a puddle"));
     QCOMPARE(panel->currentPromptText, QStringLiteral("a paper boat on a puddle"));
+}
+
+void tst_CreateStyleViewController::welcomeTourShowsUntilCompleted_data()
+{
+    QTest::addColumn<bool>("completed");
+    QTest::newRow("first launch: the tour") << false;
+    QTest::newRow("tour completed: the create screen alone") << true;
+}
+
+void tst_CreateStyleViewController::welcomeTourShowsUntilCompleted()
+{
+    QFETCH(bool, completed);
+    Helper::setValue(completed, PreferenceKeys::appTourCompleted);
+    CreateStyleViewController *create = showRootScreen();
+    runMainQueue();
+    auto *tour = qobject_cast<WelcomeScreenVC *>(create->presentedViewController());
+    QCOMPARE(tour != nullptr, !completed);
+    if (tour)
+        QCOMPARE(tour->modalPresentationStyle(), ViewController::ModalPresentationStyle::FullScreen);
 }
 
 QTEST_MAIN(tst_CreateStyleViewController)

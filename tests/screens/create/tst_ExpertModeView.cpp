@@ -1,6 +1,8 @@
 #include "ExpertModeRecorder.h"
+#include "core/RandomPromptList.h"
 #include "platform/MainQueue.h"
 #include "platform/ManualMainQueue.h"
+#include "platform/PreferencesStore.h"
 #include "platform/ui/PopoverPresentationController.h"
 #include "platform/ui/PresentationContainer.h"
 #include "platform/ui/ScriptedImagePicker.h"
@@ -14,6 +16,8 @@
 #include "screens/create/PopUpListViewController.h"
 #include "screens/create/TileImageView.h"
 #include "screens/create/TrackSlider.h"
+#include "screens/library/ModifiersListViewController.h"
+#include "screens/library/PromptStyleListViewController.h"
 #include "shell/AppColor.h"
 #include "shell/CustomSwitch.h"
 #include "shell/Spotlight.h"
@@ -22,7 +26,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -51,6 +57,7 @@ private Q_SLOTS:
     void aspectRatioButtonsReportTheirRatio_data();
     void aspectRatioButtonsReportTheirRatio();
     void engineRowOpensItsListAndForwardsTheChoice();
+    void samplerRowOpensItsListOnlyWithTheSwitchOff();
     void stepsRowUpdatesItsTitleAsTheSliderMoves();
     void aTapOutsideAPopUpClearsTheRowAndForwardsTheDismissal();
     void eachPopUpIsMadeOnceWithItsStartingValue();
@@ -59,6 +66,11 @@ private Q_SLOTS:
     void anEmptyInputImageRowOpensThePhotoLibrary();
     void replacingTheInputImageClosesThePopUpThenOpensThePhotoLibrary();
     void withoutATopMostScreenNothingOpens();
+    void styleRowOpensTheStyleListFullScreen();
+    void modifiersRowOpensTheModifiersListWithThePrompt_data();
+    void modifiersRowOpensTheModifiersListWithThePrompt();
+    void randomRowAppliesAnEntryOfTheRandomPromptList_data();
+    void randomRowAppliesAnEntryOfTheRandomPromptList();
 
 private:
     // A tap on a switch; the switch reports its new state once its thumb has arrived.
@@ -71,11 +83,15 @@ private:
     QWidget *m_container = nullptr;
     std::shared_ptr<ManualMainQueue> m_queue;
     std::shared_ptr<ScriptedImagePicker> m_picker;
+    // The pickers the panel opens read the cached catalogues: never the user's own preferences.
+    QTemporaryDir m_data;
 };
 
 void TestExpertModeView::init()
 {
     ViewAnimation::setAnimationsEnabled(false);
+    PreferencesStore::setStandard(std::make_shared<PreferencesStore>(
+        m_data.filePath(QStringLiteral("%1.plist").arg(QTest::currentTestFunction()))));
     m_queue = std::make_shared<ManualMainQueue>();
     MainQueue::setShared(m_queue);
     m_picker = std::make_shared<ScriptedImagePicker>();
@@ -98,6 +114,7 @@ void TestExpertModeView::cleanup()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     UiServices::setImagePicker(nullptr);
     MainQueue::setShared(nullptr);
+    PreferencesStore::setStandard(nullptr);
     ViewAnimation::setAnimationsEnabled(true);
 }
 
@@ -112,6 +129,7 @@ ExpertModeView *TestExpertModeView::buildPanel(
     const StabilityAiData &data, const std::optional<StyleDataModel> &style)
 {
     ExpertModeView *panel = ExpertModeView::build(m_container, m_screen, m_screen, style, data);
+    panel->modifierDelegate = m_screen;
     panel->setShouldHide(false);
     m_container->layout()->activate();
     return panel;
@@ -341,6 +359,28 @@ void TestExpertModeView::engineRowOpensItsListAndForwardsTheChoice()
     QVERIFY(!m_screen->presentedViewController());
 }
 
+void TestExpertModeView::samplerRowOpensItsListOnlyWithTheSwitchOff()
+{
+    ExpertModeView *panel = buildPanel();
+    QTest::mouseClick(panel->samplingEngineButton, Qt::LeftButton);
+    QVERIFY2(!m_screen->presentedViewController(), "the switch is on: the sampler is automatic");
+
+    QVERIFY(flip(panel->sampleEngineCustomSwitch));
+    m_screen->calls.clear();
+    QTest::mouseClick(panel->samplingEngineButton, Qt::LeftButton);
+    PopUpListViewController *list = panel->samplerEngineListVC;
+    QVERIFY(list);
+    QCOMPARE(m_screen->presentedViewController(), list);
+    QCOMPARE(list->popoverPresentationController()->sourceView(), panel->samplingEngineButton);
+    QCOMPARE(panel->samplerContainerView->backgroundColor(),
+        AppColor::color(AppColor::startImageBorderColor, panel));
+    QCOMPARE(list->listRows().size(), 11);
+    QTest::mouseClick(list->listRows().at(3), Qt::LeftButton);
+    QCOMPARE(m_screen->calls, (QStringList {"sampler:k_euler", "dismiss"}));
+    QCOMPARE(panel->samplerEngineLabel->text(), QStringLiteral("k_euler"));
+    QCOMPARE(panel->samplerContainerView->backgroundColor().alpha(), 0);
+}
+
 void TestExpertModeView::stepsRowUpdatesItsTitleAsTheSliderMoves()
 {
     ExpertModeView *panel = buildPanel();
@@ -480,12 +520,80 @@ void TestExpertModeView::withoutATopMostScreenNothingOpens()
     panel->stableEngineAction(panel->stableEngineButton);
     panel->cgfScaleAction(panel->cgfScaleButton);
     panel->selectInputImageAction(panel->selectInputImageButton);
+    panel->promptStyleAction();
+    panel->listOfPromptAction();
     delete other;
     QVERIFY(m_picker->presentedSources().isEmpty());
     QVERIFY(!m_screen->presentedViewController());
     QVERIFY(!ViewTag::firstChildWithTag(m_screen, Spotlight::overlayTag));
     QCOMPARE(panel->stableEngineContainerView->backgroundColor().alpha(), 0);
     QVERIFY(m_screen->calls.isEmpty());
+}
+
+void TestExpertModeView::styleRowOpensTheStyleListFullScreen()
+{
+    const StyleDataModel anime {
+        QStringLiteral("https://x/anime.png"), QStringLiteral("Anime"), QStringLiteral("anime style")};
+    ExpertModeView *panel = buildPanel(StabilityAiData(), anime);
+    QTest::mouseClick(panel->promptStyleButton, Qt::LeftButton);
+    auto *list = qobject_cast<PromptStyleListViewController *>(m_screen->presentedViewController());
+    QVERIFY(list);
+    QCOMPARE(list->modalPresentationStyle(), ViewController::ModalPresentationStyle::FullScreen);
+    QVERIFY(list->currentAIStyle);
+    QCOMPARE(list->currentAIStyle->prompt, anime.prompt);
+    QCOMPARE(list->delegate.get(), static_cast<ModifierListDelegate *>(m_screen));
+}
+
+void TestExpertModeView::modifiersRowOpensTheModifiersListWithThePrompt_data()
+{
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QStringList>("modifiers");
+    QTest::newRow("a prompt starts the list") << "a castle at dusk" << QStringList {"a castle at dusk"};
+    QTest::newRow("no prompt, an empty list") << "" << QStringList {};
+}
+
+void TestExpertModeView::modifiersRowOpensTheModifiersListWithThePrompt()
+{
+    QFETCH(QString, prompt);
+    QFETCH(QStringList, modifiers);
+    ExpertModeView *panel = buildPanel();
+    panel->currentPromptText = prompt;
+    QTest::mouseClick(panel->listOfPromptButton, Qt::LeftButton);
+    auto *list = qobject_cast<ModifiersListViewController *>(m_screen->presentedViewController());
+    QVERIFY(list);
+    QCOMPARE(list->modalPresentationStyle(), ViewController::ModalPresentationStyle::FullScreen);
+    QCOMPARE(list->modifiersArray, modifiers);
+    QCOMPARE(list->delegate.get(), static_cast<ModifierListDelegate *>(m_screen));
+}
+
+void TestExpertModeView::randomRowAppliesAnEntryOfTheRandomPromptList_data()
+{
+    QTest::addColumn<QStringList>("prompts");
+    QTest::newRow("one entry") << QStringList {"a lighthouse in a storm"};
+    QTest::newRow("several entries") << QStringList {"a red fox", "a blue whale", "a green owl"};
+    QTest::newRow("an empty list does nothing") << QStringList {};
+}
+
+void TestExpertModeView::randomRowAppliesAnEntryOfTheRandomPromptList()
+{
+    QFETCH(QStringList, prompts);
+    RandomPromptList::replace(prompts);
+    ExpertModeView *panel = buildPanel();
+    panel->seedNumberTextField->setEnabled(true);
+    m_window->activateWindow();
+    panel->seedNumberTextField->setFocus();
+    QTRY_VERIFY(panel->seedNumberTextField->hasFocus());
+    QTest::mouseClick(panel->randomPromptButton, Qt::LeftButton);
+    QVERIFY2(!panel->seedNumberTextField->hasFocus(), "the keyboard closes first");
+    // Ending the seed edit reports the seed; the random row adds exactly one prompt.
+    const QStringList applied = m_screen->calls.filter(QRegularExpression(QStringLiteral("^prompt:")));
+    if (prompts.isEmpty()) {
+        QVERIFY(applied.isEmpty());
+    } else {
+        QCOMPARE(applied.size(), 1);
+        QVERIFY(prompts.contains(applied.constFirst().mid(7)));
+    }
+    RandomPromptList::replace({});
 }
 
 QTEST_MAIN(TestExpertModeView)

@@ -1,0 +1,120 @@
+#include "screens/library/SettingIcons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+// Drawn on a 24 × 24 grid, centred in the tile.
+QPainterPath glyph(SettingType type)
+{
+    QPainterPath path;
+    switch (type) {
+    case SettingType::emialSupport:
+        path.addRoundedRect(QRectF(4, 6, 16, 12), 2, 2);
+        path.moveTo(4.5, 7);
+        path.lineTo(12, 13);
+        path.lineTo(19.5, 7);
+        break;
+    case SettingType::privacy:
+        path.moveTo(12, 3.5);
+        path.lineTo(19, 6.5);
+        path.lineTo(19, 11.5);
+        path.cubicTo(19, 16, 16, 19, 12, 20.5);
+        path.cubicTo(8, 19, 5, 16, 5, 11.5);
+        path.lineTo(5, 6.5);
+        path.closeSubpath();
+        path.moveTo(9, 12);
+        path.lineTo(11.2, 14.2);
+        path.lineTo(15.2, 9.8);
+        break;
+    case SettingType::terms:
+        path.moveTo(14, 3.5);
+        path.lineTo(6.5, 3.5);
+        path.lineTo(6.5, 20.5);
+        path.lineTo(17.5, 20.5);
+        path.lineTo(17.5, 7);
+        path.closeSubpath();
+        path.moveTo(14, 3.5);
+        path.lineTo(14, 7);
+        path.lineTo(17.5, 7);
+        path.moveTo(9, 11);
+        path.lineTo(15, 11);
+        path.moveTo(9, 14);
+        path.lineTo(15, 14);
+        path.moveTo(9, 17);
+        path.lineTo(13, 17);
+        break;
+    case SettingType::darkLightTheme:
+        // A crescent moon.
+        path.moveTo(15.5, 4.5);
+        path.cubicTo(10, 4.5, 6.5, 8.5, 6.5, 12.5);
+        path.cubicTo(6.5, 17, 10, 20, 14, 20);
+        path.cubicTo(16.5, 20, 18.5, 19, 19.5, 17.5);
+        path.cubicTo(14.5, 17.5, 11.5, 14.5, 11.5, 10.5);
+        path.cubicTo(11.5, 8, 13, 5.8, 15.5, 4.5);
+        path.closeSubpath();
+        break;
+    case SettingType::howToCreateThePerfectPrompt:
+        // A four-pointed sparkle and a small one beside it.
+        path.moveTo(10, 4);
+        path.cubicTo(10.8, 8.5, 11.5, 9.2, 16, 10);
+        path.cubicTo(11.5, 10.8, 10.8, 11.5, 10, 16);
+        path.cubicTo(9.2, 11.5, 8.5, 10.8, 4, 10);
+        path.cubicTo(8.5, 9.2, 9.2, 8.5, 10, 4);
+        path.closeSubpath();
+        path.moveTo(17, 13.5);
+        path.cubicTo(17.4, 15.8, 17.7, 16.1, 20, 16.5);
+        path.cubicTo(17.7, 16.9, 17.4, 17.2, 17, 19.5);
+        path.cubicTo(16.6, 17.2, 16.3, 16.9, 14, 16.5);
+        path.cubicTo(16.3, 16.1, 16.6, 15.8, 17, 13.5);
+        path.closeSubpath();
+        break;
+    }
+    return path;
+}
+
+QPixmap canvas(int side, qreal devicePixelRatio)
+{
+    QPixmap pixmap(QSize(side, side) * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+} // namespace
+
+QPixmap SettingIcons::tile(SettingType type, const QColor &tileColour, qreal devicePixelRatio)
+{
+    QPixmap pixmap = canvas(tileSide, devicePixelRatio);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath background;
+    background.addRoundedRect(QRectF(0, 0, tileSide, tileSide), 8, 8);
+    painter.fillPath(background, tileColour);
+
+    const double scale = 0.8;
+    painter.translate((tileSide - 24 * scale) / 2.0, (tileSide - 24 * scale) / 2.0);
+    painter.scale(scale, scale);
+    const bool filled
+        = type == SettingType::darkLightTheme || type == SettingType::howToCreateThePerfectPrompt;
+    painter.setPen(QPen(Qt::white, 1.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(filled ? QBrush(Qt::white) : Qt::NoBrush);
+    painter.drawPath(glyph(type));
+    return pixmap;
+}
+
+QPixmap SettingIcons::chevron(const QColor &colour, qreal devicePixelRatio)
+{
+    constexpr int side = 16;
+    QPixmap pixmap = canvas(side, devicePixelRatio);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath path;
+    path.moveTo(6, 3);
+    path.lineTo(11, 8);
+    path.lineTo(6, 13);
+    painter.drawPath(path);
+    return pixmap;
+}

@@ -1,0 +1,86 @@
+#include "screens/library/WebViewController.h"
+
+#include "platform/Diagnostics.h"
+#include "platform/ui/DocumentView.h"
+#include "platform/ui/NavigationController.h"
+#include "screens/library/ResultScreenIcons.h"
+#include "screens/library/ResultScreenTheme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+WebViewController::WebViewController(QWidget *keeper)
+    : ViewController(keeper)
+{
+    setObjectName(QStringLiteral("WebViewController"));
+}
+
+void WebViewController::viewDidLoad()
+{
+    setTitle(SettingTypeInfo::title(settingType));
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("titleBar"));
+    bar->setFixedHeight(56);
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(8, 0, 8, 0);
+    backButton = new QToolButton(bar);
+    backButton->setObjectName(QStringLiteral("backButton"));
+    backButton->setAccessibleName(tr("Back"));
+    backButton->setFixedSize(44, 44);
+    backButton->setIconSize(QSize(24, 24));
+    backButton->setCursor(Qt::PointingHandCursor);
+    connect(backButton, &QToolButton::clicked, this, &WebViewController::backButtonAction);
+    titleLabel = new QLabel(bar);
+    titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    titleLabel->setAlignment(Qt::AlignCenter);
+    titleLabel->setText(SettingTypeInfo::title(settingType));
+    barLayout->addWidget(backButton);
+    barLayout->addWidget(titleLabel, 1);
+    barLayout->addSpacing(44);
+    column->addWidget(bar);
+
+    policyWebView = new DocumentView(this);
+    policyWebView->setObjectName(QStringLiteral("policyWebView"));
+    column->addWidget(policyWebView, 1);
+
+    const std::optional<QString> path = SettingTypeInfo::documentPath(settingType);
+    if (!path || !policyWebView->loadFile(*path))
+        qCDebug(lcDiagnostics) << "cannot get path";
+    applyColours();
+}
+
+void WebViewController::backButtonAction()
+{
+    if (presentingViewController()) {
+        dismiss(true);
+        return;
+    }
+    if (NavigationController *navigation = navigationController())
+        navigation->popViewController(true);
+}
+
+void WebViewController::traitCollectionDidChange()
+{
+    if (titleLabel)
+        applyColours();
+}
+
+void WebViewController::applyColours()
+{
+    using T = ResultScreenTheme;
+    const QColor title = T::colour(this, AppColor::appTextTitleColor);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, T::colour(this, AppColor::appBackground));
+    setPalette(palette);
+    T::styleLabel(titleLabel, title, T::font(StandardSize::h3, true));
+    backButton->setIcon(ResultScreenIcons::icon(ResultScreenIcons::Glyph::back, title));
+    backButton->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; }"));
+}

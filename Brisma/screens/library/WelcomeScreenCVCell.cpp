@@ -1,0 +1,157 @@
+#include "screens/library/WelcomeScreenCVCell.h"
+
+#include "platform/Diagnostics.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/VideoPlayerView.h"
+#include "screens/library/BundledMediaFile.h"
+#include "shell/AppColor.h"
+#include "shell/Font.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+constexpr int sidePadding = 24;
+constexpr int buttonHeight = 54;
+constexpr int bottomPadding = 40;
+// The shade covers the lower part of the page, where the text sits on white.
+constexpr double shadeHeightFraction = 0.36;
+
+QFont themeFont(FontName name, double points)
+{
+    return Font {FontType::installed(name), FontSize::custom(points)}.instance();
+}
+
+} // namespace
+
+WelcomeScreenCVCell::WelcomeScreenCVCell(QWidget *parent)
+    : CollectionViewCell(parent)
+{
+    setObjectName(identifier);
+
+    bgImageView = new ImageView(this);
+    bgImageView->setObjectName(QStringLiteral("bgImageView"));
+    bgImageView->setContentMode(ImageView::ContentMode::ScaleAspectFill);
+    bgImageView->setBackgroundColor(QColor(0x0c, 0x0b, 0x1a));
+    bgImageView->setImage(QImage(stillResource));
+
+    avPlayerLayer = new QWidget(this);
+    avPlayerLayer->setObjectName(QStringLiteral("avPlayerLayer"));
+    avPlayerLayer->hide();
+
+    shadowImageView = new QLabel(this);
+    shadowImageView->setObjectName(QStringLiteral("shadowImageView"));
+    shadowImageView->setStyleSheet(QStringLiteral(
+        "#shadowImageView { background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1,"
+        " stop: 0 rgba(255, 255, 255, 0), stop: 0.32 rgba(255, 255, 255, 225), stop: 1 #ffffff); }"));
+
+    appNameLbl = new QLabel(this);
+    appNameLbl->setObjectName(QStringLiteral("appNameLbl"));
+    appNameLbl->setWordWrap(true);
+    appNameLbl->setAlignment(Qt::AlignCenter);
+    appNameLbl->setTextFormat(Qt::RichText);
+    QFont nameFont = themeFont(FontName::myRiadBold, 27);
+    nameFont.setLetterSpacing(QFont::AbsoluteSpacing, appNameKerning);
+    appNameLbl->setFont(nameFont);
+    const QColor red = AppColor::color(AppColor::appRed, UserInterfaceStyle::Light);
+    appNameLbl->setText(QStringLiteral("<span style=\"color: #000000;\">Turn your words into art with </span>"
+                                       "<span style=\"color: %1;\">Tolvane.Ai</span>")
+                            .arg(red.name()));
+
+    continueBtn = new QPushButton(tr("Get Started"), this);
+    continueBtn->setObjectName(QStringLiteral("continueBtn"));
+    continueBtn->setCursor(Qt::PointingHandCursor);
+    QFont buttonFont = themeFont(FontName::myRiadSemiBold, 18);
+    buttonFont.setLetterSpacing(QFont::AbsoluteSpacing, buttonKerning);
+    continueBtn->setFont(buttonFont);
+    continueBtn->setStyleSheet(
+        QStringLiteral("QPushButton { color: #000000; background: #FFD43B; border: none;"
+                       " border-radius: %1px; }"
+                       "QPushButton:pressed { background: #F0C020; }")
+            .arg(buttonHeight / 2));
+}
+
+WelcomeScreenCVCell::~WelcomeScreenCVCell()
+{
+    discardPlayer();
+}
+
+void WelcomeScreenCVCell::discardPlayer()
+{
+    if (!avPlayer)
+        return;
+    avPlayer->pause();
+    avPlayer->disconnect(this);
+    delete avPlayer.data();
+}
+
+void WelcomeScreenCVCell::prepareVideo(const QString &resourcePath)
+{
+    discardPlayer();
+    avAvAsset = resourcePath;
+    avPlayerItem.clear();
+    avPlayerLayer->hide();
+
+    const std::optional<QString> file = BundledMediaFile::localPath(resourcePath);
+    if (!file) {
+        qCDebug(lcDiagnostics) << "no welcome video at" << resourcePath;
+        return;
+    }
+    avPlayerItem = *file;
+    avPlayer = new VideoPlayerView(avPlayerLayer);
+    avPlayer->setObjectName(QStringLiteral("avPlayer"));
+    avPlayer->setContentMode(VideoSurfaceView::ContentMode::AspectFit);
+    avPlayer->setMuted(true);
+    avPlayer->setGeometry(avPlayerLayer->rect());
+    avPlayer->show();
+    connect(avPlayer, &VideoPlayerView::didPlayToEnd, this, &WelcomeScreenCVCell::playerDidFinishPlaying);
+    connect(avPlayer, &VideoPlayerView::playbackFailed, this, [this](const QString &message) {
+        qCDebug(lcDiagnostics) << "welcome video failed:" << message;
+        avPlayerLayer->hide();
+    });
+    if (!avPlayer->play(avPlayerItem)) {
+        discardPlayer();
+        return;
+    }
+    avPlayer->seekToStart();
+    avPlayerLayer->show();
+}
+
+void WelcomeScreenCVCell::stopVideo()
+{
+    if (avPlayer)
+        avPlayer->stop();
+}
+
+void WelcomeScreenCVCell::playerDidFinishPlaying()
+{
+    // The still picture under the layer is the video's last frame.
+    avPlayerLayer->hide();
+}
+
+void WelcomeScreenCVCell::resizeEvent(QResizeEvent *event)
+{
+    CollectionViewCell::resizeEvent(event);
+    layoutPage();
+}
+
+void WelcomeScreenCVCell::layoutPage()
+{
+    const QRect bounds = rect();
+    bgImageView->setGeometry(bounds);
+    avPlayerLayer->setGeometry(bounds);
+    if (avPlayer)
+        avPlayer->setGeometry(avPlayerLayer->rect());
+
+    const int shadeHeight = int(bounds.height() * shadeHeightFraction);
+    shadowImageView->setGeometry(
+        0, bounds.height() - shadowImageBottomConstraint - shadeHeight, bounds.width(), shadeHeight);
+
+    const int contentWidth = bounds.width() - 2 * sidePadding;
+    continueBtn->setGeometry(
+        sidePadding, bounds.height() - bottomPadding - buttonHeight, contentWidth, buttonHeight);
+    const int labelHeight = appNameLbl->heightForWidth(contentWidth);
+    // Room between the text and the button for the page indicator.
+    appNameLbl->setGeometry(sidePadding, continueBtn->y() - 44 - labelHeight, contentWidth, labelHeight);
+}

@@ -1,0 +1,207 @@
+#include "platform/DeploymentConfig.h"
+#include "platform/PreferencesStore.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/VideoPlayerView.h"
+#include "platform/ui/ViewAnimation.h"
+#include "platform/ui/Window.h"
+#include "screens/library/WelcomeScreenCVCell.h"
+#include "screens/library/WelcomeScreenVC.h"
+#include "shell/CustomPageControl.h"
+#include "shell/OutsideSdks.h"
+#include "shell/PushNotificationSdk.h"
+#include "store/Helper.h"
+#include "store/PreferenceKeys.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocumentFragment>
+
+namespace {
+
+// The push service as the tour meets it: records each permission question and answers it as
+// the test says.
+class RecordingPush : public PushNotificationSdk
+{
+public:
+    void setLogLevel(int, int) override { }
+    void initialize(const QVariantMap &) override { }
+    void setAppId(const QString &) override { }
+    void promptForPushNotifications(std::function<void(bool accepted)> answer) override
+    {
+        ++prompts;
+        answers.append(std::move(answer));
+    }
+
+    int prompts = 0;
+    QList<std::function<void(bool)>> answers;
+};
+
+} // namespace
+
+class tst_WelcomeScreen : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_data;
+    std::shared_ptr<PreferencesStore> m_preferences;
+    std::shared_ptr<RecordingPush> m_push;
+    std::unique_ptr<Window> m_window;
+    QPointer<ViewController> m_root;
+
+    // As the create screen shows it: from "Main", full screen.
+    QPointer<WelcomeScreenVC> presentTour()
+    {
+        auto *tour = qobject_cast<WelcomeScreenVC *>(
+            AppStoryboard(AppStoryboard::main).instantiate(QStringLiteral("WelcomeScreenVC")));
+        if (!tour)
+            return nullptr;
+        m_root->present(tour, true);
+        return tour;
+    }
+
+    WelcomeScreenCVCell *page(WelcomeScreenVC *tour)
+    {
+        return qobject_cast<WelcomeScreenCVCell *>(tour->collectionView->cellForItem(IndexPath::forItem(0)));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_data.isValid());
+        DeploymentConfig config;
+        config.dataDir = m_data.path();
+        DeploymentConfig::setCurrent(config);
+        ViewAnimation::setAnimationsEnabled(false);
+    }
+
+    void init()
+    {
+        QFile::remove(m_data.filePath(QStringLiteral("Preferences.plist")));
+        m_preferences
+            = std::make_shared<PreferencesStore>(m_data.filePath(QStringLiteral("Preferences.plist")));
+        PreferencesStore::setStandard(m_preferences);
+        m_push = std::make_shared<RecordingPush>();
+        OutsideSdks::setPush(m_push);
+        m_window = std::make_unique<Window>();
+        m_root = new ViewController;
+        m_window->setRootViewController(m_root);
+        m_window->makeKeyAndVisible();
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        OutsideSdks::setPush(nullptr);
+        PreferencesStore::setStandard(nullptr);
+    }
+
+    void showsOnePageFillingTheScreen()
+    {
+        const auto tour = presentTour();
+        QVERIFY(tour);
+        QCOMPARE(tour->modalPresentationStyle(), ViewController::ModalPresentationStyle::FullScreen);
+        QCOMPARE(tour->collectionView->numberOfItemsInSection(0), 1);
+        QVERIFY(tour->collectionView->isPagingEnabled());
+        WelcomeScreenCVCell *cell = page(tour);
+        QVERIFY(cell);
+        QCOMPARE(cell->geometry(), tour->collectionView->rect());
+        QCOMPARE(tour->pageController->numberOfPages(), 1);
+        QCOMPARE(tour->pageController->currentPage(), 0);
+        QVERIFY(tour->pageController->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+        // The promise in black with the name in red, and the button that finishes the tour.
+        QCOMPARE(QTextDocumentFragment::fromHtml(cell->appNameLbl->text()).toPlainText(),
+            QStringLiteral("Turn your words into art with Tolvane.Ai"));
+        QVERIFY(cell->appNameLbl->text().contains(QStringLiteral("#000000")));
+        // Letter spacing is kept in 1/64 points.
+        QVERIFY(qAbs(cell->appNameLbl->font().letterSpacing() - 1.33) < 1.0 / 64);
+        QCOMPARE(cell->continueBtn->font().letterSpacing(), 1.5);
+        QVERIFY(!cell->bgImageView->image().isNull());
+        QCOMPARE(cell->shadowImageBottomConstraint, 0);
+        QCOMPARE(cell->shadowImageView->geometry().bottom(), cell->rect().bottom());
+    }
+
+    void finishingTheTourMarksItAndAsksForNotificationsOnce()
+    {
+        const auto tour = presentTour();
+        QLoggingCategory::setFilterRules(QStringLiteral("brisma.diagnostics.debug=true"));
+        QTest::ignoreMessage(QtDebugMsg, "last cell");
+        QTest::mouseClick(page(tour)->continueBtn, Qt::LeftButton);
+
+        QCOMPARE(Helper::boolForKey(PreferenceKeys::appTourCompleted), true);
+        PreferencesStore reread(m_preferences->filePath());
+        QCOMPARE(reread.value(PreferenceKeys::appTourCompleted), QVariant(true));
+        QCOMPARE(m_push->prompts, 1);
+        // The tour closes without waiting for the answer.
+        QVERIFY(!m_root->presentedViewController());
+
+        QTest::ignoreMessage(QtDebugMsg, "User accepted notifications: true");
+        m_push->answers.first()(true);
+        QLoggingCategory::setFilterRules(QString());
+    }
+
+    void aSecondPressAsksNothingMore()
+    {
+        const auto tour = presentTour();
+        tour->continueButtonAction();
+        tour->continueButtonAction();
+        QCOMPARE(m_push->prompts, 1);
+    }
+
+    void aCompletedTourOnlyCloses()
+    {
+        Helper::setValue(true, PreferenceKeys::appTourCompleted);
+        const auto tour = presentTour();
+        QTest::mouseClick(page(tour)->continueBtn, Qt::LeftButton);
+        QCOMPARE(m_push->prompts, 0);
+        QVERIFY(!m_root->presentedViewController());
+    }
+
+    void theVideoPlaysOverTheStillUntilItEnds()
+    {
+        const auto tour = presentTour();
+        WelcomeScreenCVCell *cell = page(tour);
+        QCOMPARE(cell->avAvAsset, QStringLiteral(":/video/Comap 1_2.mp4"));
+        QVERIFY(QFileInfo(cell->avPlayerItem).isFile());
+        QVERIFY(cell->avPlayer);
+        QVERIFY(cell->avPlayerLayer->isVisible());
+        QCOMPARE(cell->avPlayerLayer->geometry(), cell->rect());
+        // The bundled video really decodes here.
+        QTRY_VERIFY_WITH_TIMEOUT(cell->avPlayer->hasFrame(), 10000);
+
+        emit cell->avPlayer->didPlayToEnd();
+        QVERIFY(!cell->avPlayerLayer->isVisible());
+        QVERIFY(cell->bgImageView->isVisible());
+        QVERIFY(!cell->bgImageView->image().isNull());
+    }
+
+    void preparingAgainDiscardsThePlayerBefore()
+    {
+        const auto tour = presentTour();
+        WelcomeScreenCVCell *cell = page(tour);
+        const QPointer<VideoPlayerView> first = cell->avPlayer;
+        QVERIFY(first);
+        cell->prepareVideo();
+        QVERIFY(!first);
+        QVERIFY(cell->avPlayer);
+        QVERIFY(cell->avPlayerLayer->isVisible());
+    }
+
+    void aMissingVideoLeavesTheStill()
+    {
+        const auto tour = presentTour();
+        WelcomeScreenCVCell *cell = page(tour);
+        cell->prepareVideo(QStringLiteral(":/video/missing.mp4"));
+        QVERIFY(!cell->avPlayer);
+        QVERIFY(!cell->avPlayerLayer->isVisible());
+        QVERIFY(!cell->bgImageView->image().isNull());
+    }
+};
+
+QTEST_MAIN(tst_WelcomeScreen)
+#include "tst_WelcomeScreen.moc"
