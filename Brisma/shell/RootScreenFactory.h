@@ -2,8 +2,8 @@
 
 class ViewController;
 
-// The first screen of the main storyboard: the create screen when the package holds it,
-// otherwise the placeholder that stands in for it.
+// The first screen of the main storyboard: the create screen in mode `new`, which the start-up
+// puts at the root of the navigation stack.
 class RootScreenFactory
 {
 public:

@@ -5,16 +5,28 @@
 #include "platform/AlertPresenter.h"
 #include "platform/MainQueue.h"
 #include "platform/PlatformServices.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PopoverPresentationController.h"
 #include "platform/ui/ViewAnimation.h"
+#include "platform/ui/Window.h"
 #include "screens/create/AIStyleCollectionCell.h"
 #include "screens/create/CreateStyleView.h"
 #include "screens/create/CreateWithImagesView.h"
+#include "screens/create/CustomAspectRatioView.h"
+#include "screens/create/ExpertModeView.h"
 #include "screens/create/IdeasGridView.h"
 #include "screens/create/NamedImage.h"
+#include "screens/create/NumberOfImagesPopUpViewController.h"
 #include "screens/create/PromptFieldRules.h"
 #include "screens/create/PromptTextView.h"
 #include "screens/create/StyleStripView.h"
 #include "screens/create/SuggestedStyleCollectionCell.h"
+#include "screens/library/ModifiersListViewController.h"
+#include "screens/library/MyProjectsViewController.h"
+#include "screens/library/PromptHistoryViewController.h"
+#include "screens/library/PromptStyleListViewController.h"
+#include "screens/library/SaveShareMediaViewController.h"
+#include "screens/library/TryTheseIdeasViewController.h"
 #include "shell/AppColor.h"
 #include "shell/CustomLoader.h"
 #include "shell/CustomSwitch.h"
@@ -44,6 +56,16 @@ constexpr double scrollToTopSeconds = 0.3;
 bool isNoneStyle(const StyleDataModel &style)
 {
     return style.name == StyleDataModel::noneStyle().name;
+}
+
+// The picker's entry for a stored count; a count the picker does not offer reads as one.
+NumberOfOutputImages numberOfOutputImagesFor(int count)
+{
+    for (NumberOfOutputImages value : NumberOfOutputImagesCatalogue::allCases()) {
+        if (NumberOfOutputImagesCatalogue::count(value) == count)
+            return value;
+    }
+    return NumberOfOutputImages::one;
 }
 
 } // namespace
@@ -742,48 +764,183 @@ void CreateStyleViewController::applyCurrentTheme()
 }
 
 // ---------------------------------------------------------------------------------------------
-// NOT WIRED YET: these open screens and panels of other helpers that are not in the tree.
+// The expert panel
+
+ExpertModeView *CreateStyleViewController::expertModeCustomView()
+{
+    if (!m_expertModeCustomView) {
+        m_expertModeCustomView = ExpertModeView::build(m_view->expertModeContainerView, this, this,
+            aiArtGeneratorVM->currentAIStyle, aiArtGeneratorVM->stabilityAIData);
+        m_expertModeCustomView->modifierDelegate = this;
+    }
+    return m_expertModeCustomView;
+}
+
+ExpertModeView *CreateStyleViewController::existingExpertModeView() const
+{
+    return m_expertModeCustomView;
+}
 
 int CreateStyleViewController::showExpertPanel()
 {
-    return CreateStyleView::collapsedExpertHeight;
+    ExpertModeView *panel = expertModeCustomView();
+    panel->currentPromptText = aiArtGeneratorVM->promptForHistory();
+    panel->setShouldHide(false);
+    const QMargins margins = m_view->expertModeContainerView->contentsMargins();
+    return panel->height() + margins.top() + margins.bottom();
 }
 
-void CreateStyleViewController::discardExpertPanel() { }
+void CreateStyleViewController::discardExpertPanel()
+{
+    if (!m_expertModeCustomView)
+        return;
+    // The next panel starts from the parameters in force when it is built.
+    ExpertModeView *panel = m_expertModeCustomView;
+    m_expertModeCustomView.clear();
+    panel->hide();
+    panel->deleteLater();
+}
 
 void CreateStyleViewController::handPromptToExpertPanel(const QString &text)
 {
-    Q_UNUSED(text);
+    if (m_expertModeCustomView)
+        m_expertModeCustomView->currentPromptText = text;
 }
 
 void CreateStyleViewController::showStyleOnExpertPanel(const StyleDataModel &style)
 {
-    Q_UNUSED(style);
+    // Built now when missing, so that expert mode turned on later shows the chosen style; it stays
+    // invisible while expert mode is off.
+    expertModeCustomView()->setCurrentAIStyle(style);
 }
 
-void CreateStyleViewController::presentWelcomeTour() { }
-
-void CreateStyleViewController::presentCustomAspectSheet() { }
-
-void CreateStyleViewController::presentResult(const CutOutModel &reply)
+void CreateStyleViewController::presentCustomAspectSheet()
 {
-    Q_UNUSED(reply);
+    const StabilityAiData &data = aiArtGeneratorVM->stabilityAIData;
+    CustomAspectRatioView::present(this, this, QSizeF(data.width, data.height));
 }
 
-void CreateStyleViewController::promptHistoryAction() { }
-void CreateStyleViewController::settingButtonAction() { }
-void CreateStyleViewController::showEnhanceViewAction()
+// ---------------------------------------------------------------------------------------------
+// Number of images
+
+NumberOfImagesPopUpViewController *CreateStyleViewController::numberOfImagesPopUpVC()
 {
-    endEditing();
+    if (!m_numberOfImagesPopUpVC) {
+        // Kept by this screen, so that it survives being dismissed and keeps its current entry.
+        auto *picker = new NumberOfImagesPopUpViewController(this);
+        picker->delegate = this;
+        picker->setModalPresentationStyle(ModalPresentationStyle::Popover);
+        picker->setPreferredContentSize(NumberOfImagesPopUpViewController::contentSize);
+        // Taken once: the picker keeps its own current entry from then on.
+        picker->currentNumberOfOutputImages
+            = numberOfOutputImagesFor(aiArtGeneratorVM->stabilityAIData.numberOfImages);
+        m_numberOfImagesPopUpVC = picker;
+    }
+    return m_numberOfImagesPopUpVC;
 }
-void CreateStyleViewController::showStyleAction() { }
 
 void CreateStyleViewController::didOptionImageCountSelectionViewPopUp(QAbstractButton *sender)
 {
-    Q_UNUSED(sender);
+    ViewController *top = Window::topMostViewController();
+    if (!top || !sender)
+        return;
+    NumberOfImagesPopUpViewController *picker = numberOfImagesPopUpVC();
+    if (!picker || picker->presentingViewController())
+        return;
+    // The button sits in a rounded container: the spotlight leaves exactly that container lit.
+    QWidget *container = sender->parentWidget() ? sender->parentWidget() : sender;
+    Spotlight::show(container, container->height() / 2.0, top);
+
+    PopoverPresentationController *popover = picker->popoverPresentationController();
+    popover->setSourceView(sender);
+    popover->setSourceRect(QRect());
+    popover->setPermittedArrowDirections(PopoverPresentationController::ArrowDown);
+    popover->setDelegate(this);
+    top->present(picker, true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Result and ideas
+
+void CreateStyleViewController::presentResult(const CutOutModel &reply)
+{
+    auto *result = AppStoryboard(AppStoryboard::main).instantiate<SaveShareMediaViewController>();
+    if (!result)
+        return;
+    result->saveShareMediaVM.stabilityResponseModel = reply;
+    result->savedDelegate = this;
+    result->saveShareMediaVM.stabilityAIData = aiArtGeneratorVM->stabilityAIData;
+    result->saveShareMediaVM.currentAIStyle = aiArtGeneratorVM->currentAIStyle;
+    auto *navigation = new NavigationController(result);
+    navigation->setNavigationBarHidden(true);
+    navigation->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
+    present(navigation, true);
 }
 
 void CreateStyleViewController::didSelectIdea(int index)
 {
-    Q_UNUSED(index);
+    const QList<PromptStabilityData> &ideas = aiArtGeneratorVM->promtIdeasData();
+    if (index < 0 || index >= ideas.size())
+        return;
+    auto *sheet = AppStoryboard(AppStoryboard::exportMode).instantiate<TryTheseIdeasViewController>();
+    if (!sheet)
+        return;
+    sheet->promptStabilityData = ideas.at(index);
+    sheet->delegate = this;
+    sheet->setModalPresentationStyle(ModalPresentationStyle::OverCurrentContext);
+    present(sheet, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Library screens
+
+// The welcome tour is not part of the package yet.
+void CreateStyleViewController::presentWelcomeTour() { }
+
+void CreateStyleViewController::promptHistoryAction()
+{
+    auto *history = AppStoryboard(AppStoryboard::main).instantiate<PromptHistoryViewController>();
+    if (!history)
+        return;
+    history->delegate = static_cast<PromptHistoryDelegate *>(this);
+    history->setModalPresentationStyle(ModalPresentationStyle::OverCurrentContext);
+    present(history, false);
+}
+
+void CreateStyleViewController::settingButtonAction()
+{
+    NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    auto *projects = AppStoryboard(AppStoryboard::profile).instantiate<MyProjectsViewController>();
+    if (!projects)
+        return;
+    navigation->pushViewController(projects, true);
+}
+
+void CreateStyleViewController::showEnhanceViewAction()
+{
+    endEditing();
+    auto *modifiers = AppStoryboard(AppStoryboard::exportMode).instantiate<ModifiersListViewController>();
+    if (!modifiers)
+        return;
+    const QString prompt = aiArtGeneratorVM->promptForHistory();
+    if (!prompt.isEmpty())
+        modifiers->modifiersArray.append(prompt);
+    modifiers->delegate = static_cast<ModifierListDelegate *>(this);
+    modifiers->setModalPresentationStyle(ModalPresentationStyle::OverCurrentContext);
+    ViewController *presenter = navigationController();
+    (presenter ? presenter : this)->present(modifiers, true);
+}
+
+void CreateStyleViewController::showStyleAction()
+{
+    auto *styles = AppStoryboard(AppStoryboard::exportMode).instantiate<PromptStyleListViewController>();
+    if (!styles)
+        return;
+    styles->aiStyleArr = aiArtGeneratorVM->styleDataModel();
+    styles->currentAIStyle = aiArtGeneratorVM->currentAIStyle.value_or(StyleDataModel::noneStyle());
+    styles->delegate = static_cast<ModifierListDelegate *>(this);
+    styles->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
+    present(styles, true);
 }

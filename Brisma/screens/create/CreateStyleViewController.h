@@ -12,6 +12,8 @@
 #include "screens/create/ExpertModeViewDelegate.h"
 #include "screens/create/NumberOfImageCountDelegate.h"
 #include "screens/create/PopUpDataDelegate.h"
+#include "screens/library/ModifierListDelegate.h"
+#include "screens/library/PromptHistoryDelegate.h"
 #include "screens/library/SavedInMyProject.h"
 #include "screens/library/SuggestedStyleDelegate.h"
 #include "shell/AppColor.h"
@@ -23,6 +25,8 @@ class AIArtGeneratorViewModel;
 class CreateStyleView;
 class CreateWithImagesView;
 class CustomSwitch;
+class ExpertModeView;
+class NumberOfImagesPopUpViewController;
 class QVariantAnimation;
 
 // The create screen, also the home screen: the user writes a prompt, picks a style, modifiers,
@@ -41,6 +45,8 @@ class CreateStyleViewController : public ViewController,
                                   public NumberOfImageCountDelegate,
                                   public SavedInMyProject,
                                   public SuggestedStyleDelegate,
+                                  public ModifierListDelegate,
+                                  public PromptHistoryDelegate,
                                   public AdaptivePresentationControllerDelegate
 {
     Q_OBJECT
@@ -66,9 +72,16 @@ public:
     CreateStyleView *contentView() const { return m_view; }
 
     // Replaces the prompt text and everything that depends on it (history, modifiers, random).
-    void applyPromptText(const QString &text);
+    void applyPromptText(const QString &text) override;
     // A style chosen in the style list.
-    void didSelectStyle(const StyleDataModel &style);
+    void didSelectStyle(const StyleDataModel &style) override;
+
+    // The expert panel, built the first time it is asked for (expert mode on, or a style chosen
+    // from the style list); discarded when expert mode is turned off.
+    ExpertModeView *expertModeCustomView();
+    ExpertModeView *existingExpertModeView() const;
+    // The number-of-images picker, made the first time a create bar opens it.
+    NumberOfImagesPopUpViewController *numberOfImagesPopUpVC();
 
     // Actions
     void promptHistoryAction();
@@ -80,6 +93,8 @@ public:
     void randomPromtAction();
     void showAdvancedswitchAction();
     void createStyleAction();
+    // A tap on the idea tile at index: the ideas sheet opens over this screen.
+    void didSelectIdea(int index);
 
     // CreateWithImageDelegate
     void didOptionImageCountSelectionViewPopUp(QAbstractButton *sender) override;
@@ -143,7 +158,6 @@ private:
     void configureIdeaCell(class SuggestedStyleCollectionCell *cell, int index) const;
     double ideaHeight(int index, double columnWidth) const;
     void didSelectStripItem(int index);
-    void didSelectIdea(int index);
     void updateIdeasHeight();
     void applyStyleButtonLook(const StyleDataModel &style);
     int stripIndexForPrompt(const QString &prompt) const;
@@ -182,6 +196,8 @@ private:
     QPointer<QVariantAnimation> m_promptAnimation;
     QPointer<QVariantAnimation> m_scrollAnimation;
     QPointer<QVariantAnimation> m_expertAnimation;
+    QPointer<ExpertModeView> m_expertModeCustomView;
+    QPointer<NumberOfImagesPopUpViewController> m_numberOfImagesPopUpVC;
 };
 
 BRISMA_STORYBOARD_SCREEN(main, CreateStyleViewController)

@@ -7,6 +7,8 @@
 #include "platform/PlatformServices.h"
 #include "platform/PreferencesStore.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PopoverPresentationController.h"
+#include "platform/ui/PresentationContainer.h"
 #include "platform/ui/ScriptedAlertPresenter.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
@@ -14,10 +16,29 @@
 #include "screens/create/CreateStyleView.h"
 #include "screens/create/CreateStyleViewController.h"
 #include "screens/create/CreateWithImagesView.h"
+#include "screens/create/CustomAspectRatioView.h"
+#include "screens/create/ExpertModeView.h"
+#include "screens/create/IdeasGridView.h"
+#include "screens/create/ImageNumberColleactionCell.h"
+#include "screens/create/NumberOfImagesPopUpViewController.h"
+#include "screens/create/PopUpListRow.h"
+#include "screens/create/PopUpListViewController.h"
 #include "screens/create/PromptFieldRules.h"
 #include "screens/create/PromptTextView.h"
+#include "screens/create/SliderDriver.h"
 #include "screens/create/StyleStripView.h"
+#include "screens/create/SuggestedStyleCollectionCell.h"
+#include "screens/library/ImageStripView.h"
+#include "screens/library/ModifiersListViewController.h"
+#include "screens/library/MyProjectsViewController.h"
+#include "screens/library/PromptHistoryViewController.h"
+#include "screens/library/PromptStyleListViewController.h"
+#include "screens/library/SaveShareMediaViewController.h"
+#include "screens/library/TryTheseIdeasViewController.h"
 #include "shell/CustomSwitch.h"
+#include "shell/Spotlight.h"
+#include "shell/ViewTag.h"
+#include "store/DBManager.h"
 #include "store/Helper.h"
 #include "store/LocalDataManager.h"
 #include "store/PreferenceKeys.h"
@@ -27,9 +48,11 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -101,10 +124,21 @@ private slots:
     void noneFromTheStyleListRewritesThePromptOnlyInExpertMode_data();
     void noneFromTheStyleListRewritesThePromptOnlyInExpertMode();
     void savedResultShowsTheToastOnce();
+    void expertChoicesReachTheRequest();
+    void styleFromTheListBuildsTheHiddenPanelWithIt();
+    void numberPickerOpensOnTheStoredCountInAnEditScreen();
+    void createInNewModeOpensTheResultScreen();
+    void ideaTileOpensTheSheetAndUsePromptFillsThePrompt();
+    void libraryScreensOpenAsTheirButtonsSay_data();
+    void libraryScreensOpenAsTheirButtonsSay();
+    void pickersHandTheirChoiceBack();
+    void expertPanelToolsReachTheCreateScreen();
 
 private:
     CreateStyleViewController *showRootScreen();
     CreateStyleViewController *presentEditScreen(const StabilityAiData &data, EditResultReceiver *receiver);
+    void turnExpertModeOn(CreateStyleViewController *screen);
+    std::optional<ReceivedRequest> generationRequest() const;
     void runMainQueue() { m_queue->runDue(); }
 
     std::unique_ptr<QTemporaryDir> m_dataDir;
@@ -133,12 +167,15 @@ void tst_CreateStyleViewController::init()
     PlatformServices::setAlerts(m_alerts);
     ViewAnimation::setAnimationsEnabled(false);
     Helper::shared().imageCreationCountPerAppSession = 0;
+    DBManager::shared().configureLocalDB();
+    QVERIFY(DBManager::shared().localDB());
 }
 
 void tst_CreateStyleViewController::cleanup()
 {
     m_window.reset();
     runMainQueue();
+    DBManager::shared().closeLocalDB();
     MainQueue::setShared(nullptr);
     PlatformServices::setAlerts(nullptr);
     PreferencesStore::setStandard(nullptr);
@@ -446,6 +483,376 @@ void tst_CreateStyleViewController::savedResultShowsTheToastOnce()
     QTRY_COMPARE(toasts(), 0);
     coverAndUncover();
     QCOMPARE(toasts(), 0);
+}
+
+void tst_CreateStyleViewController::turnExpertModeOn(CreateStyleViewController *screen)
+{
+    QSignalSpy switched(screen->exportModeCustomSwitch, &CustomSwitch::valueChanged);
+    QTest::mouseClick(screen->exportModeCustomSwitch, Qt::LeftButton);
+    QTRY_COMPARE(switched.count(), 1);
+    runMainQueue();
+}
+
+std::optional<ReceivedRequest> tst_CreateStyleViewController::generationRequest() const
+{
+    for (const ReceivedRequest &request : m_server->received()) {
+        if (request.path == QStringLiteral("/generate/v2/prompt"))
+            return request;
+    }
+    return std::nullopt;
+}
+
+void tst_CreateStyleViewController::expertChoicesReachTheRequest()
+{
+    CreateStyleViewController *screen = showRootScreen();
+    screen->applyPromptText(QStringLiteral("a glass city"));
+    turnExpertModeOn(screen);
+    ExpertModeView *panel = screen->existingExpertModeView();
+    QVERIFY(panel);
+    QVERIFY(panel->isVisible());
+    QCOMPARE(panel->currentPromptText, screen->aiArtGeneratorVM->promptForHistory());
+    QCOMPARE(screen->findChild<QWidget *>(QStringLiteral("expertModeContainerView"))->height(),
+        ExpertModeView::fullHeight);
+
+    // Engine: the list pop-up opens under a spotlight; the tapped row is the engine in force.
+    QTest::mouseClick(panel->stableEngineButton, Qt::LeftButton);
+    runMainQueue();
+    PopUpListViewController *engines = panel->stableEngineListVC;
+    QVERIFY(engines);
+    QCOMPARE(engines->presentingViewController(), screen);
+    const AIArtDataModel::AIStabileEngine engine = AIArtDataModel::AIStabileEngine::diffusion_768_v2_1;
+    QTest::mouseClick(engines->listRows().at(int(engines->popUpDataVM.stabilityEngineList.indexOf(engine))),
+        Qt::LeftButton);
+    runMainQueue();
+    QVERIFY(!screen->presentedViewController());
+    QVERIFY2(
+        !ViewTag::firstChildWithTag(screen, Spotlight::overlayTag), "the spotlight goes with the pop-up");
+
+    // Sampler: its switch off, then k_euler from its list.
+    QTest::mouseClick(panel->sampleEngineCustomSwitch, Qt::LeftButton);
+    QTRY_VERIFY(panel->samplingEngineButton->isEnabled());
+    QTest::mouseClick(panel->samplingEngineButton, Qt::LeftButton);
+    runMainQueue();
+    PopUpListViewController *samplers = panel->samplerEngineListVC;
+    QVERIFY(samplers && samplers->presentingViewController());
+    const AIArtDataModel::SamplerEngine sampler = AIArtDataModel::SamplerEngine::k_euler;
+    QTest::mouseClick(samplers->listRows().at(int(samplers->popUpDataVM.samplerEngineLists.indexOf(sampler))),
+        Qt::LeftButton);
+    runMainQueue();
+
+    // Steps and guidance: dragged on their slider pop-ups, then closed.
+    const auto drag
+        = [this, panel, screen](QPushButton *row, QPointer<PopUpListViewController> &slot, double to) {
+              QTest::mouseClick(row, Qt::LeftButton);
+              runMainQueue();
+              QVERIFY(slot && slot->presentingViewController() == screen);
+              SliderDriver finger(slot->expertModelSlider);
+              finger.press(to - 3);
+              finger.move(to);
+              finger.release(to);
+              QTest::mouseClick(slot->sliderPopUpCancelButton, Qt::LeftButton);
+              runMainQueue();
+              QVERIFY(!screen->presentedViewController());
+          };
+    drag(panel->stepsButton, panel->stepsPopUpVC, 80);
+    drag(panel->cgfScaleButton, panel->cfgScalePopUpVC, 12);
+
+    // Size: the custom sheet, width to step 2 and height to step 6.
+    QTest::mouseClick(panel->ratioCustomButton, Qt::LeftButton);
+    auto *sheet = screen->findChild<CustomAspectRatioView *>(QStringLiteral("CustomAspectRatioView"));
+    QVERIFY(sheet);
+    QCOMPARE(sheet->currentSize(), QSize(512, 512));
+    SliderDriver width(sheet->widthValueSlider);
+    width.press(2);
+    width.release(2);
+    SliderDriver height(sheet->heightValueSlider);
+    height.press(6);
+    height.release(6);
+    QTest::mouseClick(sheet->doneButton, Qt::LeftButton);
+    runMainQueue();
+
+    // Seed: its switch off and a number typed.
+    QTest::mouseClick(panel->seedCustomSwitch, Qt::LeftButton);
+    QTRY_VERIFY(panel->seedNumberTextField->isEnabled());
+    QTest::keyClicks(panel->seedNumberTextField, QStringLiteral("98765"));
+
+    // Number of images from the bar's picker.
+    CreateWithImagesView *bar = screen->createWithImagesView();
+    QTest::mouseClick(bar->imagesButton, Qt::LeftButton);
+    runMainQueue();
+    NumberOfImagesPopUpViewController *picker = screen->numberOfImagesPopUpVC();
+    QCOMPARE(picker->presentingViewController(), screen);
+    QTest::mouseClick(picker->cells().at(2), Qt::LeftButton);
+    QCOMPARE(picker->presentingViewController(), screen); // the picker stays open
+    QCOMPARE(bar->imagesButton->text(), QStringLiteral("4 images"));
+    QTest::mouseClick(picker->closeButton, Qt::LeftButton);
+    runMainQueue();
+    QVERIFY(!screen->presentedViewController());
+
+    m_server->enqueue(QStringLiteral("/generate/v2/prompt"), ScriptedReply::json(generationReply));
+    QTest::mouseClick(bar->createButton, Qt::LeftButton);
+    QTRY_VERIFY((runMainQueue(), generationRequest().has_value()));
+    const ReceivedRequest request = *generationRequest();
+    const auto field = [&request](const char *name) {
+        const auto part = request.part(QString::fromLatin1(name));
+        return part ? part->content : QByteArray("<missing>");
+    };
+    QCOMPARE(field("engine"), engine.serviceId().toUtf8());
+    QCOMPARE(field("sampler"), QByteArray("k_euler"));
+    QCOMPARE(field("steps"), QByteArray("80"));
+    QCOMPARE(field("cfg_scale"), QByteArray("12"));
+    QCOMPARE(field("width"), QByteArray("640"));
+    QCOMPARE(field("height"), QByteArray("896"));
+    QCOMPARE(field("seed"), QByteArray("98765"));
+    QCOMPARE(field("samples"), QByteArray("4"));
+}
+
+void tst_CreateStyleViewController::styleFromTheListBuildsTheHiddenPanelWithIt()
+{
+    CreateStyleViewController *screen = showRootScreen();
+    const StyleDataModel oil {
+        QStringLiteral("http://127.0.0.1:9/oil.png"), QStringLiteral("Oil"), QStringLiteral("oil painting")};
+
+    screen->didSelectStyle(oil);
+    ExpertModeView *panel = screen->existingExpertModeView();
+    QVERIFY(panel);
+    QVERIFY2(!panel->isVisible(), "the panel stays out of sight while expert mode is off");
+    QCOMPARE(screen->findChild<QWidget *>(QStringLiteral("expertModeContainerView"))->height(),
+        CreateStyleView::collapsedExpertHeight);
+
+    turnExpertModeOn(screen);
+    QCOMPARE(screen->existingExpertModeView(), panel);
+    QVERIFY(panel->isVisible());
+    QCOMPARE(panel->promptStyleButton->text(), QStringLiteral("Oil"));
+
+    QSignalSpy switched(screen->exportModeCustomSwitch, &CustomSwitch::valueChanged);
+    QTest::mouseClick(screen->exportModeCustomSwitch, Qt::LeftButton);
+    QTRY_COMPARE(switched.count(), 1);
+    QVERIFY(!screen->existingExpertModeView());
+}
+
+void tst_CreateStyleViewController::numberPickerOpensOnTheStoredCountInAnEditScreen()
+{
+    StabilityAiData data;
+    data.prompt = QStringLiteral("a red fox");
+    data.numberOfImages = 8;
+    EditResultReceiver receiver;
+    CreateStyleViewController *editor = presentEditScreen(data, &receiver);
+    QCOMPARE(editor->createViewAsInputAccessoryView->numberOfImagesAccessoryButton->text(),
+        QStringLiteral("8 images"));
+
+    QTest::mouseClick(editor->createWithImagesView()->imagesButton, Qt::LeftButton);
+    runMainQueue();
+
+    NumberOfImagesPopUpViewController *picker = editor->numberOfImagesPopUpVC();
+    QCOMPARE(picker->presentingViewController(), editor);
+    QCOMPARE(picker->currentNumberOfOutputImages, NumberOfOutputImages::eight);
+    QVERIFY(picker->isVisible());
+    QCOMPARE(
+        picker->popoverPresentationController()->sourceView(), editor->createWithImagesView()->imagesButton);
+    QVERIFY(ViewTag::firstChildWithTag(editor, Spotlight::overlayTag));
+
+    // A tap outside closes the picker through the popover and takes the spotlight with it.
+    QWidget *layer = picker;
+    while (layer && !qobject_cast<PresentationContainer *>(layer))
+        layer = layer->parentWidget();
+    QVERIFY(layer);
+    QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(5, 5));
+    QTRY_VERIFY((runMainQueue(), !editor->presentedViewController()));
+    QVERIFY(!ViewTag::firstChildWithTag(editor, Spotlight::overlayTag));
+}
+
+void tst_CreateStyleViewController::createInNewModeOpensTheResultScreen()
+{
+    CreateStyleViewController *screen = showRootScreen();
+    screen->applyPromptText(QStringLiteral("a paper lantern"));
+    m_server->enqueue(QStringLiteral("/generate/v2/prompt"), ScriptedReply::json(generationReply));
+
+    QTest::mouseClick(screen->createWithImagesView()->createButton, Qt::LeftButton);
+    QTRY_VERIFY((runMainQueue(), screen->presentedViewController() != nullptr));
+
+    auto *navigation = qobject_cast<NavigationController *>(screen->presentedViewController());
+    QVERIFY(navigation);
+    QVERIFY(navigation->isNavigationBarHidden());
+    QCOMPARE(navigation->modalPresentationStyle(), ViewController::ModalPresentationStyle::FullScreen);
+    auto *result = qobject_cast<SaveShareMediaViewController *>(navigation->topViewController());
+    QVERIFY(result);
+    QVERIFY(result->saveShareMediaVM.stabilityResponseModel.has_value());
+    QCOMPARE(result->saveShareMediaVM.stabilityResponseModel->images->size(), 2);
+    QCOMPARE(result->saveShareMediaVM.stabilityAIData.prompt,
+        std::optional<QString>(QStringLiteral("a paper lantern")));
+    QCOMPARE(result->saveShareMediaVM.currentAIStyle->name, QStringLiteral("None"));
+    QCOMPARE(result->resultImagesCollectionView->numberOfItems(), 2);
+    QCOMPARE(Helper::shared().imageCreationCountPerAppSession, 1);
+
+    // Closing the result screen tells the create screen that the result was stored.
+    QTest::mouseClick(result->backButton, Qt::LeftButton);
+    QTRY_VERIFY((runMainQueue(), !screen->presentedViewController()));
+    QTRY_VERIFY((runMainQueue(), !screen->findChildren<QLabel *>(QStringLiteral("toast")).isEmpty()));
+}
+
+void tst_CreateStyleViewController::ideaTileOpensTheSheetAndUsePromptFillsThePrompt()
+{
+    m_server->enqueue(QStringLiteral("/api/data/ideas"),
+        ScriptedReply::json(R"([{"prompt":"a fox in the snow","imgSrc":"http://127.0.0.1:9/fox.png",)"
+                            R"("width":"512","height":"768","seed":"77","steps":"30","cfgScale":"7"}])"));
+    CreateStyleViewController *screen = showRootScreen();
+    QTRY_COMPARE(screen->aiArtGeneratorVM->promtIdeasData().size(), 1);
+    runMainQueue();
+    m_queue->advance(0.2);
+    auto *grid = screen->findChild<IdeasGridView *>(QStringLiteral("preDefinedIdeasCollectionView"));
+    QVERIFY(grid);
+    QTRY_VERIFY(grid->cellForItem(0));
+
+    QTest::mouseClick(grid->cellForItem(0), Qt::LeftButton);
+    runMainQueue();
+    auto *sheet = qobject_cast<TryTheseIdeasViewController *>(screen->presentedViewController());
+    QVERIFY(sheet);
+    QCOMPARE(sheet->modalPresentationStyle(), ViewController::ModalPresentationStyle::OverCurrentContext);
+    QCOMPARE(sheet->promptStabilityData->propmt, std::optional<QString>(QStringLiteral("a fox in the snow")));
+
+    QTest::mouseClick(sheet->usePromptButton, Qt::LeftButton);
+    QTRY_VERIFY((runMainQueue(), !screen->presentedViewController()));
+    QCOMPARE(screen->findChild<PromptTextView *>(QStringLiteral("prompTextView"))->promptText(),
+        QStringLiteral("a fox in the snow"));
+    QCOMPARE(screen->aiArtGeneratorVM->promtText, QStringLiteral("a fox in the snow"));
+    QVERIFY(screen->isBottomBarShown());
+}
+
+void tst_CreateStyleViewController::libraryScreensOpenAsTheirButtonsSay_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<int>("style");
+    using Style = ViewController::ModalPresentationStyle;
+    QTest::newRow("history: over the create screen")
+        << "promptHistoryButton"
+        << "PromptHistoryViewController" << int(Style::OverCurrentContext);
+    QTest::newRow("modifiers: over the create screen, by the navigation stack")
+        << "enhanceButton"
+        << "ModifiersListViewController" << int(Style::OverCurrentContext);
+    QTest::newRow("styles: full screen") << "styleButton"
+                                         << "PromptStyleListViewController" << int(Style::FullScreen);
+    QTest::newRow("projects: pushed") << "settingButton"
+                                      << "MyProjectsViewController" << -1;
+}
+
+void tst_CreateStyleViewController::libraryScreensOpenAsTheirButtonsSay()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, screen);
+    QFETCH(int, style);
+    CreateStyleViewController *create = showRootScreen();
+    QTRY_COMPARE(create->aiArtGeneratorVM->styleDataModel().size(), 3);
+    runMainQueue();
+    create->applyPromptText(QStringLiteral("a harbour at night"));
+
+    QTest::mouseClick(create->findChild<QPushButton *>(button), Qt::LeftButton);
+    runMainQueue();
+
+    NavigationController *navigation = create->navigationController();
+    ViewController *opened = style < 0
+        ? navigation->topViewController()
+        : (navigation->presentedViewController() ? navigation->presentedViewController()
+                                                 : create->presentedViewController());
+    QVERIFY(opened);
+    QCOMPARE(QString::fromLatin1(opened->metaObject()->className()), screen);
+    if (style >= 0)
+        QCOMPARE(int(opened->modalPresentationStyle()), style);
+    if (auto *history = qobject_cast<PromptHistoryViewController *>(opened))
+        QCOMPARE(history->delegate.get(), static_cast<PromptHistoryDelegate *>(create));
+    if (auto *modifiers = qobject_cast<ModifiersListViewController *>(opened)) {
+        QCOMPARE(modifiers->delegate.get(), static_cast<ModifierListDelegate *>(create));
+        QCOMPARE(modifiers->modifiersArray, QStringList {QStringLiteral("a harbour at night")});
+    }
+    if (auto *styles = qobject_cast<PromptStyleListViewController *>(opened)) {
+        QCOMPARE(styles->delegate.get(), static_cast<ModifierListDelegate *>(create));
+        QCOMPARE(styles->aiStyleArr.size(), 3);
+        QCOMPARE(styles->currentAIStyle->name, QStringLiteral("None"));
+    }
+}
+
+void tst_CreateStyleViewController::pickersHandTheirChoiceBack()
+{
+    CreateStyleViewController *create = showRootScreen();
+    QTRY_COMPARE(create->aiArtGeneratorVM->styleDataModel().size(), 3);
+    runMainQueue();
+    create->applyPromptText(QStringLiteral("a harbour at night"));
+
+    // The style list: the choice confirmed becomes the create screen's style.
+    create->showStyleAction();
+    runMainQueue();
+    auto *styles = qobject_cast<PromptStyleListViewController *>(create->presentedViewController());
+    QVERIFY(styles);
+    styles->currentAIStyle = styles->aiStyleArr.at(2);
+    styles->selectPromptAction();
+    QTRY_VERIFY((runMainQueue(), !create->presentedViewController()));
+    QCOMPARE(create->aiArtGeneratorVM->currentAIStyle->name, QStringLiteral("Anime"));
+    QVERIFY(create->contentView()->isStyleButtonHighlighted());
+
+    // The modifiers list: applied, its preview becomes the prompt.
+    create->showEnhanceViewAction();
+    runMainQueue();
+    NavigationController *navigation = create->navigationController();
+    auto *modifiers = qobject_cast<ModifiersListViewController *>(navigation->presentedViewController());
+    QVERIFY(modifiers);
+    QCOMPARE(modifiers->previewText(), QStringLiteral("a harbour at night"));
+    modifiers->modifiersArray.append(QStringLiteral("golden hour"));
+    modifiers->promptTextView->setPlainText(QStringLiteral("a harbour at night, golden hour"));
+    modifiers->applyModifiersAction();
+    QTRY_VERIFY((runMainQueue(), !navigation->presentedViewController()));
+    QCOMPARE(create->aiArtGeneratorVM->promtText, QStringLiteral("a harbour at night, golden hour"));
+
+    // The history sheet: a tapped prompt fills the field.
+    LocalDataManager::shared().savePromptToHistory(QStringLiteral("a quiet forest"));
+    QTest::mouseClick(
+        create->findChild<QPushButton *>(QStringLiteral("promptHistoryButton")), Qt::LeftButton);
+    runMainQueue();
+    auto *history = qobject_cast<PromptHistoryViewController *>(create->presentedViewController());
+    QVERIFY(history);
+    history->didSelectRowAt(history->promptListTableView, IndexPath(0, 0));
+    QTRY_VERIFY((runMainQueue(), m_queue->advance(1.0), !create->presentedViewController()));
+    QCOMPARE(create->findChild<PromptTextView *>(QStringLiteral("prompTextView"))->promptText(),
+        QStringLiteral("a quiet forest"));
+}
+
+void tst_CreateStyleViewController::expertPanelToolsReachTheCreateScreen()
+{
+    CreateStyleViewController *create = showRootScreen();
+    QTRY_COMPARE(create->aiArtGeneratorVM->styleDataModel().size(), 3);
+    runMainQueue();
+    create->applyPromptText(QStringLiteral("a harbour at night"));
+    turnExpertModeOn(create);
+    ExpertModeView *panel = create->existingExpertModeView();
+
+    // Style row: the list opens full screen and hands its choice to the create screen.
+    QTest::mouseClick(panel->promptStyleButton, Qt::LeftButton);
+    runMainQueue();
+    auto *styles = qobject_cast<PromptStyleListViewController *>(create->presentedViewController());
+    QVERIFY(styles);
+    QCOMPARE(styles->modalPresentationStyle(), ViewController::ModalPresentationStyle::FullScreen);
+    QCOMPARE(styles->currentAIStyle->name, QStringLiteral("None"));
+    styles->currentAIStyle = create->aiArtGeneratorVM->styleDataModel().at(1);
+    styles->selectPromptAction();
+    QTRY_VERIFY((runMainQueue(), !create->presentedViewController()));
+    QCOMPARE(create->aiArtGeneratorVM->currentAIStyle->name, QStringLiteral("Oil"));
+    QCOMPARE(panel->promptStyleButton->text(), QStringLiteral("Oil"));
+
+    // Modifiers row: the list starts from the panel's prompt text.
+    QTest::mouseClick(panel->listOfPromptButton, Qt::LeftButton);
+    runMainQueue();
+    auto *modifiers = qobject_cast<ModifiersListViewController *>(create->presentedViewController());
+    QVERIFY(modifiers);
+    QCOMPARE(modifiers->modifiersArray, QStringList {panel->currentPromptText});
+    QCOMPARE(modifiers->delegate.get(), static_cast<ModifierListDelegate *>(create));
+    modifiers->cancelModifiersAction();
+    QTRY_VERIFY((runMainQueue(), !create->presentedViewController()));
+
+    // Random row: an entry of the shared list becomes the prompt.
+    RandomPromptList::replace({QStringLiteral("a paper boat on a puddle")});
+    QTest::mouseClick(panel->randomPromptButton, Qt::LeftButton);
+    QCOMPARE(create->aiArtGeneratorVM->promtText, QStringLiteral("a paper boat on a puddle"));
+    QCOMPARE(panel->currentPromptText, QStringLiteral("a paper boat on a puddle"));
 }
 
 QTEST_MAIN(tst_CreateStyleViewController)
