@@ -24,15 +24,15 @@ void VideoPlayerView::discardPlayer()
 {
     if (!m_player)
         return;
+    // The decoder runs on threads of its own and writes into the sink until the player is gone:
+    // detach the sink and tear the player down here, before the surface that owns the sink goes.
     m_player->disconnect(this);
+    m_player->setVideoSink(nullptr);
     m_player->stop();
-    m_player->setVideoOutput(nullptr);
-    m_player->deleteLater();
+    delete m_player;
     m_player = nullptr;
-    if (m_audio) {
-        m_audio->deleteLater();
-        m_audio = nullptr;
-    }
+    delete m_audio;
+    m_audio = nullptr;
 }
 
 bool VideoPlayerView::play(const QString &path)

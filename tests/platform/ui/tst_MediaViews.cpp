@@ -19,6 +19,7 @@ private Q_SLOTS:
     void documentViewIsEmptyForAMissingOrBrokenFile();
     void videoPlaysToItsEndAndSaysSo();
     void aMissingVideoShowsNothing();
+    void destroyingAPlayingViewIsSafe();
     void aspectFitAndFill_data();
     void aspectFitAndFill();
     void animationImagesLoopInTurn();
@@ -83,6 +84,31 @@ void TestMediaViews::videoPlaysToItsEndAndSaysSo()
     // Playing again discards the old player: only the new one's end is reported.
     QVERIFY(player.play(QStringLiteral(BRISMA_TEST_DATA_DIR "/ui/short-clip.mp4")));
     QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 2, 15000);
+}
+
+// A screen with a video can go away at any moment of the playback (the welcome tour closing):
+// the decoder must not go on writing into a layer that is gone.
+void TestMediaViews::destroyingAPlayingViewIsSafe()
+{
+    const QString clip = QStringLiteral(BRISMA_TEST_DATA_DIR "/ui/short-clip.mp4");
+    for (int round = 0; round < 3; ++round) {
+        auto *holder = new QWidget;
+        holder->resize(390, 844);
+        auto *player = new VideoPlayerView(holder);
+        player->setMuted(true);
+        player->resize(holder->size());
+        holder->show();
+        QSignalSpy failed(player, &VideoPlayerView::playbackFailed);
+        QVERIFY(player->play(clip));
+        QTRY_VERIFY_WITH_TIMEOUT(player->hasFrame() || !failed.isEmpty(), 15000);
+        if (!failed.isEmpty()) {
+            delete holder;
+            QSKIP("This machine cannot decode the clip");
+        }
+        delete holder;
+        // Whatever the decoder still had under way is handled while the next view is made.
+        QCoreApplication::processEvents();
+    }
 }
 
 void TestMediaViews::aMissingVideoShowsNothing()
