@@ -71,8 +71,13 @@ void VideoPlayerView::pause()
 
 void VideoPlayerView::stop()
 {
-    if (m_player)
-        m_player->stop();
+    // A pause does what a stop does here (nothing more is shown or heard) without the player's
+    // synchronous stop, which waits up to a second on the main thread while the video is still
+    // starting (the screen closing, or the application quitting, right after it appeared).
+    if (m_player) {
+        m_player->pause();
+        m_player->setPosition(0);
+    }
 }
 
 void VideoPlayerView::seekToStart()
