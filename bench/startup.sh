@@ -14,31 +14,47 @@ cmake --build build-bench --target brisma >/dev/null
 cmake -S bench/floor -B build-bench/startup-floor -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-bench/startup-floor >/dev/null
 
-data="$(mktemp -d)"
-trap 'rm -rf "$data"' EXIT
-
-QT_QPA_PLATFORM=offscreen BRISMA_EXIT_AFTER_FIRST_FRAME=1 BRISMA_DATA_DIR="$data" \
+QT_QPA_PLATFORM=offscreen BRISMA_EXIT_AFTER_FIRST_FRAME=1 \
 python3 - "$runs" "$root/build-bench/Brisma/brisma" "$root/build-bench/startup-floor/startup_floor" <<'PY'
-import statistics, subprocess, sys, time
+import os, plistlib, shutil, statistics, subprocess, sys, tempfile, time
 
 runs, app, floor = int(sys.argv[1]), sys.argv[2], sys.argv[3]
 
-def once(program):
+def once(program, data=None):
+    env = dict(os.environ)
+    if data:
+        env["BRISMA_DATA_DIR"] = data
     start = time.perf_counter()
-    subprocess.run([program], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+    subprocess.run([program], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60, env=env)
     return (time.perf_counter() - start) * 1000.0
 
-for program in (app, floor):  # warm the page cache: the figures are for a cold process, not a cold disk
-    once(program)
-times = {app: [], floor: []}
-for _ in range(runs):
-    for program in (app, floor):
-        times[program].append(once(program))
+# A returning user: the welcome tour was finished on an earlier launch.
+returning = tempfile.mkdtemp()
+with open(os.path.join(returning, "Preferences.plist"), "wb") as f:
+    plistlib.dump({"AppTourCompleted": True, "SelectedTheme": 0}, f, fmt=plistlib.FMT_BINARY)
 
-median_app = statistics.median(times[app])
-median_floor = statistics.median(times[floor])
-print(f"runs per program: {runs}")
-print(f"brisma to first frame: median {median_app:.1f} ms (min {min(times[app]):.1f}, max {max(times[app]):.1f})")
-print(f"floor (one Qt window): median {median_floor:.1f} ms (min {min(times[floor]):.1f}, max {max(times[floor]):.1f})")
-print(f"ratio: {median_app / median_floor:.2f}x (target 1.5x or less)")
+def first_launch():
+    data = tempfile.mkdtemp()  # nothing stored yet: the welcome tour opens with its video
+    try:
+        return once(app, data)
+    finally:
+        shutil.rmtree(data, ignore_errors=True)
+
+cases = {"returning user": lambda: once(app, returning), "first launch (welcome tour)": first_launch,
+         "floor (one Qt window)": lambda: once(floor)}
+for run in cases.values():  # warm the page cache: the figures are for a cold process, not a cold disk
+    run()
+times = {name: [] for name in cases}
+for _ in range(runs):
+    for name, run in cases.items():
+        times[name].append(run())
+shutil.rmtree(returning, ignore_errors=True)
+
+floor_median = statistics.median(times["floor (one Qt window)"])
+print(f"runs per case: {runs}; whole process to the first painted frame, offscreen")
+for name, values in times.items():
+    median = statistics.median(values)
+    print(f"{name:30} median {median:7.1f} ms (min {min(values):.1f}, max {max(values):.1f})  "
+          f"{median / floor_median:5.2f}x the floor")
+print("target: 1.5x the floor or less")
 PY
