@@ -358,19 +358,27 @@ void CreateStyleView::applyLook()
     QColor highlighted = blue;
     highlighted.setAlphaF(0.5);
     const QString toolContainer
-        = QStringLiteral("#%1 { background: %2; border-radius: 20px; border: 1px solid %3; }");
+        = QStringLiteral("#%1 { background: %2; border-radius: %4px; border: 1px solid %3; }");
+    // Pills: a radius over half the height would be dropped, leaving square corners.
+    constexpr int toolRadius = 20;
     const QString toolButton = QStringLiteral("QPushButton { color: %1; background: transparent; border: "
                                               "none; font-weight: 600; padding: 0 8px; }");
     styleButtonContainerView->setStyleSheet(
-        toolContainer.arg(styleButtonContainerView->objectName(),
-            m_styleHighlighted ? rgba(highlighted) : QStringLiteral("transparent"),
-            m_styleHighlighted ? rgba(blue) : rgba(gray))
+        toolContainer
+            .arg(styleButtonContainerView->objectName(),
+                m_styleHighlighted ? rgba(highlighted) : QStringLiteral("transparent"),
+                m_styleHighlighted ? rgba(blue) : rgba(gray))
+            .arg(toolRadius)
         + toolButton.arg(rgba(lightGray)));
-    for (QWidget *container :
-        {randomInSimpleModeContainerView, enhanceButtonContainerView, randomContainerView})
+    for (QWidget *container : {randomInSimpleModeContainerView, enhanceButtonContainerView})
         container->setStyleSheet(
             toolContainer.arg(container->objectName(), rgba(toolBackground), rgba(toolBackground))
+                .arg(toolRadius)
             + toolButton.arg(rgba(lightGray)));
+    randomContainerView->setStyleSheet(
+        toolContainer.arg(randomContainerView->objectName(), rgba(toolBackground), rgba(toolBackground))
+            .arg(randomButton->maximumHeight() / 2)
+        + toolButton.arg(rgba(lightGray)));
     for (QPushButton *button : {styleButton, randomInSimpleModeButton, enhanceButton, randomButton})
         button->setFont(fontOf(FontName::myRiadSemiBold, 14));
     styleButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::style, lightGray));
