@@ -39,6 +39,7 @@ class TestViewHelpers : public QObject
 private Q_SLOTS:
     void cleanup() { MainQueue::setShared(nullptr); }
     void spotlightDimsAllButTheTargetAndGoesAway();
+    void spotlightIgnoresAControlOutsideItsContainer();
     void blurShowsWhatLiesBehindItDarkened();
     void addingABlurBackgroundReplacesTheOldOne();
     void borderStaysAboveLaterChildren();
@@ -73,6 +74,17 @@ void TestViewHelpers::spotlightDimsAllButTheTargetAndGoesAway()
     Spotlight::remove(&container);
     QCOMPARE(ViewTag::firstChildWithTag(&container, Spotlight::overlayTag), nullptr);
     QTRY_VERIFY(!watched);
+}
+
+// A control under another screen is no child of the screen on top: nothing is lit, nothing breaks.
+void TestViewHelpers::spotlightIgnoresAControlOutsideItsContainer()
+{
+    QWidget screenBelow;
+    auto *control = new QWidget(&screenBelow);
+    control->setGeometry(10, 10, 40, 20);
+    QWidget screenOnTop;
+    QCOMPARE(Spotlight::show(control, 8.0, &screenOnTop), nullptr);
+    QCOMPARE(ViewTag::firstChildWithTag(&screenOnTop, Spotlight::overlayTag), nullptr);
 }
 
 void TestViewHelpers::blurShowsWhatLiesBehindItDarkened()

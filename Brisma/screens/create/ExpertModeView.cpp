@@ -635,6 +635,9 @@ void ExpertModeView::openPopUp(PopUpListType type, FrostedContainerView *contain
     PopUpListViewController *controller = popUp(type);
     if (controller->presentingViewController())
         return;
+    // A panel under another screen (a tour or a sheet still on top) has nothing to anchor to.
+    if (!top->isAncestorOf(container))
+        return;
     Spotlight::show(container, 0.0, top);
     container->setBackgroundColor(AppColor::color(AppColor::startImageBorderColor, this));
     presentPopover(controller, top, anchor);
@@ -837,6 +840,9 @@ void ExpertModeView::selectInputImageAction(QAbstractButton *sender)
         return;
     PopUpListViewController *actions = popUp(PopUpListType::imageSelection);
     if (actions->presentingViewController())
+        return;
+    // A panel under another screen (a tour or a sheet still on top) has nothing to anchor to.
+    if (!top->isAncestorOf(imputImageContainerView))
         return;
     Spotlight::show(imputImageContainerView, 0.0, top);
     presentPopover(actions, top, sender);

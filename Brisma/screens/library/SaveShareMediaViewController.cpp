@@ -22,7 +22,6 @@
 #include "store/Helper.h"
 
 #include <QEvent>
-
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -379,17 +378,25 @@ void SaveShareMediaViewController::applyColours()
     promptTextLabel->setFont(T::font(StandardSize::h4));
     promptTextLabel->setTextColour(placeholder);
 
-    // Create again: a frosted pill with a thin border, its title in the theme font.
+    // Create again: a frosted pill with a thin border, its title in the theme font. A blur of a
+    // light screen comes out mid-grey, on which the title no longer reads: in the light theme the
+    // pill is filled like the prompt box instead.
+    const bool lightTheme = T::colour(this, AppColor::appBackground).lightness() > 128;
     recreateContainerView->setStyleSheet(
-        QStringLiteral("#recreateContainerView { border: 1px solid %1; border-radius: %2px; }")
+        QStringLiteral(
+            "#recreateContainerView { background: %3; border: 1px solid %1; border-radius: %2px; }")
             .arg(T::css(border))
-            .arg(buttonHeight / 2));
+            .arg(buttonHeight / 2)
+            .arg(lightTheme ? T::css(T::colour(this, AppColor::txtViewBgColor))
+                            : QStringLiteral("transparent")));
     reCreateTitleBtn->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; background: transparent; border: none; }")
             .arg(T::css(T::colour(this, AppColor::appTextLightGray))));
     reCreateTitleBtn->setFont(T::font(StandardSize::h3, true));
-    if (auto *blur = recreateContainerView->findChild<BlurView *>())
+    if (auto *blur = recreateContainerView->findChild<BlurView *>()) {
         blur->setCornerRadius(buttonHeight / 2.0);
+        blur->setVisible(!lightTheme);
+    }
 
     // The title stays white in both themes, so the pill gets a dark fill of its own.
     T::stylePillButton(
