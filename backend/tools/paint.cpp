@@ -23,7 +23,7 @@ double processMilliseconds()
 
 // Paints every prompt of a file (one a line, "seed|prompt" or just the prompt) and lays the
 // pictures out on one sheet, to compare many at a glance.
-int contactSheet(const QString &listPath, const QString &output, const PaintSpec &base, int tile)
+int contactSheet(const QString &listPath, const QString &output, const PaintJob &base, int tile)
 {
     QFile list(listPath);
     if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -45,13 +45,13 @@ int contactSheet(const QString &listPath, const QString &output, const PaintSpec
     QPainter p(&sheet);
     const double start = processMilliseconds();
     for (int i = 0; i < lines.size(); ++i) {
-        PaintSpec spec = base;
+        PaintJob job = base;
         const QString line = lines[i];
         const int bar = int(line.indexOf(u'|'));
-        spec.prompt = bar > 0 ? line.mid(bar + 1) : line;
+        job.prompt = bar > 0 ? line.mid(bar + 1) : line;
         if (bar > 0)
-            spec.seed = line.left(bar).toLongLong();
-        const QImage image = ArtPainter::paint(spec);
+            job.seed = line.left(bar).toLongLong();
+        const QImage image = ArtPainter::paint(job);
         p.drawImage(QRect((i % columns) * tile, (i / columns) * int(tile * aspect), tile, int(tile * aspect)),
             image.scaled(tile, int(tile * aspect), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
@@ -92,21 +92,21 @@ int main(int argc, char *argv[])
     if (arguments.size() != (parser.isSet(sheet) ? 1 : 2))
         parser.showHelp(1);
 
-    PaintSpec spec;
-    spec.seed = parser.value(seed).toLongLong();
-    spec.width = parser.value(width).toInt();
-    spec.height = parser.value(height).toInt();
-    spec.steps = parser.value(steps).toInt();
-    spec.cfgScale = parser.value(cfg).toDouble();
+    PaintJob job;
+    job.seed = parser.value(seed).toLongLong();
+    job.width = parser.value(width).toInt();
+    job.height = parser.value(height).toInt();
+    job.steps = parser.value(steps).toInt();
+    job.cfgScale = parser.value(cfg).toDouble();
     if (parser.isSet(start))
-        spec.startImage = QImage(parser.value(start));
+        job.startImage = QImage(parser.value(start));
     if (parser.isSet(sheet))
-        return contactSheet(parser.value(sheet), arguments.at(0), spec, 256);
-    spec.prompt = arguments.at(0);
+        return contactSheet(parser.value(sheet), arguments.at(0), job, 256);
+    job.prompt = arguments.at(0);
     const double began = processMilliseconds();
-    const QImage image = ArtPainter::paint(spec);
+    const QImage image = ArtPainter::paint(job);
     const double painted = processMilliseconds() - began;
-    const QByteArray png = PngEncoder::encode(image, {{QStringLiteral("prompt"), spec.prompt}});
+    const QByteArray png = PngEncoder::encode(image, {{QStringLiteral("prompt"), job.prompt}});
     const double encoded = processMilliseconds() - began - painted;
     QFile file(arguments.at(1));
     if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size()) {

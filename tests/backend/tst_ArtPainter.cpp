@@ -14,8 +14,8 @@ class TestArtPainter : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void sameSpecGivesSameBytes_data();
-    void sameSpecGivesSameBytes();
+    void sameJobGivesSameBytes_data();
+    void sameJobGivesSameBytes();
     void otherSeedGivesAVisiblyDifferentPicture();
     void paintsExactlyTheRequestedSize_data();
     void paintsExactlyTheRequestedSize();
@@ -29,9 +29,9 @@ private Q_SLOTS:
 
 namespace {
 
-PaintSpec spec(const QString &prompt, qint64 seed, int width = 128, int height = 128)
+PaintJob job(const QString &prompt, qint64 seed, int width = 128, int height = 128)
 {
-    PaintSpec s;
+    PaintJob s;
     s.prompt = prompt;
     s.seed = seed;
     s.width = width;
@@ -89,7 +89,7 @@ Stats stats(const QImage &image, QRect area = {})
 
 } // namespace
 
-void TestArtPainter::sameSpecGivesSameBytes_data()
+void TestArtPainter::sameJobGivesSameBytes_data()
 {
     QTest::addColumn<QString>("prompt");
     QTest::addColumn<int>("width");
@@ -102,12 +102,12 @@ void TestArtPainter::sameSpecGivesSameBytes_data()
     QTest::newRow("pixel art") << "tropical island at sunset, pixel art" << 128 << 128;
 }
 
-void TestArtPainter::sameSpecGivesSameBytes()
+void TestArtPainter::sameJobGivesSameBytes()
 {
     QFETCH(QString, prompt);
     QFETCH(int, width);
     QFETCH(int, height);
-    const PaintSpec s = spec(prompt, 987654321, width, height);
+    const PaintJob s = job(prompt, 987654321, width, height);
     const QByteArray first = PngEncoder::encode(ArtPainter::paint(s), {{QStringLiteral("prompt"), prompt}});
     const QByteArray second = PngEncoder::encode(ArtPainter::paint(s), {{QStringLiteral("prompt"), prompt}});
     QVERIFY(!first.isEmpty());
@@ -117,8 +117,8 @@ void TestArtPainter::sameSpecGivesSameBytes()
 void TestArtPainter::otherSeedGivesAVisiblyDifferentPicture()
 {
     const QString prompt = QStringLiteral("a castle on a lake under the stars");
-    const QImage a = ArtPainter::paint(spec(prompt, 1));
-    const QImage b = ArtPainter::paint(spec(prompt, 2));
+    const QImage a = ArtPainter::paint(job(prompt, 1));
+    const QImage b = ArtPainter::paint(job(prompt, 2));
     // Not a few changed pixels: the pictures differ on average by a clear margin.
     QVERIFY2(difference(a, b) > 12.0, qPrintable(QString::number(difference(a, b))));
 }
@@ -140,7 +140,7 @@ void TestArtPainter::paintsExactlyTheRequestedSize()
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(QString, prompt);
-    const QImage image = ArtPainter::paint(spec(prompt, 7, width, height));
+    const QImage image = ArtPainter::paint(job(prompt, 7, width, height));
     QCOMPARE(image.size(), QSize(width, height));
 }
 
@@ -148,9 +148,8 @@ void TestArtPainter::colourWordsSteerThePalette()
 {
     // The same scene with a red and with a blue sky: the sky's colour follows the word.
     const QRect sky(0, 0, 128, 40);
-    const Stats red = stats(ArtPainter::paint(spec(QStringLiteral("red sky over the sea at noon"), 5)), sky);
-    const Stats blue
-        = stats(ArtPainter::paint(spec(QStringLiteral("blue sky over the sea at noon"), 5)), sky);
+    const Stats red = stats(ArtPainter::paint(job(QStringLiteral("red sky over the sea at noon"), 5)), sky);
+    const Stats blue = stats(ArtPainter::paint(job(QStringLiteral("blue sky over the sea at noon"), 5)), sky);
     QVERIFY2(red.meanRed - red.meanBlue > blue.meanRed - blue.meanBlue + 20,
         qPrintable(QStringLiteral("red %1/%2 blue %3/%4")
                        .arg(red.meanRed)
@@ -168,9 +167,9 @@ void TestArtPainter::colourWordsSteerThePalette()
 
 void TestArtPainter::guidanceRaisesContrastAndSaturation()
 {
-    PaintSpec low = spec(QStringLiteral("autumn forest by a lake"), 11);
+    PaintJob low = job(QStringLiteral("autumn forest by a lake"), 11);
     low.cfgScale = 2;
-    PaintSpec high = low;
+    PaintJob high = low;
     high.cfgScale = 18;
     const Stats a = stats(ArtPainter::paint(low));
     const Stats b = stats(ArtPainter::paint(high));
@@ -188,10 +187,10 @@ void TestArtPainter::startingImageBecomesTheComposition()
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 150; ++x)
             start.setPixel(x, y, qRgb(0, 0, 0));
-    PaintSpec s = spec(QStringLiteral("a meadow at noon"), 3, 128, 128);
+    PaintJob s = job(QStringLiteral("a meadow at noon"), 3, 128, 128);
     s.startImage = start;
     const QImage painted = ArtPainter::paint(s);
-    const QImage plain = ArtPainter::paint(spec(QStringLiteral("a meadow at noon"), 3));
+    const QImage plain = ArtPainter::paint(job(QStringLiteral("a meadow at noon"), 3));
     QVERIFY2(difference(painted, plain) > 20.0, "the starting image must change the picture");
     const double left = stats(painted, QRect(0, 0, 56, 128)).meanLuma;
     const double right = stats(painted, QRect(72, 0, 56, 128)).meanLuma;
@@ -200,7 +199,7 @@ void TestArtPainter::startingImageBecomesTheComposition()
 
 void TestArtPainter::pngCarriesTheParametersAsText()
 {
-    const QImage image = ArtPainter::paint(spec(QStringLiteral("neon city"), 99, 96, 64));
+    const QImage image = ArtPainter::paint(job(QStringLiteral("neon city"), 99, 96, 64));
     const QByteArray png = PngEncoder::encode(image,
         {{QStringLiteral("prompt"), QStringLiteral("neon city — 夜")},
             {QStringLiteral("seed"), QStringLiteral("99")}, {QStringLiteral("steps"), QStringLiteral("30")}});

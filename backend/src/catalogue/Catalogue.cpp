@@ -169,31 +169,31 @@ QByteArray Catalogue::ideasJson(const QString &base) const
     return QByteArray(m_ideasTemplate).replace(kBase, base.toUtf8());
 }
 
-std::optional<PaintSpec> Catalogue::pictureSpec(const QString &name) const
+std::optional<PaintJob> Catalogue::pictureJob(const QString &name) const
 {
     if (name.startsWith(QLatin1String("style-"))) {
         const QString slug = name.mid(6);
         for (const Style &style : m_styles) {
             if (style.slug == slug) {
-                PaintSpec spec;
-                spec.prompt = style.preview + QStringLiteral(", ") + style.prompt;
-                spec.seed = style.seed;
-                return spec;
+                PaintJob job;
+                job.prompt = style.preview + QStringLiteral(", ") + style.prompt;
+                job.seed = style.seed;
+                return job;
             }
         }
     } else if (name.startsWith(QLatin1String("idea-"))) {
         const QString slug = name.mid(5);
         for (const Idea &idea : m_ideas) {
             if (idea.slug == slug) {
-                PaintSpec spec;
-                spec.prompt = idea.prompt;
-                spec.width = idea.width;
-                spec.height = idea.height;
-                spec.seed = idea.seed;
-                spec.steps = idea.steps;
-                spec.cfgScale = idea.cfgScale;
-                spec.engine = idea.engine;
-                return spec;
+                PaintJob job;
+                job.prompt = idea.prompt;
+                job.width = idea.width;
+                job.height = idea.height;
+                job.seed = idea.seed;
+                job.steps = idea.steps;
+                job.cfgScale = idea.cfgScale;
+                job.engine = idea.engine;
+                return job;
             }
         }
     }

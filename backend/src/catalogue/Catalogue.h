@@ -1,6 +1,6 @@
 #pragma once
 
-#include "paint/PaintSpec.h"
+#include "paint/PaintJob.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -44,7 +44,7 @@ public:
     QByteArray ideasJson(const QString &base) const;
 
     // The painting behind a catalogue picture ("style-oil-painting", "idea-lighthouse"), if any.
-    std::optional<PaintSpec> pictureSpec(const QString &name) const;
+    std::optional<PaintJob> pictureJob(const QString &name) const;
     QStringList pictureNames() const;
     // The prompt text of a style, found by its display name.
     std::optional<QString> stylePrompt(const QString &name) const;

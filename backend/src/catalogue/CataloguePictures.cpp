@@ -27,15 +27,15 @@ bool CataloguePictures::open(QString *error)
 
 bool CataloguePictures::isCataloguePicture(const QString &name) const
 {
-    return m_catalogue.pictureSpec(name).has_value();
+    return m_catalogue.pictureJob(name).has_value();
 }
 
 std::optional<QByteArray> CataloguePictures::read(const QString &name)
 {
     if (auto stored = m_store.read(name))
         return stored;
-    const auto spec = m_catalogue.pictureSpec(name);
-    if (!spec)
+    const auto job = m_catalogue.pictureJob(name);
+    if (!job)
         return std::nullopt;
     {
         // One painter per picture: later askers wait for the first one's result.
@@ -45,8 +45,8 @@ std::optional<QByteArray> CataloguePictures::read(const QString &name)
             return stored;
         m_painting.insert(name);
     }
-    const QByteArray png = PngEncoder::encode(ArtPainter::paint(*spec),
-        {{QStringLiteral("prompt"), spec->prompt}, {QStringLiteral("seed"), QString::number(spec->seed)},
+    const QByteArray png = PngEncoder::encode(ArtPainter::paint(*job),
+        {{QStringLiteral("prompt"), job->prompt}, {QStringLiteral("seed"), QString::number(job->seed)},
             {QStringLiteral("Software"), QStringLiteral("brisma-backend")}});
     m_store.put(name, png);
     {

@@ -8,17 +8,17 @@
 GenerationOutcome LocalGenerator::generate(const GenerationRequest &request, const QList<qint64> &seeds)
 {
     auto paintOne = [&request, count = seeds.size()](qint64 seed) {
-        PaintSpec spec;
-        spec.prompt = request.prompt;
-        spec.width = request.width;
-        spec.height = request.height;
-        spec.steps = request.steps;
-        spec.cfgScale = request.cfgScale;
-        spec.seed = seed;
-        spec.sampler = request.sampler;
-        spec.engine = request.engine;
-        spec.startImage = request.startImage;
-        const QImage image = ArtPainter::paint(spec);
+        PaintJob job;
+        job.prompt = request.prompt;
+        job.width = request.width;
+        job.height = request.height;
+        job.steps = request.steps;
+        job.cfgScale = request.cfgScale;
+        job.seed = seed;
+        job.sampler = request.sampler;
+        job.engine = request.engine;
+        job.startImage = request.startImage;
+        const QImage image = ArtPainter::paint(job);
         // The parameters travel inside the file, so a saved picture can be made again.
         const PngEncoder::Texts texts = {
             {QStringLiteral("prompt"), request.prompt},

@@ -47,22 +47,22 @@ void blendStartImage(QImage &scene, const QImage &start, const SceneRecipe &reci
 
 } // namespace
 
-QImage ArtPainter::paint(const PaintSpec &spec)
+QImage ArtPainter::paint(const PaintJob &job)
 {
-    const PromptTraits traits = PromptTraits::fromPrompt(spec.prompt);
-    Rng rng(Rng::mix(Rng::hash(spec.prompt.toUtf8()), quint64(spec.seed)));
-    const SceneRecipe recipe = SceneRecipe::compose(traits, spec, rng);
+    const PromptTraits traits = PromptTraits::fromPrompt(job.prompt);
+    Rng rng(Rng::mix(Rng::hash(job.prompt.toUtf8()), quint64(job.seed)));
+    const SceneRecipe recipe = SceneRecipe::compose(traits, job, rng);
 
     Rng sceneRng = rng.fork(11);
-    QImage image = ScenePainter::paint(recipe, spec.width, spec.height, sceneRng);
-    if (!spec.startImage.isNull())
-        blendStartImage(image, spec.startImage, recipe);
+    QImage image = ScenePainter::paint(recipe, job.width, job.height, sceneRng);
+    if (!job.startImage.isNull())
+        blendStartImage(image, job.startImage, recipe);
 
     Rng effectRng = rng.fork(12);
     TreatmentFilter(recipe, effectRng).apply(image);
 
     // Few steps leave a picture soft, as an under-sampled diffusion would.
-    const double unit = std::min(spec.width, spec.height) / 512.0;
+    const double unit = std::min(job.width, job.height) / 512.0;
     if (recipe.detail < 0.12)
         ImageOps::boxBlur(image, std::max(1, int(1.2 * unit)));
     if (recipe.treatment != Treatment::Noir)

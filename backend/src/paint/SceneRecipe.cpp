@@ -1,7 +1,7 @@
 #include "paint/SceneRecipe.h"
 
 #include "paint/ColourMath.h"
-#include "paint/PaintSpec.h"
+#include "paint/PaintJob.h"
 #include "paint/PromptTraits.h"
 #include "paint/Rng.h"
 
@@ -221,7 +221,7 @@ Landscape primaryLandscape(const QList<Landscape> &named)
 
 } // namespace
 
-SceneRecipe SceneRecipe::compose(const PromptTraits &traits, const PaintSpec &spec, Rng &rng)
+SceneRecipe SceneRecipe::compose(const PromptTraits &traits, const PaintJob &job, Rng &rng)
 {
     SceneRecipe r;
     r.seed = rng.next();
@@ -344,7 +344,7 @@ SceneRecipe SceneRecipe::compose(const PromptTraits &traits, const PaintSpec &sp
         maybeAdd(Motif::Planet, 0.7);
     }
 
-    const double portraitBias = spec.height > spec.width ? 0.06 : (spec.width > spec.height ? -0.03 : 0.0);
+    const double portraitBias = job.height > job.width ? 0.06 : (job.width > job.height ? -0.03 : 0.0);
     switch (r.landscape) {
     case Landscape::Sea:
         r.horizon = rng.range(0.54, 0.62);
@@ -400,13 +400,13 @@ SceneRecipe SceneRecipe::compose(const PromptTraits &traits, const PaintSpec &sp
         break;
     }
 
-    r.detail = std::clamp((spec.steps - 10) / 140.0, 0.0, 1.0);
+    r.detail = std::clamp((job.steps - 10) / 140.0, 0.0, 1.0);
     // Guidance 7 is neutral; lower guidance washes out, higher guidance sharpens colour and tone.
-    r.contrast = std::clamp(1.0 + (spec.cfgScale - 7.0) * 0.035, 0.7, 1.5);
-    r.saturation = std::clamp(1.0 + (spec.cfgScale - 7.0) * 0.045, 0.55, 1.6);
+    r.contrast = std::clamp(1.0 + (job.cfgScale - 7.0) * 0.035, 0.7, 1.5);
+    r.saturation = std::clamp(1.0 + (job.cfgScale - 7.0) * 0.045, 0.55, 1.6);
     // Film grain belongs to the photographic looks; ancestral samplers leave a little noise on any
     // look but the flat ones, where it would only muddy clean colour.
-    const bool ancestral = spec.sampler.contains(QLatin1String("ancestral"));
+    const bool ancestral = job.sampler.contains(QLatin1String("ancestral"));
     const bool photographic = r.treatment == Treatment::Photographic || r.treatment == Treatment::Cinematic;
     const bool flat = r.treatment == Treatment::PixelArt || r.treatment == Treatment::LowPoly
         || r.treatment == Treatment::StainedGlass || r.treatment == Treatment::PopArt

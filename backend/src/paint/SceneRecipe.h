@@ -11,7 +11,7 @@
 #include <QPointF>
 #include <cstdint>
 
-struct PaintSpec;
+struct PaintJob;
 struct PromptTraits;
 class Rng;
 
@@ -50,5 +50,5 @@ struct SceneRecipe
 
     std::uint64_t seed = 0; // for the painters' own streams
 
-    static SceneRecipe compose(const PromptTraits &traits, const PaintSpec &spec, Rng &rng);
+    static SceneRecipe compose(const PromptTraits &traits, const PaintJob &job, Rng &rng);
 };

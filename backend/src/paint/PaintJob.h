@@ -3,8 +3,8 @@
 #include <QImage>
 #include <QString>
 
-// Everything one picture is painted from. Two equal specs give byte-identical pictures.
-struct PaintSpec
+// Everything one picture is painted from. Two equal jobs give byte-identical pictures.
+struct PaintJob
 {
     QString prompt;
     int width = 512;
