@@ -59,7 +59,6 @@ void fade(QWidget *view, double to, double seconds, bool removeAtEnd)
 
 QWidget *Spotlight::show(QWidget *target, double cornerRadius, QWidget *container)
 {
-    // Only a control inside the container can be lit there (one under another screen cannot).
     if (!target || !container || !container->isAncestorOf(target))
         return nullptr;
     const QRectF frameWithSuper(target->mapTo(container, QPoint()), target->size());

@@ -9,6 +9,8 @@ class Spotlight
 public:
     static constexpr int overlayTag = 1000001;
 
+    // The overlay; null, and nothing shown, when the target is not inside the container (a
+    // control under another screen has nothing to be lit on).
     static QWidget *show(QWidget *target, double cornerRadius, QWidget *container);
     static void remove(QWidget *container);
 };

@@ -851,9 +851,8 @@ void CreateStyleViewController::didOptionImageCountSelectionViewPopUp(QAbstractB
     // The button sits in a rounded container: the spotlight leaves exactly that container lit.
     QWidget *container = sender->parentWidget() ? sender->parentWidget() : sender;
     // A bar under another screen (a tour or a sheet still on top) has nothing to anchor to.
-    if (!top->isAncestorOf(container))
+    if (!Spotlight::show(container, container->height() / 2.0, top))
         return;
-    Spotlight::show(container, container->height() / 2.0, top);
 
     PopoverPresentationController *popover = picker->popoverPresentationController();
     popover->setSourceView(sender);

@@ -636,9 +636,8 @@ void ExpertModeView::openPopUp(PopUpListType type, FrostedContainerView *contain
     if (controller->presentingViewController())
         return;
     // A panel under another screen (a tour or a sheet still on top) has nothing to anchor to.
-    if (!top->isAncestorOf(container))
+    if (!Spotlight::show(container, 0.0, top))
         return;
-    Spotlight::show(container, 0.0, top);
     container->setBackgroundColor(AppColor::color(AppColor::startImageBorderColor, this));
     presentPopover(controller, top, anchor);
 }
@@ -842,9 +841,8 @@ void ExpertModeView::selectInputImageAction(QAbstractButton *sender)
     if (actions->presentingViewController())
         return;
     // A panel under another screen (a tour or a sheet still on top) has nothing to anchor to.
-    if (!top->isAncestorOf(imputImageContainerView))
+    if (!Spotlight::show(imputImageContainerView, 0.0, top))
         return;
-    Spotlight::show(imputImageContainerView, 0.0, top);
     presentPopover(actions, top, sender);
 }
 
