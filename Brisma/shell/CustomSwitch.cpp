@@ -5,6 +5,7 @@
 #include "shell/SpringCurve.h"
 
 #include <QGraphicsDropShadowEffect>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -48,6 +49,7 @@ CustomSwitch::CustomSwitch(QWidget *parent)
 {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::TabFocus);
     for (QLabel *label : {m_labelOff, m_labelOn}) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->setAlignment(Qt::AlignCenter);
@@ -315,6 +317,18 @@ void CustomSwitch::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton || !isEnabled()) {
         QWidget::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    toggle();
+}
+
+void CustomSwitch::keyPressEvent(QKeyEvent *event)
+{
+    const bool turns
+        = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!turns || !isEnabled() || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
         return;
     }
     event->accept();

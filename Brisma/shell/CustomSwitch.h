@@ -92,6 +92,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    // Space or Enter turns a switch reached with Tab.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void layoutSubviews();

@@ -49,6 +49,7 @@
 #include "store/ObjectStore.h"
 #include "store/PreferenceKeys.h"
 #include "support/FixedReachability.h"
+#include "support/ScreenFixture.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -96,47 +97,35 @@ private Q_SLOTS:
 
 private:
     void launch();
-    void runMainQueue() { m_queue->runDue(); }
+    void runMainQueue() { m_fixture->runMainQueue(); }
     CreateStyleViewController *root() const;
     SaveShareMediaViewController *resultScreen() const;
     void waitForPictures(SaveShareMediaViewController *screen);
     int storedProjects() const;
 
     QTemporaryDir m_backendDir;
-    QTemporaryDir m_dataDir;
     std::unique_ptr<BackendServer> m_backend;
-    std::shared_ptr<ManualMainQueue> m_queue;
-    std::shared_ptr<ScriptedAlertPresenter> m_alerts;
+    std::unique_ptr<ScreenFixture> m_fixture;
     std::shared_ptr<RecordingSharePresenter> m_shares;
     std::shared_ptr<CountingReviewRequester> m_reviews;
     std::shared_ptr<FakePhotoLibrary> m_photos;
     std::unique_ptr<AppDelegate> m_appDelegate;
-    std::unique_ptr<Window> m_window;
     QPointer<NavigationController> m_navigation;
 };
 
 void tst_Journey::initTestCase()
 {
     QVERIFY(m_backendDir.isValid());
-    QVERIFY(m_dataDir.isValid());
     BackendConfig backend;
     backend.port = 0;
     backend.dataDir = m_backendDir.path();
     m_backend = std::make_unique<BackendServer>(backend);
     QVERIFY2(m_backend->start(), qPrintable(m_backend->errorString()));
 
-    DeploymentConfig config;
-    config.backendBaseUrl = m_backend->baseUrl();
-    config.dataDir = m_dataDir.path();
-    DeploymentConfig::setCurrent(config);
-    PreferencesStore::setStandard(
-        std::make_shared<PreferencesStore>(m_dataDir.filePath(QStringLiteral("Preferences.plist"))));
+    m_fixture = std::make_unique<ScreenFixture>();
+    QVERIFY(m_fixture->isValid());
+    m_fixture->configure([this](DeploymentConfig &config) { config.backendBaseUrl = m_backend->baseUrl(); });
     APIManager::shared().setReachability(std::make_shared<FixedReachability>(true));
-
-    m_queue = std::make_shared<ManualMainQueue>();
-    MainQueue::setShared(m_queue);
-    m_alerts = std::make_shared<ScriptedAlertPresenter>();
-    PlatformServices::setAlerts(m_alerts);
     m_shares = std::make_shared<RecordingSharePresenter>();
     PlatformServices::setShareSheet(m_shares);
     m_reviews = std::make_shared<CountingReviewRequester>();
@@ -144,20 +133,15 @@ void tst_Journey::initTestCase()
     m_photos = std::make_shared<FakePhotoLibrary>();
     m_photos->setAuthorizationStatus(PhotoAuthorizationStatus::Authorized);
     UiServices::setPhotoLibrary(m_photos);
-    ViewAnimation::setAnimationsEnabled(false);
 }
 
 void tst_Journey::cleanupTestCase()
 {
-    m_window.reset();
-    runMainQueue();
+    m_fixture.reset();
     DBManager::shared().closeLocalDB();
-    MainQueue::setShared(nullptr);
-    PlatformServices::setAlerts(nullptr);
     PlatformServices::setShareSheet(nullptr);
     PlatformServices::setReviewRequester(nullptr);
     UiServices::setPhotoLibrary(nullptr);
-    PreferencesStore::setStandard(nullptr);
     m_backend->stop();
 }
 
@@ -167,15 +151,11 @@ void tst_Journey::launch()
 {
     m_appDelegate = std::make_unique<AppDelegate>();
     QVERIFY(m_appDelegate->didFinishLaunchingWithOptions({}));
-    m_window = std::make_unique<Window>();
     ViewController *first = RootScreenFactory::makeInitialScreen();
     QVERIFY(first);
-    m_navigation = new NavigationController(first);
-    m_navigation->setNavigationBarHidden(true);
-    m_window->setRootViewController(m_navigation);
-    m_window->makeKeyAndVisible();
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_fixture->show(first, true);
+    m_navigation = m_fixture->navigation();
+    QVERIFY(QTest::qWaitForWindowActive(m_fixture->window()));
     runMainQueue();
 }
 
@@ -224,8 +204,9 @@ void tst_Journey::firstResultFromPromptToStoredProject()
     QTRY_VERIFY((runMainQueue(), !create->presentedViewController()));
     QVERIFY(Helper::boolForKey(PreferenceKeys::appTourCompleted));
     // Finishing the tour asks once for permission to send notifications.
-    QTRY_COMPARE((runMainQueue(), m_alerts->presented().size()), 1);
-    QVERIFY(m_alerts->lastPresented().title.contains(QStringLiteral("Would Like to Send You Notifications")));
+    QTRY_COMPARE((runMainQueue(), m_fixture->alerts().presented().size()), 1);
+    QVERIFY(m_fixture->alerts().lastPresented().title.contains(
+        QStringLiteral("Would Like to Send You Notifications")));
 
     // The catalogues arrive from the backend.
     AIArtGeneratorViewModel *model = create->aiArtGeneratorVM;
@@ -288,17 +269,20 @@ void tst_Journey::firstResultFromPromptToStoredProject()
     QTRY_COMPARE(storedProjects(), 1);
     QTRY_VERIFY(
         (runMainQueue(), qobject_cast<SavedPreviewViewController *>(result->presentedViewController())));
-    m_queue->advance(5.0);
+    m_fixture->queue().advance(5.0);
     QTRY_VERIFY((runMainQueue(), !result->presentedViewController()));
-    // The first result of the run asks for a rating 2 s after the screen loaded.
+    // The first result of the run asks for a rating 2 s after the hint has gone, never under it.
+    QCOMPARE(m_reviews->requests, 0);
+    m_fixture->queue().advance(2.0);
     QCOMPARE(m_reviews->requests, 1);
 
     // Save the page on show to the photo library, then share it.
     waitForPictures(result);
     QTest::mouseClick(result->saveWithLogoTitleBtn, Qt::LeftButton);
-    QTRY_COMPARE((runMainQueue(), m_alerts->presented().size()), 2);
-    QCOMPARE(m_alerts->lastPresented().title, QStringLiteral("Save"));
-    QCOMPARE(m_alerts->lastPresented().message, QStringLiteral("Image successfully saved in gallery."));
+    QTRY_COMPARE((runMainQueue(), m_fixture->alerts().presented().size()), 2);
+    QCOMPARE(m_fixture->alerts().lastPresented().title, QStringLiteral("Save"));
+    QCOMPARE(
+        m_fixture->alerts().lastPresented().message, QStringLiteral("Image successfully saved in gallery."));
     QCOMPARE(m_photos->savedImages().size(), 1);
     QVERIFY(!m_photos->savedImages().first().isNull());
     QTest::mouseClick(result->shareTitleBtn, Qt::LeftButton);

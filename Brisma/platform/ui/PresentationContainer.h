@@ -40,6 +40,12 @@ public:
     void finishTransition();
     // Lays the screen out again (after a resize or a new preferred content size).
     void layoutController();
+    // A popover closes as its user closes it: by a tap outside it, which its delegate may refuse.
+    void handleTapOutside();
+
+    // The widget that had the focus below this layer when it went up; it gets it back when the
+    // layer leaves.
+    QPointer<QWidget> focusBelow;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -49,7 +55,6 @@ protected:
 private:
     void applyProgress(double progress);
     QRect restingRect() const;
-    void handleTapOutside();
 
     QPointer<ViewController> m_controller;
     QPointer<Window> m_window;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QLoggingCategory>
 
@@ -106,11 +107,50 @@ void ViewController::runLayoutPass()
     m_inLayoutPass = false;
 }
 
+namespace {
+
+// Closes a screen the way its user would: a pushed screen goes back, a popover closes as a tap
+// outside it would, another presented screen is dismissed. False when there is nothing to close.
+bool closeFromKeyboard(ViewController *screen)
+{
+    NavigationController *navigation = screen->navigationController();
+    if (navigation && navigation->topViewController() == screen && navigation->viewControllers().size() > 1)
+        return navigation->popViewController(true);
+    for (ViewController *controller = screen; controller; controller = controller->parentViewController()) {
+        if (!controller->presentingViewController())
+            continue;
+        if (controller->isBeingDismissed())
+            return true;
+        Window *window = controller->hostWindow();
+        if (controller->modalPresentationStyle() == ViewController::ModalPresentationStyle::Popover
+            && window) {
+            for (PresentationContainer *layer : window->layers()) {
+                if (layer->controller() == controller
+                    && layer->style() == controller->modalPresentationStyle()) {
+                    layer->handleTapOutside();
+                    return true;
+                }
+            }
+        }
+        controller->dismiss(true);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool ViewController::event(QEvent *event)
 {
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
         runLayoutPass();
+    if (event->type() == QEvent::KeyPress && !event->isAccepted()) {
+        // Escape that this screen did not take closes it.
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+            event->setAccepted(closeFromKeyboard(this));
+    }
     return handled;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/Window.h"
 
+#include "platform/ui/KeyboardCommands.h"
 #include "platform/ui/PresentationContainer.h"
 #include "platform/ui/ToolkitColors.h"
 #include "platform/ui/ViewController.h"
@@ -54,6 +55,7 @@ Window::Window(QWidget *parent)
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, ToolkitColors::current().windowBackground);
     setPalette(palette);
+    new KeyboardCommands(this);
 }
 
 Window::~Window()
@@ -203,6 +205,8 @@ void Window::addLayer(PresentationContainer *layer)
     layer->setGeometry(rect());
     layer->raise();
     layer->show();
+    if (auto *keyboard = findChild<KeyboardCommands *>(QString(), Qt::FindDirectChildrenOnly))
+        keyboard->layerAdded(layer);
 }
 
 void Window::removeLayer(PresentationContainer *layer)
@@ -212,6 +216,8 @@ void Window::removeLayer(PresentationContainer *layer)
     m_layers.removeAll(layer);
     m_layers.removeAll(nullptr);
     updateLayerVisibility();
+    if (auto *keyboard = findChild<KeyboardCommands *>(QString(), Qt::FindDirectChildrenOnly))
+        keyboard->layerRemoved(layer);
 }
 
 void Window::updateLayerVisibility()

@@ -50,11 +50,11 @@ void CreatePromptArea::repaintText()
     setTextColour(m_textColour);
 }
 
-void CreatePromptArea::fitHeightToText()
+void CreatePromptArea::fitHeightToText(bool animated)
 {
     const double height = PromptFieldRules::clampedHeight(m_view->prompTextView->measuredTextHeight());
     if (std::abs(height - m_view->promptFieldHeight()) > 0.5)
-        setGeometry(height, PromptFieldRules::topDistanceForHeight(height));
+        setGeometry(height, PromptFieldRules::topDistanceForHeight(height), animated);
 }
 
 void CreatePromptArea::restHeight()
@@ -62,10 +62,14 @@ void CreatePromptArea::restHeight()
     setGeometry(PromptFieldRules::minimumHeight, PromptFieldRules::restingTopDistance);
 }
 
-void CreatePromptArea::setGeometry(double fieldHeight, double topDistance)
+void CreatePromptArea::setGeometry(double fieldHeight, double topDistance, bool animated)
 {
     if (m_animation)
         m_animation->stop();
+    if (!animated) {
+        m_view->setPromptGeometry(fieldHeight, topDistance);
+        return;
+    }
     const double startHeight = m_view->promptFieldHeight();
     const double startDistance = m_view->promptTopDistance();
     m_animation = ViewAnimation::animate(m_screen, promptLayoutSeconds,

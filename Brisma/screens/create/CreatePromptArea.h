@@ -22,13 +22,14 @@ public:
     void setTextColour(AppColor::Name colour);
     // Paints the text again in its colour, after the theme changed.
     void repaintText();
-    // The field's height from its text, animated.
-    void fitHeightToText();
+    // The field's height from its text; animated as the text changes, at once when the field
+    // only got its width.
+    void fitHeightToText(bool animated = true);
     // The height of an empty field, animated.
     void restHeight();
 
 private:
-    void setGeometry(double fieldHeight, double topDistance);
+    void setGeometry(double fieldHeight, double topDistance, bool animated = true);
 
     QWidget *m_screen;
     CreateStyleView *m_view;

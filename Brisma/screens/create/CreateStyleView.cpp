@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -41,7 +42,8 @@ QPushButton *makeButton(const QString &objectName, const QString &text, QWidget 
     auto *button = new QPushButton(text, parent);
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab; a click leaves the focus where it was (the prompt stays in editing).
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 
@@ -278,10 +280,10 @@ void CreateStyleView::setPromptGeometry(double fieldHeight, double topDistance)
     m_fieldHeight = fieldHeight;
     m_topDistance = topDistance;
     prompTextView->setFixedHeight(int(std::lround(fieldHeight)));
-    promptTopSpacer->setFixedHeight(int(std::lround(topDistance)));
-    // The headline gives way as the field grows into its space.
-    const double room = (topDistance - 10.0) / (PromptFieldRules::restingTopDistance - 10.0);
-    headlineLabel->setVisible(room > 0.6);
+    // The field grows into the room above the headline, never into the headline itself.
+    const QMargins margins = promptTopSpacer->layout()->contentsMargins();
+    const int headlineRoom = headlineLabel->sizeHint().height() + margins.top() + margins.bottom();
+    promptTopSpacer->setFixedHeight(std::max(int(std::lround(topDistance)), headlineRoom));
 }
 
 void CreateStyleView::setExpertContainerHeight(int height)

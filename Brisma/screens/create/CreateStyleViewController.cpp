@@ -30,6 +30,7 @@
 #include "store/PreferenceKeys.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -85,6 +86,8 @@ void CreateStyleViewController::viewDidLoad()
     setUpForMode();
     if (aiArtGeneratorVM->createStyleType == CreateStyleType::edit)
         prefillForEditing();
+    else
+        refreshPrompt();
 
     m_catalogues->install();
     connectActions();
@@ -142,10 +145,8 @@ void CreateStyleViewController::prefillForEditing()
     exportModeCustomSwitch->setIsOn(data.isExpertModeOn);
     if (data.isExpertModeOn)
         showAdvancedswitchAction();
-    if (data.prompt) {
+    if (data.prompt)
         applyPromptText(*data.prompt);
-        m_view->prompTextView->setFocus(Qt::OtherFocusReason);
-    }
     setNumberOfImagesOnBars(data.numberOfImages);
     m_view->editPromptTopView->show();
     m_view->editPromptTopView->setGeometry(m_view->topAreaView->rect());
@@ -168,6 +169,9 @@ void CreateStyleViewController::connectActions()
     connect(v->prompTextView, &PromptTextView::editingEnded, this, [this] { promptEditingEnded(); });
     connect(v->prompTextView, &PromptTextView::textEdited, this,
         [this](const QString &text) { applyPromptText(text); });
+    // Text set before the screen was laid out was measured at another width.
+    connect(
+        v->prompTextView, &PromptTextView::widthChanged, this, [this] { m_prompt->fitHeightToText(false); });
     connect(v->mostPopularPromptCollectionView, &StyleStripView::didSelectItem, this,
         [this](int index) { didSelectStripItem(index); });
     connect(v->preDefinedIdeasCollectionView, &IdeasGridView::didSelectItem, this,
@@ -187,6 +191,29 @@ void CreateStyleViewController::viewWillAppear(bool animated)
         showToast();
         artSavedPopup = false;
     }
+}
+
+void CreateStyleViewController::viewDidAppear(bool animated)
+{
+    ViewController::viewDidAppear(animated);
+    // The edit screen opens ready for typing. A widget takes the focus only once it is shown.
+    if (aiArtGeneratorVM->createStyleType == CreateStyleType::edit && !m_focusedForEditing) {
+        m_focusedForEditing = true;
+        PromptTextView *field = m_view->prompTextView;
+        field->setFocus(Qt::OtherFocusReason);
+        field->moveCursor(QTextCursor::End);
+    }
+}
+
+void CreateStyleViewController::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || !(event->modifiers() & Qt::ControlModifier)) {
+        ViewController::keyPressEvent(event);
+        return;
+    }
+    if (m_view && !PromptFieldRules::isEmptyPrompt(m_view->prompTextView->promptText()))
+        willCreateImageAction(nullptr);
 }
 
 void CreateStyleViewController::viewDidLayoutSubviews()
@@ -244,9 +271,6 @@ void CreateStyleViewController::applyPromptText(const QString &text)
     field->setPromptText(text);
     m_prompt->setTextColour(AppColor::appTextPlaceholder);
     m_prompt->fitHeightToText();
-
-    if (aiArtGeneratorVM->isShowAdvancedOption)
-        m_expertPanel->handPrompt(field->promptText());
     refreshPrompt();
 }
 
@@ -256,7 +280,9 @@ void CreateStyleViewController::refreshPrompt()
     const bool empty = PromptFieldRules::isEmptyPrompt(field->promptText());
     if (empty) {
         aiArtGeneratorVM->promtText.clear();
-        aiArtGeneratorVM->currentAIStyle = StyleDataModel::noneStyle();
+        // An empty prompt has no style: everything that shows the style says so.
+        if (!aiArtGeneratorVM->currentAIStyle || !isNoneStyle(*aiArtGeneratorVM->currentAIStyle))
+            showChosenStyle(StyleDataModel::noneStyle());
         m_view->clearPrompTextButton->hide();
     } else {
         field->removePlaceholderIcon();
@@ -266,6 +292,13 @@ void CreateStyleViewController::refreshPrompt()
     m_bars->showBottomBar(!empty);
     m_bars->setKeyboardCreateEnabled(!empty);
     m_view->textCountButton->setText(PromptFieldRules::counterText(aiArtGeneratorVM->promtText));
+    // The expert panel's modifiers start from the prompt alone: the style is added on Create.
+    m_expertPanel->handPrompt(modifierStartText());
+}
+
+QString CreateStyleViewController::modifierStartText() const
+{
+    return aiArtGeneratorVM->promtText.trimmed();
 }
 
 void CreateStyleViewController::endEditing()
@@ -281,8 +314,6 @@ void CreateStyleViewController::clearRromtTextAction()
     m_prompt->restHeight();
     endEditing();
     refreshPrompt();
-    m_catalogues->reloadStyles();
-    m_view->setStyleButtonHighlighted(false);
 }
 
 void CreateStyleViewController::randomPromtAction()
@@ -313,23 +344,23 @@ void CreateStyleViewController::didSelectStripItem(int index)
     if (index < 0 || index >= styles.size())
         return;
     const StyleDataModel style = styles.at(index);
-    aiArtGeneratorVM->currentAIStyle = style;
-    m_catalogues->reloadStyles();
+    showChosenStyle(style);
     m_view->mostPopularPromptCollectionView->scrollToItemCentered(index, true);
-    applyStyleButtonLook(style);
 }
 
-void CreateStyleViewController::applyStyleButtonLook(const StyleDataModel &style)
+void CreateStyleViewController::showChosenStyle(const StyleDataModel &style)
 {
+    aiArtGeneratorVM->currentAIStyle = style;
     m_view->setStyleButtonHighlighted(!isNoneStyle(style));
+    m_catalogues->reloadStyles();
+    if (ExpertModeView *panel = m_expertPanel->existingPanel())
+        panel->setCurrentAIStyle(style);
 }
 
 void CreateStyleViewController::didSelectStyle(const StyleDataModel &style)
 {
-    aiArtGeneratorVM->currentAIStyle = style;
     m_expertPanel->showStyle(style);
-    applyStyleButtonLook(style);
-    m_catalogues->reloadStyles();
+    showChosenStyle(style);
     m_view->mostPopularPromptCollectionView->scrollToItemCentered(
         m_catalogues->stripIndexForPrompt(style.prompt), false);
 
@@ -494,7 +525,7 @@ void CreateStyleViewController::settingButtonAction()
 void CreateStyleViewController::showEnhanceViewAction()
 {
     endEditing();
-    m_routes->presentModifiers(aiArtGeneratorVM->promptForHistory());
+    m_routes->presentModifiers(modifierStartText());
 }
 
 void CreateStyleViewController::showStyleAction()
@@ -513,6 +544,7 @@ void CreateStyleViewController::showAdvancedswitchAction()
     int containerHeight = CreateStyleView::collapsedExpertHeight;
     if (on) {
         containerHeight = m_expertPanel->show();
+        m_expertPanel->handPrompt(modifierStartText());
     } else {
         aiArtGeneratorVM->stabilityAIData = StabilityAiData();
         m_expertPanel->discard();
@@ -599,7 +631,14 @@ void CreateStyleViewController::hideLoader()
 
 void CreateStyleViewController::showToast()
 {
-    Toast::show(QString::fromLatin1(toastMessage), QRect(width() - 185, 45, 120, 50), this);
+    // In the top bar, just before its buttons, pointing the way to the projects: a tall prompt
+    // reaches up to the bar but never into it.
+    const QWidget *history = m_view->promptHistoryButton;
+    const QRect buttons(history->mapTo(this, QPoint()), history->size());
+    const QSize size(120, 50);
+    const QRect frame(
+        QPoint(buttons.left() - 8 - size.width(), buttons.center().y() - size.height() / 2), size);
+    Toast::show(QString::fromLatin1(toastMessage), frame, this);
 }
 
 void CreateStyleViewController::applyCurrentTheme()

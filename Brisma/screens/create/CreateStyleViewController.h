@@ -140,9 +140,12 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
     void traitCollectionDidChange() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Ctrl+Enter creates, as the Create button does, once there is a prompt.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void configureExpertSwitch();
@@ -158,7 +161,9 @@ private:
     void endEditing();
 
     void didSelectStripItem(int index);
-    void applyStyleButtonLook(const StyleDataModel &style);
+    // The style in force, shown on the strip, the style button and the expert panel alike.
+    void showChosenStyle(const StyleDataModel &style);
+    QString modifierStartText() const;
     void updateKeyboardBarVisibility();
     void setNumberOfImagesOnBars(int count);
 
@@ -175,6 +180,7 @@ private:
     std::unique_ptr<ExpertPanelHost> m_expertPanel;
     std::unique_ptr<CreateScreenRoutes> m_routes;
     QPointer<QVariantAnimation> m_scrollAnimation;
+    bool m_focusedForEditing = false;
 };
 
 BRISMA_STORYBOARD_SCREEN(main, CreateStyleViewController)

@@ -25,7 +25,8 @@ QPushButton *makeButton(const QString &objectName, QWidget *parent)
     auto *button = new QPushButton(parent);
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab; a click leaves the focus where it was (the prompt stays in editing).
+    button->setFocusPolicy(Qt::TabFocus);
     button->setIconSize(QSize(20, 20));
     return button;
 }

@@ -39,7 +39,6 @@ ExpertModeView *ExpertPanelHost::panel()
 int ExpertPanelHost::show()
 {
     ExpertModeView *shown = panel();
-    shown->currentPromptText = m_viewModel->promptForHistory();
     shown->setShouldHide(false);
     const QMargins margins = m_view->expertModeContainerView->contentsMargins();
     return shown->height() + margins.top() + margins.bottom();

@@ -6,6 +6,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/ui/PhotoLibrary.h"
 #include "platform/ui/UiServices.h"
+#include "shell/SaveFailureAlert.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -127,7 +128,8 @@ void HomeViewController::btnSaveAiImage()
     }
     UiServices::photoLibrary().saveImage(picture.toImage(), this, [](const std::optional<QString> &error) {
         if (error)
-            showAlert(QStringLiteral("Save error"), *error);
+            PlatformServices::alerts().present(
+                SaveFailureAlert::request(QStringLiteral("Save error"), *error));
         else
             showAlert(
                 QStringLiteral("Saved!"), QStringLiteral("Your AI image has been saved to your photos."));

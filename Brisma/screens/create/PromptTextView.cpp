@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <cmath>
@@ -159,6 +160,8 @@ void PromptTextView::resizeEvent(QResizeEvent *event)
 {
     QPlainTextEdit::resizeEvent(event);
     placePlaceholderIcon();
+    if (event->oldSize().width() != event->size().width())
+        emit widthChanged();
     // Grown to fit the whole text: show it from its first line, as a field that fits does.
     if (measuredTextHeight() <= height() + 0.5)
         verticalScrollBar()->setValue(0);

@@ -39,6 +39,8 @@ signals:
     void editingBegan();
     void textEdited(const QString &text);
     void editingEnded();
+    // The field's width changed, and with it the height its text needs.
+    void widthChanged();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

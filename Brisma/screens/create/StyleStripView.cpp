@@ -1,5 +1,6 @@
 #include "screens/create/StyleStripView.h"
 
+#include "platform/ui/SidewaysWheel.h"
 #include "platform/ui/ViewAnimation.h"
 #include "screens/create/AIStyleCollectionCell.h"
 
@@ -85,6 +86,13 @@ void StyleStripView::resizeEvent(QResizeEvent *event)
     if (height() != side)
         setFixedHeight(side);
     layoutTiles();
+}
+
+void StyleStripView::wheelEvent(QWheelEvent *event)
+{
+    if (m_scrollAnimation)
+        m_scrollAnimation->stop();
+    SidewaysWheel::scroll(horizontalScrollBar(), event);
 }
 
 void StyleStripView::layoutTiles()

@@ -5,6 +5,7 @@
 #include "screens/library/ResultScreenIcons.h"
 #include "screens/library/ResultScreenTheme.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -87,6 +88,20 @@ void FullMediaPreviewViewController::didSelectThumbnail(int index)
     previewFullImageCollectionView->scrollToItem(index, false);
     fullMediaPreviewVM.currentSelectedMedia = index;
     resultImagesCollectionView->reloadData();
+}
+
+void FullMediaPreviewViewController::keyPressEvent(QKeyEvent *event)
+{
+    const int step = event->key() == Qt::Key_Right ? 1 : (event->key() == Qt::Key_Left ? -1 : 0);
+    if (step == 0 || event->modifiers() != Qt::NoModifier) {
+        ViewController::keyPressEvent(event);
+        return;
+    }
+    const int page
+        = previewFullImageCollectionView->pageAtOffset().value_or(fullMediaPreviewVM.currentSelectedMedia)
+        + step;
+    if (page >= 0 && page < numberOfImages())
+        didSelectThumbnail(page);
 }
 
 void FullMediaPreviewViewController::backButtonAction()

@@ -38,6 +38,8 @@ protected:
     void traitCollectionDidChange() override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // Left and Right show the previous and the next picture.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     int numberOfImages() const;

@@ -1,10 +1,13 @@
 #include "screens/library/ImageStripView.h"
 
+#include "platform/ui/SidewaysWheel.h"
 #include "platform/ui/ViewAnimation.h"
 #include "screens/library/ResultImageTile.h"
 
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QVariantAnimation>
+#include <QWheelEvent>
 #include <cmath>
 
 ImageStripView::ImageStripView(Mode mode, QWidget *parent)
@@ -200,8 +203,42 @@ void ImageStripView::settle()
     if (std::abs(delta) > width / 6 && page == m_pressOffset / width)
         page += delta > 0 ? 1 : -1;
     page = qBound(0, page, qMax(0, count() - 1));
-    const double to = double(page) * width;
-    ViewAnimation::animate(
-        this, 0.25, [this, from, to](double progress) { setContentOffsetX(from + (to - from) * progress); },
+    animateTo(double(page) * width);
+}
+
+void ImageStripView::animateTo(double offset)
+{
+    const double from = contentOffsetX();
+    m_turn = ViewAnimation::animate(
+        this, 0.25,
+        [this, from, offset](double progress) { setContentOffsetX(from + (offset - from) * progress); },
         [this] { emit didEndDecelerating(); });
+}
+
+bool ImageStripView::turnPage(int step)
+{
+    const int width = viewport()->width();
+    if (m_mode != Mode::Paging || width <= 0 || step == 0
+        || (m_turn && m_turn->state() == QAbstractAnimation::Running))
+        return false;
+    const int page = int(std::lround(contentOffsetX() / width)) + (step > 0 ? 1 : -1);
+    if (page < 0 || page >= count())
+        return false;
+    animateTo(double(page) * width);
+    return true;
+}
+
+void ImageStripView::wheelEvent(QWheelEvent *event)
+{
+    if (m_mode != Mode::Paging) {
+        SidewaysWheel::scroll(horizontalScrollBar(), event);
+        return;
+    }
+    const double turn = SidewaysWheel::turn(event);
+    if (m_turn && m_turn->state() == QAbstractAnimation::Running) {
+        event->accept();
+        return;
+    }
+    // Turning the wheel down (or a touchpad to the left) goes on to the next page.
+    event->setAccepted(!qFuzzyIsNull(turn) && turnPage(turn < 0 ? 1 : -1));
 }

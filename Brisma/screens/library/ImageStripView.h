@@ -2,10 +2,12 @@
 
 #include <QList>
 #include <QMargins>
+#include <QPointer>
 #include <QScrollArea>
 #include <QSize>
 #include <functional>
 
+class QVariantAnimation;
 class ResultImageTile;
 
 // A horizontal row of picture tiles: a pager whose pages fill its bounds and snap into place,
@@ -44,6 +46,9 @@ public:
     void scrollToItem(int index, bool animated);
     // Paging mode: the page the offset shows, the offset divided by the width, truncated.
     std::optional<int> pageAtOffset() const;
+    // Paging mode: turns to the next (+1) or the previous (-1) page as a swipe would; false at
+    // either end or while a page is still turning.
+    bool turnPage(int step);
 
 Q_SIGNALS:
     void itemTapped(int index);
@@ -54,11 +59,14 @@ Q_SIGNALS:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    // A wheel notch turns one page of a pager; a plain wheel scrolls a strip sideways.
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void layoutTiles();
     QSize currentItemSize() const;
     void settle();
+    void animateTo(double offset);
 
     Mode m_mode;
     QWidget *m_content;
@@ -67,4 +75,5 @@ private:
     bool m_pressed = false;
     QPoint m_pressPos;
     int m_pressOffset = 0;
+    QPointer<QVariantAnimation> m_turn;
 };

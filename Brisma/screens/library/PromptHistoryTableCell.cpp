@@ -6,12 +6,62 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QResizeEvent>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int horizontalPadding = 20;
 constexpr int verticalPadding = 14;
+
+AttributedText look(const QString &text, const QColor &colour)
+{
+    AttributedText attributed;
+    attributed.text = text;
+    attributed.font
+        = Font {FontType::installed(FontName::myRiadRegular), FontSize::standard(StandardSize::h3)}
+              .instance();
+    attributed.colour = colour;
+    attributed.kerning = 0.67;
+    attributed.lineSpacing = 8;
+    attributed.alignment = Qt::AlignLeft;
+    return attributed;
+}
+
+int lineCount(const QString &text, const QFont &font, int width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        ++lines;
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// The longest head of `text` that, with an ellipsis, wraps into `lines` lines at `width`.
+QString fittedText(const QString &text, const QFont &font, int width, int lines)
+{
+    if (lineCount(text, font, width) <= lines)
+        return text;
+    const QString ellipsis = QStringLiteral("…");
+    int fits = 0;
+    int tooLong = int(text.size());
+    while (tooLong - fits > 1) {
+        const int middle = (fits + tooLong) / 2;
+        if (lineCount(text.left(middle).trimmed() + ellipsis, font, width) <= lines)
+            fits = middle;
+        else
+            tooLong = middle;
+    }
+    return text.left(fits).trimmed() + ellipsis;
+}
 
 } // namespace
 
@@ -38,7 +88,24 @@ void PromptHistoryTableCell::configure(const QString &prompt)
 int PromptHistoryTableCell::heightForWidth(int width) const
 {
     const int textWidth = qMax(1, width - 2 * horizontalPadding);
+    showFitted(textWidth);
     return promptTextLabel->heightForWidth(textWidth) + 2 * verticalPadding;
+}
+
+void PromptHistoryTableCell::resizeEvent(QResizeEvent *event)
+{
+    TableViewCell::resizeEvent(event);
+    showFitted(qMax(1, width() - 2 * horizontalPadding));
+}
+
+void PromptHistoryTableCell::showFitted(int textWidth) const
+{
+    if (textWidth == m_fittedWidth)
+        return;
+    m_fittedWidth = textWidth;
+    const AttributedText whole = look(m_prompt, AppColor::color(AppColor::appTextWhiteColor, this));
+    look(fittedText(m_prompt, whole.kernedFont(), textWidth, maximumLines), *whole.colour)
+        .applyTo(promptTextLabel);
 }
 
 void PromptHistoryTableCell::changeEvent(QEvent *event)
@@ -50,13 +117,11 @@ void PromptHistoryTableCell::changeEvent(QEvent *event)
 
 void PromptHistoryTableCell::applyLook()
 {
-    AttributedText text;
-    text.text = m_prompt;
-    text.font = Font {FontType::installed(FontName::myRiadRegular), FontSize::standard(StandardSize::h3)}
-                    .instance();
-    text.colour = AppColor::color(AppColor::appTextWhiteColor, this);
-    text.kerning = 0.67;
-    text.lineSpacing = 8;
-    text.alignment = Qt::AlignLeft;
-    text.applyTo(promptTextLabel);
+    // Shown whole until the row knows its width.
+    const int width = m_fittedWidth;
+    m_fittedWidth = -1;
+    if (width > 0)
+        showFitted(width);
+    else
+        look(m_prompt, AppColor::color(AppColor::appTextWhiteColor, this)).applyTo(promptTextLabel);
 }

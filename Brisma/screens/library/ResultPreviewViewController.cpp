@@ -9,6 +9,7 @@
 #include "screens/library/ResultScreenIcons.h"
 #include "screens/library/ResultScreenTheme.h"
 #include "screens/library/SaveShareMediaViewController.h"
+#include "shell/SaveFailureAlert.h"
 
 #include <QPainter>
 #include <QPushButton>
@@ -90,7 +91,7 @@ void ResultPreviewViewController::saveMediaInGalleryAction()
 void ResultPreviewViewController::imageDidFinishSaving(const std::optional<QString> &error)
 {
     if (error)
-        showAlert(QStringLiteral("Save error"), *error);
+        PlatformServices::alerts().present(SaveFailureAlert::request(QStringLiteral("Save error"), *error));
     else
         showAlert(QStringLiteral("Saved!"), QStringLiteral("Your AI image has been saved to your photos."));
 }

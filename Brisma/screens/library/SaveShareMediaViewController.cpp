@@ -19,9 +19,11 @@
 #include "shell/BlurView.h"
 #include "shell/CustomLoader.h"
 #include "shell/CustomPageControl.h"
+#include "shell/SaveFailureAlert.h"
 #include "store/Helper.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -162,7 +164,6 @@ void SaveShareMediaViewController::viewDidLoad()
 
     // 3. to 6.
     saveShareMediaVM.delegate = this;
-    Helper::shared().requestReviewIfQualified();
     QPointer<SaveShareMediaViewController> self(this);
     saveShareMediaVM.reloadPopView = [self](bool stored) {
         if (!self || !stored)
@@ -172,18 +173,31 @@ void SaveShareMediaViewController::viewDidLoad()
                 self->presentSavedPreview();
         });
     };
+    storeResult();
+}
+
+void SaveShareMediaViewController::storeResult()
+{
+    m_savedHintComing = false;
     saveShareMediaVM.storeResultAsProject();
+    // The rating request waits for the saved hint to close: the two never share the screen.
+    if (!m_savedHintComing)
+        Helper::shared().requestReviewIfQualified();
 }
 
 void SaveShareMediaViewController::presentSavedPreview()
 {
+    m_savedHintComing = true;
     // The result is stored while the screen is still being presented; the hint goes up once the
     // screen is in place.
     MainQueue::shared().async(this, [this] {
         auto *hint = AppStoryboard(AppStoryboard::main).instantiate<SavedPreviewViewController>();
-        if (!hint)
+        if (!hint) {
+            Helper::shared().requestReviewIfQualified();
             return;
+        }
         hint->setModalPresentationStyle(ModalPresentationStyle::OverCurrentContext);
+        hint->didClose = [] { Helper::shared().requestReviewIfQualified(); };
         present(hint, true);
     });
 }
@@ -272,8 +286,7 @@ void SaveShareMediaViewController::saveWithLogo()
 void SaveShareMediaViewController::saveImageDidFinishSaving(const std::optional<QString> &error)
 {
     if (error) {
-        PlatformServices::alerts().present(AlertRequest {QStringLiteral("Save"), *error,
-            {AlertAction {QStringLiteral("OK"), AlertAction::Style::Default, {}}}});
+        PlatformServices::alerts().present(SaveFailureAlert::request(QStringLiteral("Save"), *error));
         return;
     }
     PlatformServices::alerts().present(
@@ -287,6 +300,17 @@ void SaveShareMediaViewController::shareMediaAction()
     if (picture.isNull())
         return;
     Helper::shareItems(true, QString(), picture);
+}
+
+void SaveShareMediaViewController::keyPressEvent(QKeyEvent *event)
+{
+    const bool plain = event->modifiers() == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right))
+        resultImagesCollectionView->turnPage(event->key() == Qt::Key_Right ? 1 : -1);
+    else if (plain && event->key() == Qt::Key_Escape)
+        dismissViewAction();
+    else
+        ViewController::keyPressEvent(event);
 }
 
 void SaveShareMediaViewController::dismissViewAction()
@@ -318,8 +342,7 @@ void SaveShareMediaViewController::generationFinished(const CutOutModel &reply)
             saveShareMediaVM.stabilityResponseModel = reply;
             resultImagesCollectionView->setContentOffsetX(0);
             reloadPager();
-            saveShareMediaVM.storeResultAsProject();
-            Helper::shared().requestReviewIfQualified();
+            storeResult();
         });
     });
 }

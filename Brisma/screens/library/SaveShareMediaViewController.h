@@ -72,6 +72,8 @@ protected:
     void traitCollectionDidChange() override;
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Left and Right turn the pages of the result; Escape closes it as its close button does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     int numberOfPages();
@@ -79,9 +81,13 @@ private:
     void pagerDidScroll();
     void showPrompt();
     void presentSavedPreview();
+    // Stores the shown result as a project, then asks for a rating once nothing else is showing.
+    void storeResult();
     // saveImage:didFinishSavingWithError:contextInfo:
     void saveImageDidFinishSaving(const std::optional<QString> &error);
     void applyColours();
+
+    bool m_savedHintComing = false;
 };
 
 BRISMA_STORYBOARD_SCREEN(main, SaveShareMediaViewController)

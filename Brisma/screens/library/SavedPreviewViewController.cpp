@@ -85,16 +85,26 @@ void SavedPreviewViewController::viewDidLoad()
     m_movie = movie;
     gifImageView->setMovie(movie);
     movie->start();
-    MainQueue::shared().asyncAfter(autoCloseSeconds, this, [this] {
-        if (!isBeingDismissed())
-            dismiss(true);
-    });
+    MainQueue::shared().asyncAfter(autoCloseSeconds, this, [this] { closeItself(); });
 }
 
 void SavedPreviewViewController::closeBtnAction()
 {
-    if (!isBeingDismissed())
-        dismiss(true);
+    closeItself();
+}
+
+void SavedPreviewViewController::closeItself()
+{
+    if (isBeingDismissed() || presentedViewController() || !presentingViewController())
+        return;
+    dismiss(true);
+}
+
+void SavedPreviewViewController::viewDidDisappear(bool animated)
+{
+    ViewController::viewDidDisappear(animated);
+    if (auto closed = std::exchange(didClose, {}))
+        closed();
 }
 
 void SavedPreviewViewController::traitCollectionDidChange()

@@ -4,6 +4,7 @@
 #include "shell/AppStoryboard.h"
 
 #include <QPointer>
+#include <functional>
 
 class QLabel;
 class QMovie;
@@ -30,16 +31,22 @@ public:
     // Whether the animation was found and is playing.
     bool isShowingAnimation() const;
 
+    // Runs once the hint has left the screen, however it was closed.
+    std::function<void()> didClose;
+
 public Q_SLOTS:
     void closeBtnAction();
 
 protected:
     void viewDidLoad() override;
+    void viewDidDisappear(bool animated) override;
     void traitCollectionDidChange() override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void applyColours();
+    // Closes the hint and nothing else: a screen that went up over it is not the hint's to close.
+    void closeItself();
 
     QWidget *m_card = nullptr;
     QLabel *m_titleLabel = nullptr;

@@ -70,6 +70,16 @@ QPainterPath glyph(SettingType type)
         path.cubicTo(16.3, 16.1, 16.6, 15.8, 17, 13.5);
         path.closeSubpath();
         break;
+    case SettingType::photoAccess:
+        // A framed picture: a sun over a hill.
+        path.addRoundedRect(QRectF(4, 5, 16, 14), 2, 2);
+        path.addEllipse(QPointF(15.5, 9.5), 1.6, 1.6);
+        path.moveTo(4.5, 17);
+        path.lineTo(9.5, 11.5);
+        path.lineTo(14, 16);
+        path.lineTo(16, 14);
+        path.lineTo(19.5, 17.5);
+        break;
     }
     return path;
 }

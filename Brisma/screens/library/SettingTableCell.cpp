@@ -30,6 +30,8 @@ AppColor::Name tileColour(SettingType type)
         return AppColor::appTextMagenta;
     case SettingType::howToCreateThePerfectPrompt:
         return AppColor::appRed;
+    case SettingType::photoAccess:
+        return AppColor::appGreen;
     }
     return AppColor::appBlueColor;
 }

@@ -15,6 +15,8 @@ QString SettingTypeInfo::title(SettingType type)
         return QStringLiteral("Dark Theme");
     case SettingType::howToCreateThePerfectPrompt:
         return QStringLiteral("How to Create the Perfect Prompt");
+    case SettingType::photoAccess:
+        return QStringLiteral("Photo Library Access");
     }
     return {};
 }
@@ -30,6 +32,7 @@ std::optional<QString> SettingTypeInfo::documentResource(SettingType type)
         return QStringLiteral("HowToCreateThePerfectPrompt");
     case SettingType::emialSupport:
     case SettingType::darkLightTheme:
+    case SettingType::photoAccess:
         break;
     }
     return std::nullopt;

@@ -4,7 +4,14 @@
 #include <optional>
 
 // A row of the settings list.
-enum class SettingType { emialSupport, privacy, terms, darkLightTheme, howToCreateThePerfectPrompt };
+enum class SettingType {
+    emialSupport,
+    privacy,
+    terms,
+    darkLightTheme,
+    howToCreateThePerfectPrompt,
+    photoAccess
+};
 
 // What a settings row shows and opens.
 class SettingTypeInfo

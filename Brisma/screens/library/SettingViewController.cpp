@@ -5,8 +5,10 @@
 #include "platform/Diagnostics.h"
 #include "platform/PlatformServices.h"
 #include "platform/ui/DeviceInfo.h"
+#include "platform/ui/MailtoLink.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/UiServices.h"
+#include "platform/ui/UrlOpener.h"
 #include "screens/library/ResultScreenIcons.h"
 #include "screens/library/ResultScreenTheme.h"
 #include "screens/library/SettingTableCell.h"
@@ -26,6 +28,8 @@ SettingViewController::SettingViewController(QWidget *keeper)
     // The theme comes first: it is the one setting that changes the app itself.
     settings = {
         {SettingType::darkLightTheme},
+        // The way back after the photo library was refused: the save alerts point here.
+        {SettingType::photoAccess},
         {SettingType::emialSupport},
         {SettingType::privacy, SettingType::terms},
         {SettingType::howToCreateThePerfectPrompt},
@@ -127,6 +131,9 @@ void SettingViewController::didSelectRowAt(TableView *, const IndexPath &indexPa
     case SettingType::emialSupport:
         sendFeedbackMail();
         break;
+    case SettingType::photoAccess:
+        UiServices::urlOpener().openApplicationSettings();
+        break;
     case SettingType::darkLightTheme:
         break;
     }
@@ -147,23 +154,39 @@ void SettingViewController::openDocument(SettingType type)
 void SettingViewController::sendFeedbackMail()
 {
     const DeviceInfo &device = UiServices::deviceInfo();
-    MailComposer &composer = UiServices::mailComposer();
-    if (!composer.canSendMail()) {
-        qCDebug(lcDiagnostics) << "you are not in device";
-        PlatformServices::alerts().present({QStringLiteral("You are not in device"),
-            QStringLiteral("run on device"), {{QStringLiteral("ok"), AlertAction::Style::Cancel, {}}}});
-        return;
-    }
     MailComposeRequest request;
     const QString support = DeploymentConfig::current().supportEmail.trimmed();
     if (!support.isEmpty())
         request.recipients = {support};
     request.subject = feedbackSubject;
     request.body = feedbackMailBody(device.name(), device.systemName());
+    MailComposer &composer = UiServices::mailComposer();
+    if (!composer.canSendMail()) {
+        handMailToDesktop(request);
+        return;
+    }
     composer.present(
         this, request, this, [this](MailComposeResult result, const std::optional<QString> &error) {
             mailComposeControllerDidFinish(result, error);
         });
+}
+
+void SettingViewController::handMailToDesktop(const MailComposeRequest &request)
+{
+    // Without a mail server of its own the application hands the message, filled in, to the
+    // desktop's mail client.
+    const QString support = request.recipients.value(0);
+    UiServices::urlOpener().open(MailtoLink::url(request), this, [support](bool opened) {
+        if (opened)
+            return;
+        qCDebug(lcDiagnostics) << "no mail client took the feedback message";
+        const QString message = support.isEmpty()
+            ? QStringLiteral("No mail app is set up on this computer.")
+            : QStringLiteral("No mail app is set up on this computer. You can write to us at %1.")
+                  .arg(support);
+        PlatformServices::alerts().present({QStringLiteral("Email Support"), message,
+            {{QStringLiteral("ok"), AlertAction::Style::Cancel, {}}}});
+    });
 }
 
 void SettingViewController::mailComposeControllerDidFinish(

@@ -59,6 +59,7 @@ protected:
 private:
     void openDocument(SettingType type);
     void sendFeedbackMail();
+    void handMailToDesktop(const MailComposeRequest &request);
     void themeSwitched();
     void applyColours();
 };

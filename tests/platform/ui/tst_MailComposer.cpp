@@ -3,6 +3,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/MailComposeController.h"
+#include "platform/ui/MailtoLink.h"
 #include "platform/ui/ScriptedAlertPresenter.h"
 #include "platform/ui/ScriptedMailComposer.h"
 #include "platform/ui/SmtpMailComposer.h"
@@ -18,6 +19,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrlQuery>
 
 namespace {
 
@@ -116,6 +118,8 @@ private Q_SLOTS:
     void passwordsAreOnlySentEncryptedOffThisMachine_data();
     void passwordsAreOnlySentEncryptedOffThisMachine();
     void scriptedComposerAnswersAsScripted();
+    void aMailtoLinkCarriesEveryFieldIntact_data();
+    void aMailtoLinkCarriesEveryFieldIntact();
 
 private:
     void configure(const QString &smtpUrl, const QString &from);
@@ -337,6 +341,44 @@ void TestMailComposer::scriptedComposerAnswersAsScripted()
     MainQueue::setShared(nullptr);
     QCOMPARE(results, (QList<MailComposeResult> {MailComposeResult::Sent, MailComposeResult::Failed}));
     QCOMPARE(composer.requests().first().subject, QStringLiteral("Feedback for Tolvane.Ai"));
+}
+
+void TestMailComposer::aMailtoLinkCarriesEveryFieldIntact_data()
+{
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("decodedBody");
+    QTest::newRow("plain words") << "Feedback"
+                                 << "Hello there"
+                                 << "Hello there";
+    QTest::newRow("line breaks become CRLF") << "Feedback"
+                                             << "one\ntwo\r\nthree"
+                                             << "one\r\ntwo\r\nthree";
+    QTest::newRow("field delimiters stay inside their field")
+        << "a&b=c?d#e"
+        << "x&subject=forged&cc=evil@example.invalid+1%20"
+        << "x&subject=forged&cc=evil@example.invalid+1%20";
+    QTest::newRow("letters beyond ASCII")
+        << QStringLiteral("Über café") << QStringLiteral("日本語 ✓") << QStringLiteral("日本語 ✓");
+}
+
+void TestMailComposer::aMailtoLinkCarriesEveryFieldIntact()
+{
+    QFETCH(QString, subject);
+    QFETCH(QString, body);
+    QFETCH(QString, decodedBody);
+    const QUrl link = MailtoLink::url(
+        {{QStringLiteral("help@tolvane.test"), QStringLiteral(" ops@tolvane.test ")}, subject, body});
+
+    QVERIFY(link.isValid());
+    QCOMPARE(link.scheme(), QStringLiteral("mailto"));
+    QCOMPARE(link.path(), QStringLiteral("help@tolvane.test,ops@tolvane.test"));
+    const QUrlQuery fields(link);
+    QCOMPARE(fields.queryItems(QUrl::FullyDecoded).size(), 2);
+    QCOMPARE(fields.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), subject);
+    QCOMPARE(fields.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded), decodedBody);
+    // What the desktop receives keeps a space as %20: some mail clients read a + as a plus.
+    QVERIFY(!link.toEncoded().contains(' '));
 }
 
 QTEST_MAIN(TestMailComposer)

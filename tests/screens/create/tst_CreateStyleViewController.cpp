@@ -44,6 +44,7 @@
 #include "store/LocalDataManager.h"
 #include "store/PreferenceKeys.h"
 #include "support/FixedReachability.h"
+#include "support/ScreenFixture.h"
 #include "support/ScriptedHttpServer.h"
 
 #include <QClipboard>
@@ -51,9 +52,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace {
@@ -62,6 +65,17 @@ const QByteArray stylesReply
     = "["
       "    {\"iconUrl\": \"http://127.0.0.1:9/oil.png\", \"name\": \"Oil\", \"prompt\": \"oil painting\"},"
       "    {\"iconUrl\": \"http://127.0.0.1:9/anime.png\", \"name\": \"Anime\", \"prompt\": \"anime art\"}]";
+
+// A dozen styles: more than the strip shows at once.
+QByteArray manyStylesReply()
+{
+    QStringList entries;
+    for (int index = 0; index < 12; ++index)
+        entries << QStringLiteral(
+            R"({"iconUrl": "http://127.0.0.1:9/%1.png", "name": "Style %1", "prompt": "style %1"})")
+                       .arg(index);
+    return (QLatin1Char('[') + entries.join(QLatin1Char(',')) + QLatin1Char(']')).toUtf8();
+}
 
 const QByteArray generationReply = "{\"success\": true, \"images\": ["
                                    "    {\"url\": \"http://127.0.0.1:9/a.png\", \"seed\": 1234},"
@@ -117,7 +131,13 @@ private slots:
     void promptLimit_data();
     void promptLimit();
     void returnKeyEndsEditingWithoutLineBreak();
+    void clearingResetsStyleToNone_data();
     void clearingResetsStyleToNone();
+    void editScreenOpensReadyForTyping();
+    void ctrlEnterCreatesOnceThereIsAPrompt();
+    void escapeClosesTheEditScreenAndNothingOnTheRoot();
+    void theWheelScrollsTheStyleStripSideways();
+    void theClearButtonShowsOnlyWithAPrompt();
     void expertModeOffReturnsParametersToDefaults();
     void createInEditModeHandsResultBackWithItsParameters();
     void generationFailureShowsErrorAlert();
@@ -143,64 +163,34 @@ private:
     CreateStyleViewController *presentEditScreen(const StabilityAiData &data, EditResultReceiver *receiver);
     void turnExpertModeOn(CreateStyleViewController *screen);
     std::optional<ReceivedRequest> generationRequest() const;
-    void runMainQueue() { m_queue->runDue(); }
+    void runMainQueue() { m_fixture->runMainQueue(); }
 
-    std::unique_ptr<QTemporaryDir> m_dataDir;
+    std::unique_ptr<ScreenFixture> m_fixture;
     std::unique_ptr<ScriptedHttpServer> m_server;
-    std::shared_ptr<ManualMainQueue> m_queue;
-    std::shared_ptr<ScriptedAlertPresenter> m_alerts;
-    std::unique_ptr<Window> m_window;
 };
 
 void tst_CreateStyleViewController::init()
 {
-    m_dataDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dataDir->isValid());
+    m_fixture = std::make_unique<ScreenFixture>();
+    QVERIFY(m_fixture->isValid());
     m_server = std::make_unique<ScriptedHttpServer>();
-    DeploymentConfig config = DeploymentConfig::current();
-    config.backendBaseUrl = m_server->baseUrl();
-    config.dataDir = m_dataDir->path();
-    DeploymentConfig::setCurrent(config);
-    PreferencesStore::setStandard(
-        std::make_shared<PreferencesStore>(m_dataDir->filePath("preferences.plist")));
+    m_fixture->configure([this](DeploymentConfig &config) { config.backendBaseUrl = m_server->baseUrl(); });
     Helper::setValue(true, PreferenceKeys::appTourCompleted);
     APIManager::shared().setReachability(std::make_shared<FixedReachability>(true));
-    m_queue = std::make_shared<ManualMainQueue>();
-    MainQueue::setShared(m_queue);
-    m_alerts = std::make_shared<ScriptedAlertPresenter>();
-    PlatformServices::setAlerts(m_alerts);
-    ViewAnimation::setAnimationsEnabled(false);
     Helper::shared().imageCreationCountPerAppSession = 0;
-    DBManager::shared().configureLocalDB();
-    QVERIFY(DBManager::shared().localDB());
+    QVERIFY(m_fixture->openProjectStore());
 }
 
 void tst_CreateStyleViewController::cleanup()
 {
-    m_window.reset();
-    runMainQueue();
-    DBManager::shared().closeLocalDB();
-    MainQueue::setShared(nullptr);
-    PlatformServices::setAlerts(nullptr);
-    PreferencesStore::setStandard(nullptr);
+    m_fixture.reset();
     m_server.reset();
-    m_dataDir.reset();
 }
 
 CreateStyleViewController *tst_CreateStyleViewController::showRootScreen()
 {
     m_server->enqueue(QStringLiteral("/api/data/styles"), ScriptedReply::json(stylesReply));
-    auto *screen = new CreateStyleViewController;
-    auto *navigation = new NavigationController(screen);
-    navigation->setNavigationBarHidden(true);
-    m_window = std::make_unique<Window>();
-    m_window->setRootViewController(navigation);
-    m_window->makeKeyAndVisible();
-    m_window->activateWindow();
-    if (!QTest::qWaitForWindowActive(m_window.get()))
-        qWarning("the window did not become active; focus checks will fail");
-    screen->loadViewIfNeeded();
-    return screen;
+    return m_fixture->show(new CreateStyleViewController, true);
 }
 
 CreateStyleViewController *tst_CreateStyleViewController::presentEditScreen(
@@ -278,32 +268,153 @@ void tst_CreateStyleViewController::returnKeyEndsEditingWithoutLineBreak()
     QVERIFY(!screen->createViewAsInputAccessoryView->isVisible());
 }
 
+void tst_CreateStyleViewController::clearingResetsStyleToNone_data()
+{
+    QTest::addColumn<bool>("byTyping");
+    QTest::newRow("the clear button") << false;
+    QTest::newRow("deleting the whole prompt by typing") << true;
+}
+
 void tst_CreateStyleViewController::clearingResetsStyleToNone()
 {
+    QFETCH(bool, byTyping);
     CreateStyleViewController *screen = showRootScreen();
     AIArtGeneratorViewModel *model = screen->aiArtGeneratorVM;
     QTRY_COMPARE(model->styleDataModel().size(), 3);
     runMainQueue();
     auto *strip = screen->findChild<StyleStripView *>(QStringLiteral("mostPopularPromptCollectionView"));
     QCOMPARE(strip->numberOfItems(), 3);
+    auto *field = screen->findChild<PromptTextView *>(QStringLiteral("prompTextView"));
     screen->applyPromptText(QStringLiteral("a lighthouse at dusk"));
 
     QTest::mouseClick(strip->cellForItem(1), Qt::LeftButton);
     QCOMPARE(model->currentAIStyle->name, QStringLiteral("Oil"));
     QVERIFY(strip->cellForItem(1)->isStyleSelected);
     QVERIFY(screen->contentView()->isStyleButtonHighlighted());
+    turnExpertModeOn(screen);
+    ExpertModeView *panel = screen->existingExpertModeView();
+    QCOMPARE(panel->promptStyleButton->text(), QStringLiteral("Oil"));
 
-    QTest::mouseClick(
-        screen->findChild<QPushButton *>(QStringLiteral("clearPrompTextButton")), Qt::LeftButton);
+    if (byTyping) {
+        field->setFocus(Qt::MouseFocusReason);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QCOMPARE(field->promptText(), QString());
+    } else {
+        QTest::mouseClick(
+            screen->findChild<QPushButton *>(QStringLiteral("clearPrompTextButton")), Qt::LeftButton);
+        QCOMPARE(field->promptText(), PromptFieldRules::placeholder());
+    }
 
+    // Everything that shows the style says None, as the request will.
     QCOMPARE(model->currentAIStyle->name, QStringLiteral("None"));
     QCOMPARE(model->promtText, QString());
     QVERIFY(strip->cellForItem(0)->isStyleSelected);
     QVERIFY(!strip->cellForItem(1)->isStyleSelected);
     QVERIFY(!screen->contentView()->isStyleButtonHighlighted());
-    QCOMPARE(screen->findChild<PromptTextView *>(QStringLiteral("prompTextView"))->promptText(),
-        PromptFieldRules::placeholder());
+    QCOMPARE(panel->promptStyleButton->text(), QStringLiteral("Style"));
     QVERIFY(!screen->isBottomBarShown());
+    // The panel's modifiers no longer offer the old prompt.
+    QCOMPARE(panel->currentPromptText, QString());
+}
+
+void tst_CreateStyleViewController::editScreenOpensReadyForTyping()
+{
+    StabilityAiData data;
+    data.prompt = QStringLiteral("a quiet harbour at dawn with small boats");
+    EditResultReceiver receiver;
+    CreateStyleViewController *editor = presentEditScreen(data, &receiver);
+    auto *field = editor->findChild<PromptTextView *>(QStringLiteral("prompTextView"));
+    QTRY_VERIFY(field->hasFocus());
+    QCOMPARE(field->textCursor().position(), int(data.prompt->size()));
+
+    // The first keystroke adds to the prompt and leaves the field where it was.
+    const QRect before(field->mapTo(editor, QPoint()), field->size());
+    QTest::keyClicks(field, QStringLiteral("s"));
+    QCOMPARE(field->promptText(), *data.prompt + QStringLiteral("s"));
+    QCOMPARE(QRect(field->mapTo(editor, QPoint()), field->size()), before);
+}
+
+void tst_CreateStyleViewController::ctrlEnterCreatesOnceThereIsAPrompt()
+{
+    CreateStyleViewController *screen = showRootScreen();
+    runMainQueue();
+    auto *field = screen->findChild<PromptTextView *>(QStringLiteral("prompTextView"));
+    field->setFocus(Qt::MouseFocusReason);
+    // Without a prompt nothing is created: Create would have put the prompt into the history.
+    QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+    runMainQueue();
+    QVERIFY(!LocalDataManager::shared().getPromptHistory());
+    QVERIFY(!screen->presentedViewController());
+
+    QTest::keyClicks(field, QStringLiteral("a paper lantern"));
+    m_server->enqueue(QStringLiteral("/generate/v2/prompt"), ScriptedReply::json(generationReply));
+    QTest::keyClick(field, Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+    QTRY_VERIFY((runMainQueue(), screen->presentedViewController() != nullptr));
+    QCOMPARE(
+        generationRequest()->part(QStringLiteral("prompt"))->content.left(15), QByteArray("a paper lantern"));
+    // The keys made no line break in the prompt.
+    QCOMPARE(screen->aiArtGeneratorVM->promtText, QStringLiteral("a paper lantern"));
+}
+
+void tst_CreateStyleViewController::escapeClosesTheEditScreenAndNothingOnTheRoot()
+{
+    StabilityAiData data;
+    data.prompt = QStringLiteral("a red fox");
+    EditResultReceiver receiver;
+    QPointer<CreateStyleViewController> editor = presentEditScreen(data, &receiver);
+    auto *root = qobject_cast<CreateStyleViewController *>(editor->presentingViewController());
+    QVERIFY(root);
+    auto *field = editor->findChild<PromptTextView *>(QStringLiteral("prompTextView"));
+    QTRY_VERIFY(field->hasFocus());
+
+    QTest::keyClick(field, Qt::Key_Escape);
+    QTRY_VERIFY((runMainQueue(), !root->presentedViewController()));
+    QVERIFY(!receiver.received);
+
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : m_fixture->window(), Qt::Key_Escape);
+    runMainQueue();
+    QCOMPARE(m_fixture->window()->rootViewController()->topMostViewController(), root);
+}
+
+void tst_CreateStyleViewController::theWheelScrollsTheStyleStripSideways()
+{
+    m_server->enqueue(QStringLiteral("/api/data/styles"), ScriptedReply::json(manyStylesReply()));
+    auto *screen = m_fixture->show(new CreateStyleViewController, true);
+    QTRY_VERIFY(screen->aiArtGeneratorVM->styleDataModel().size() == 12);
+    runMainQueue();
+    auto *strip = screen->findChild<StyleStripView *>(QStringLiteral("mostPopularPromptCollectionView"));
+    QScrollBar *sideways = strip->horizontalScrollBar();
+    QScrollBar *page = screen->contentView()->contentScrollView->verticalScrollBar();
+    QTRY_VERIFY(sideways->maximum() > 0);
+    QCOMPARE(sideways->value(), 0);
+    const int pageBefore = page->value();
+
+    const auto turnWheel = [strip](int notches) {
+        const QPointF at = strip->viewport()->rect().center();
+        QWheelEvent wheel(at, strip->viewport()->mapToGlobal(at), QPoint(), QPoint(0, notches * 120),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(strip->viewport(), &wheel);
+        return wheel.isAccepted();
+    };
+    // A plain wheel turned towards the user moves the strip on, and the page stays.
+    QVERIFY(turnWheel(-1));
+    QVERIFY(sideways->value() > 0);
+    QCOMPARE(page->value(), pageBefore);
+    // At the start of the strip the wheel is left to the page.
+    QVERIFY(turnWheel(1));
+    QCOMPARE(sideways->value(), 0);
+    QVERIFY(!turnWheel(1));
+}
+
+void tst_CreateStyleViewController::theClearButtonShowsOnlyWithAPrompt()
+{
+    CreateStyleViewController *screen = showRootScreen();
+    auto *clear = screen->findChild<QPushButton *>(QStringLiteral("clearPrompTextButton"));
+    QVERIFY(!clear->isVisible());
+    screen->applyPromptText(QStringLiteral("a kite"));
+    QVERIFY(clear->isVisible());
 }
 
 void tst_CreateStyleViewController::expertModeOffReturnsParametersToDefaults()
@@ -396,9 +507,9 @@ void tst_CreateStyleViewController::generationFailureShowsErrorAlert()
     APIManager::shared().setReachability(std::make_shared<FixedReachability>(false));
 
     screen->createStyleAction();
-    QTRY_VERIFY((runMainQueue(), !m_alerts->presented().isEmpty()));
+    QTRY_VERIFY((runMainQueue(), !m_fixture->alerts().presented().isEmpty()));
 
-    const AlertRequest alert = m_alerts->lastPresented();
+    const AlertRequest alert = m_fixture->alerts().lastPresented();
     QCOMPARE(alert.title, QStringLiteral("Error"));
     QCOMPARE(alert.message, QStringLiteral("Internet is not available, Please try again."));
     QCOMPARE(ScriptedAlertPresenter::buttonTitles(alert), QStringList {QStringLiteral("ok")});
@@ -483,7 +594,7 @@ void tst_CreateStyleViewController::savedResultShowsTheToastOnce()
     QCOMPARE(toasts(), 1);
     QVERIFY(!screen->artSavedPopup);
 
-    m_queue->advance(6.0); // the toast stays 2 s and fades over 3 s
+    m_fixture->queue().advance(6.0); // the toast stays 2 s and fades over 3 s
     QTRY_COMPARE(toasts(), 0);
     coverAndUncover();
     QCOMPARE(toasts(), 0);
@@ -720,7 +831,7 @@ void tst_CreateStyleViewController::ideaTileOpensTheSheetAndUsePromptFillsThePro
     CreateStyleViewController *screen = showRootScreen();
     QTRY_COMPARE(screen->aiArtGeneratorVM->promtIdeasData().size(), 1);
     runMainQueue();
-    m_queue->advance(0.2);
+    m_fixture->queue().advance(0.2);
     auto *grid = screen->findChild<IdeasGridView *>(QStringLiteral("preDefinedIdeasCollectionView"));
     QVERIFY(grid);
     QTRY_VERIFY(grid->cellForItem(0));
@@ -832,7 +943,7 @@ void tst_CreateStyleViewController::pickersHandTheirChoiceBack()
     auto *history = qobject_cast<PromptHistoryViewController *>(create->presentedViewController());
     QVERIFY(history);
     history->didSelectRowAt(history->promptListTableView, IndexPath(0, 0));
-    QTRY_VERIFY((runMainQueue(), m_queue->advance(1.0), !create->presentedViewController()));
+    QTRY_VERIFY((runMainQueue(), m_fixture->queue().advance(1.0), !create->presentedViewController()));
     QCOMPARE(create->findChild<PromptTextView *>(QStringLiteral("prompTextView"))->promptText(),
         QStringLiteral("a quiet forest"));
 }
@@ -859,12 +970,12 @@ void tst_CreateStyleViewController::expertPanelToolsReachTheCreateScreen()
     QCOMPARE(create->aiArtGeneratorVM->currentAIStyle->name, QStringLiteral("Oil"));
     QCOMPARE(panel->promptStyleButton->text(), QStringLiteral("Oil"));
 
-    // Modifiers row: the list starts from the panel's prompt text.
+    // Modifiers row: the list starts from the prompt alone; the style is added on Create only.
     QTest::mouseClick(panel->listOfPromptButton, Qt::LeftButton);
     runMainQueue();
     auto *modifiers = qobject_cast<ModifiersListViewController *>(create->presentedViewController());
     QVERIFY(modifiers);
-    QCOMPARE(modifiers->modifiersArray, QStringList {panel->currentPromptText});
+    QCOMPARE(modifiers->modifiersArray, QStringList {QStringLiteral("a harbour at night")});
     QCOMPARE(modifiers->delegate.get(), static_cast<ModifierListDelegate *>(create));
     modifiers->cancelModifiersAction();
     QTRY_VERIFY((runMainQueue(), !create->presentedViewController()));

@@ -9,6 +9,7 @@
 #include "screens/create/CustomAspectRatioView.h"
 #include "screens/create/SliderTickMarks.h"
 #include "screens/create/TrackSlider.h"
+#include "support/ScreenFixture.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -37,32 +38,23 @@ private Q_SLOTS:
 private:
     CustomAspectRatioView *openSheet(const QSizeF &size);
 
-    std::unique_ptr<Window> m_window;
+    std::unique_ptr<ScreenFixture> m_fixture;
     ExpertModeRecorder *m_screen = nullptr;
-    std::shared_ptr<ManualMainQueue> m_queue;
     std::shared_ptr<RecordingHapticFeedback> m_haptics;
 };
 
 void TestCustomAspectRatio::init()
 {
-    ViewAnimation::setAnimationsEnabled(false);
-    m_queue = std::make_shared<ManualMainQueue>();
-    MainQueue::setShared(m_queue);
+    m_fixture = std::make_unique<ScreenFixture>();
     m_haptics = std::make_shared<RecordingHapticFeedback>();
     UiServices::setHaptics(m_haptics);
-    m_window = std::make_unique<Window>();
-    m_screen = new ExpertModeRecorder;
-    m_window->setRootViewController(m_screen);
-    m_window->makeKeyAndVisible();
+    m_screen = m_fixture->show(new ExpertModeRecorder);
 }
 
 void TestCustomAspectRatio::cleanup()
 {
-    m_window.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    MainQueue::setShared(nullptr);
+    m_fixture.reset();
     UiServices::setHaptics(nullptr);
-    ViewAnimation::setAnimationsEnabled(true);
 }
 
 CustomAspectRatioView *TestCustomAspectRatio::openSheet(const QSizeF &size)
@@ -149,11 +141,11 @@ void TestCustomAspectRatio::tickMarksAppearATenthOfASecondAfterLoading()
 {
     CustomAspectRatioView *sheet = openSheet(QSizeF(512, 512));
     QVERIFY(SliderTickMarks::marks(sheet->widthValueSlider).isEmpty());
-    m_queue->advance(0.09);
+    m_fixture->queue().advance(0.09);
     QVERIFY(SliderTickMarks::marks(sheet->widthValueSlider).isEmpty());
     // Up to exactly 0.1 s: 0.09 + 0.01 falls just short of 0.1 in binary floating point.
-    m_queue->advance(0.1 - m_queue->now());
-    QCOMPARE(m_queue->now(), 0.1);
+    m_fixture->queue().advance(0.1 - m_fixture->queue().now());
+    QCOMPARE(m_fixture->queue().now(), 0.1);
     for (TrackSlider *slider : {sheet->widthValueSlider, sheet->heightValueSlider}) {
         const QList<QWidget *> marks = SliderTickMarks::marks(slider);
         QCOMPARE(marks.size(), 8);

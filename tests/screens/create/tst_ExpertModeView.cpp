@@ -22,6 +22,7 @@
 #include "shell/CustomSwitch.h"
 #include "shell/Spotlight.h"
 #include "shell/ViewTag.h"
+#include "support/ScreenFixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -78,44 +79,32 @@ private:
     ExpertModeView *buildPanel(const StabilityAiData &data = StabilityAiData(),
         const std::optional<StyleDataModel> &style = StyleDataModel::noneStyle());
 
-    std::unique_ptr<Window> m_window;
+    std::unique_ptr<ScreenFixture> m_fixture;
     ExpertModeRecorder *m_screen = nullptr;
     QWidget *m_container = nullptr;
-    std::shared_ptr<ManualMainQueue> m_queue;
     std::shared_ptr<ScriptedImagePicker> m_picker;
     // The pickers the panel opens read the cached catalogues: never the user's own preferences.
-    QTemporaryDir m_data;
 };
 
 void TestExpertModeView::init()
 {
-    ViewAnimation::setAnimationsEnabled(false);
-    PreferencesStore::setStandard(std::make_shared<PreferencesStore>(
-        m_data.filePath(QStringLiteral("%1.plist").arg(QTest::currentTestFunction()))));
-    m_queue = std::make_shared<ManualMainQueue>();
-    MainQueue::setShared(m_queue);
+    m_fixture = std::make_unique<ScreenFixture>();
     m_picker = std::make_shared<ScriptedImagePicker>();
     UiServices::setImagePicker(m_picker);
-    m_window = std::make_unique<Window>();
-    m_screen = new ExpertModeRecorder;
-    m_window->setRootViewController(m_screen);
+    m_screen = m_fixture->show(new ExpertModeRecorder);
     // The create screen's expertModeContainerView: a column the panel goes into.
     m_container = new QWidget(m_screen);
     m_container->setObjectName(QStringLiteral("expertModeContainerView"));
     auto *layout = new QVBoxLayout(m_container);
     layout->setContentsMargins(0, 0, 0, 0);
     m_container->setGeometry(0, 60, 390, ExpertModeView::fullHeight);
-    m_window->makeKeyAndVisible();
+    m_container->show();
 }
 
 void TestExpertModeView::cleanup()
 {
-    m_window.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_fixture.reset();
     UiServices::setImagePicker(nullptr);
-    MainQueue::setShared(nullptr);
-    PreferencesStore::setStandard(nullptr);
-    ViewAnimation::setAnimationsEnabled(true);
 }
 
 bool TestExpertModeView::flip(CustomSwitch *control)
@@ -399,7 +388,7 @@ void TestExpertModeView::aTapOutsideAPopUpClearsTheRowAndForwardsTheDismissal()
     QTest::mouseClick(panel->cgfScaleButton, Qt::LeftButton);
     QVERIFY(panel->cfgScalePopUpVC);
     QVERIFY(panel->cgfScaleContainerView->backgroundColor().alpha() > 0);
-    PresentationContainer *layer = m_window->layers().constLast();
+    PresentationContainer *layer = m_fixture->window()->layers().constLast();
     QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(5, 5));
     QVERIFY(!m_screen->presentedViewController());
     QCOMPARE(m_screen->calls, QStringList {"dismiss"});
@@ -480,7 +469,7 @@ void TestExpertModeView::anEmptyInputImageRowOpensThePhotoLibrary()
     QTest::mouseClick(panel->selectInputImageButton, Qt::LeftButton);
     QCOMPARE(m_picker->presentedSources(), QList<ImagePickerSource> {ImagePickerSource::PhotoLibrary});
     QVERIFY2(!m_screen->presentedViewController(), "no pop-up while there is no picture");
-    m_queue->runDue();
+    m_fixture->queue().runDue();
     if (picks) {
         QCOMPARE(m_screen->calls, QStringList {"image:set"});
         QCOMPARE(m_screen->lastInputImage.value(), picked);
@@ -506,7 +495,7 @@ void TestExpertModeView::replacingTheInputImageClosesThePopUpThenOpensThePhotoLi
     QTest::mouseClick(panel->selectImagePopUpVC->replaceImageButton, Qt::LeftButton);
     QVERIFY(!m_screen->presentedViewController());
     QCOMPARE(m_picker->presentedSources().size(), 1);
-    m_queue->runDue();
+    m_fixture->queue().runDue();
     QCOMPARE(m_screen->calls, (QStringList {"dismiss", "image:set"}));
     QCOMPARE(panel->inputImageView->image(), second);
     QVERIFY(panel->inputImageView->isVisible());
@@ -580,7 +569,7 @@ void TestExpertModeView::randomRowAppliesAnEntryOfTheRandomPromptList()
     RandomPromptList::replace(prompts);
     ExpertModeView *panel = buildPanel();
     panel->seedNumberTextField->setEnabled(true);
-    m_window->activateWindow();
+    m_fixture->window()->activateWindow();
     panel->seedNumberTextField->setFocus();
     QTRY_VERIFY(panel->seedNumberTextField->hasFocus());
     QTest::mouseClick(panel->randomPromptButton, Qt::LeftButton);

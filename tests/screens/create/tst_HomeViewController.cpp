@@ -7,6 +7,7 @@
 #include "platform/ui/UiServices.h"
 #include "platform/ui/Window.h"
 #include "screens/create/HomeViewController.h"
+#include "support/ScreenFixture.h"
 #include "support/ScriptedHttpServer.h"
 
 #include <QJsonDocument>
@@ -33,39 +34,28 @@ private slots:
 
 private:
     std::unique_ptr<ScriptedHttpServer> m_server;
-    std::shared_ptr<ManualMainQueue> m_queue;
-    std::shared_ptr<ScriptedAlertPresenter> m_alerts;
+    std::unique_ptr<ScreenFixture> m_fixture;
     std::shared_ptr<FakePhotoLibrary> m_photos;
-    std::unique_ptr<Window> m_window;
     HomeViewController *m_screen = nullptr;
 };
 
 void tst_HomeViewController::init()
 {
+    m_fixture = std::make_unique<ScreenFixture>();
     m_server = std::make_unique<ScriptedHttpServer>();
-    DeploymentConfig config = DeploymentConfig::current();
-    config.asyncServiceBaseUrl = m_server->baseUrl();
-    config.asyncServiceApiKey = QStringLiteral("test-key");
-    config.asyncServiceClientFlag = QStringLiteral("test-flag");
-    DeploymentConfig::setCurrent(config);
-    m_queue = std::make_shared<ManualMainQueue>();
-    MainQueue::setShared(m_queue);
-    m_alerts = std::make_shared<ScriptedAlertPresenter>();
-    PlatformServices::setAlerts(m_alerts);
+    m_fixture->configure([this](DeploymentConfig &config) {
+        config.asyncServiceBaseUrl = m_server->baseUrl();
+        config.asyncServiceApiKey = QStringLiteral("test-key");
+        config.asyncServiceClientFlag = QStringLiteral("test-flag");
+    });
     m_photos = std::make_shared<FakePhotoLibrary>();
     UiServices::setPhotoLibrary(m_photos);
-    m_screen = new HomeViewController;
-    m_window = std::make_unique<Window>();
-    m_window->setRootViewController(m_screen);
-    m_window->makeKeyAndVisible();
-    m_screen->loadViewIfNeeded();
+    m_screen = m_fixture->show(new HomeViewController);
 }
 
 void tst_HomeViewController::cleanup()
 {
-    m_window.reset();
-    MainQueue::setShared(nullptr);
-    PlatformServices::setAlerts(nullptr);
+    m_fixture.reset();
     UiServices::setPhotoLibrary(nullptr);
     m_server.reset();
 }
@@ -83,13 +73,13 @@ void tst_HomeViewController::createWithoutTextAsksForText()
     m_screen->textView->setPlainText(text);
 
     QTest::mouseClick(m_screen->createButton, Qt::LeftButton);
-    m_queue->advance(1.0);
+    m_fixture->queue().advance(1.0);
 
-    QCOMPARE(m_alerts->presented().size(), 1);
-    QCOMPARE(m_alerts->lastPresented().title, QStringLiteral("Alert"));
-    QCOMPARE(m_alerts->lastPresented().message, QStringLiteral("please enter text to draw image"));
-    QCOMPARE(
-        ScriptedAlertPresenter::buttonTitles(m_alerts->lastPresented()), QStringList {QStringLiteral("OK")});
+    QCOMPARE(m_fixture->alerts().presented().size(), 1);
+    QCOMPARE(m_fixture->alerts().lastPresented().title, QStringLiteral("Alert"));
+    QCOMPARE(m_fixture->alerts().lastPresented().message, QStringLiteral("please enter text to draw image"));
+    QCOMPARE(ScriptedAlertPresenter::buttonTitles(m_fixture->alerts().lastPresented()),
+        QStringList {QStringLiteral("OK")});
     QCOMPARE(m_server->receivedCount(), 0);
 }
 
@@ -99,10 +89,10 @@ void tst_HomeViewController::createSendsPromptAndStyleAfterADelay()
     m_screen->textView->setPlainText(QStringLiteral("a koi pond in the rain"));
 
     QTest::mouseClick(m_screen->createButton, Qt::LeftButton);
-    m_queue->advance(0.08);
+    m_fixture->queue().advance(0.08);
     QCoreApplication::processEvents();
     QCOMPARE(m_server->receivedCount(), 0);
-    m_queue->advance(0.02);
+    m_fixture->queue().advance(0.02);
 
     QTRY_COMPARE(m_server->receivedCount(), 1);
     const ReceivedRequest request = m_server->received().first();
@@ -110,15 +100,15 @@ void tst_HomeViewController::createSendsPromptAndStyleAfterADelay()
     const QJsonObject body = QJsonDocument::fromJson(request.body).object();
     QCOMPARE(body.value(QStringLiteral("prompt")).toString(), QStringLiteral("a koi pond in the rain"));
     QCOMPARE(body.value(QStringLiteral("style")).toString(), m_screen->selectedStyleBtn->text());
-    QVERIFY(m_alerts->presented().isEmpty());
+    QVERIFY(m_fixture->alerts().presented().isEmpty());
 }
 
 void tst_HomeViewController::saveWithoutPictureSaysSo()
 {
     QTest::mouseClick(m_screen->saveButton, Qt::LeftButton);
 
-    QCOMPARE(m_alerts->lastPresented().title, QStringLiteral("Save error"));
-    QCOMPARE(m_alerts->lastPresented().message, QStringLiteral("No image to save"));
+    QCOMPARE(m_fixture->alerts().lastPresented().title, QStringLiteral("Save error"));
+    QCOMPARE(m_fixture->alerts().lastPresented().message, QStringLiteral("No image to save"));
     QVERIFY(m_photos->savedImages().isEmpty());
 }
 
@@ -147,9 +137,9 @@ void tst_HomeViewController::saveReportsTheLibrarysAnswer()
 
     QTest::mouseClick(m_screen->saveButton, Qt::LeftButton);
 
-    QTRY_COMPARE((m_queue->runDue(), m_alerts->presented().size()), 1);
-    QCOMPARE(m_alerts->lastPresented().title, title);
-    QCOMPARE(m_alerts->lastPresented().message, message);
+    QTRY_COMPARE((m_fixture->queue().runDue(), m_fixture->alerts().presented().size()), 1);
+    QCOMPARE(m_fixture->alerts().lastPresented().title, title);
+    QCOMPARE(m_fixture->alerts().lastPresented().message, message);
 }
 
 QTEST_MAIN(tst_HomeViewController)

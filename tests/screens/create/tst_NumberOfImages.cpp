@@ -8,6 +8,7 @@
 #include "shell/AppColor.h"
 #include "shell/Spotlight.h"
 #include "shell/ViewTag.h"
+#include "support/ScreenFixture.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -29,27 +30,23 @@ private Q_SLOTS:
 private:
     NumberOfImagesPopUpViewController *present(NumberOfOutputImages current);
 
-    std::unique_ptr<Window> m_window;
+    std::unique_ptr<ScreenFixture> m_fixture;
     ExpertModeRecorder *m_screen = nullptr;
     QPushButton *m_anchor = nullptr;
 };
 
 void TestNumberOfImages::init()
 {
-    ViewAnimation::setAnimationsEnabled(false);
-    m_window = std::make_unique<Window>();
-    m_screen = new ExpertModeRecorder;
-    m_window->setRootViewController(m_screen);
+    m_fixture = std::make_unique<ScreenFixture>();
+    m_screen = m_fixture->show(new ExpertModeRecorder);
     m_anchor = new QPushButton(QStringLiteral("2 images"), m_screen);
     m_anchor->setGeometry(20, 760, 120, 48);
-    m_window->makeKeyAndVisible();
+    m_anchor->show();
 }
 
 void TestNumberOfImages::cleanup()
 {
-    m_window.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ViewAnimation::setAnimationsEnabled(true);
+    m_fixture.reset();
 }
 
 // As the create screen does: made once with the screen as keeper and delegate, its count set once.

@@ -11,6 +11,7 @@
 #include "screens/create/SliderTickMarks.h"
 #include "screens/create/TrackSlider.h"
 #include "shell/AppColor.h"
+#include "support/ScreenFixture.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -44,7 +45,7 @@ private Q_SLOTS:
 private:
     PopUpListViewController *present(PopUpListType type);
 
-    std::unique_ptr<Window> m_window;
+    std::unique_ptr<ScreenFixture> m_fixture;
     ExpertModeRecorder *m_screen = nullptr;
     QPushButton *m_anchor = nullptr;
     std::shared_ptr<RecordingHapticFeedback> m_haptics;
@@ -52,23 +53,19 @@ private:
 
 void TestPopUpList::init()
 {
-    ViewAnimation::setAnimationsEnabled(false);
+    m_fixture = std::make_unique<ScreenFixture>();
     m_haptics = std::make_shared<RecordingHapticFeedback>();
     UiServices::setHaptics(m_haptics);
-    m_window = std::make_unique<Window>();
-    m_screen = new ExpertModeRecorder;
-    m_window->setRootViewController(m_screen);
+    m_screen = m_fixture->show(new ExpertModeRecorder);
     m_anchor = new QPushButton(QStringLiteral("anchor"), m_screen);
     m_anchor->setGeometry(30, 200, 120, 40);
-    m_window->makeKeyAndVisible();
+    m_anchor->show();
 }
 
 void TestPopUpList::cleanup()
 {
-    m_window.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_fixture.reset();
     UiServices::setHaptics(nullptr);
-    ViewAnimation::setAnimationsEnabled(true);
 }
 
 // A pop-up kept by the screen, as the panel keeps its pop-ups, presented as a popover.

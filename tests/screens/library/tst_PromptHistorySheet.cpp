@@ -147,6 +147,28 @@ private slots:
             > table->cellForRow(IndexPath::forRow(1))->height());
     }
 
+    void aVeryLongPromptTakesAFewLinesAndKeepsItsWholeText()
+    {
+        QString longest;
+        while (longest.size() < 500)
+            longest += QStringLiteral("a lighthouse in a storm with waves ");
+        longest.truncate(500);
+        storeHistory({QStringLiteral("a red fox"), longest});
+        const auto sheet = openSheet();
+        TableView *table = sheet->promptListTableView;
+        auto *row = qobject_cast<PromptHistoryTableCell *>(table->cellForRow(IndexPath::forRow(0)));
+        auto *shortRow = qobject_cast<PromptHistoryTableCell *>(table->cellForRow(IndexPath::forRow(1)));
+        QVERIFY(row && shortRow);
+
+        // At most four lines tall, cut with an ellipsis; the prompt handed back stays whole.
+        QVERIFY(row->promptTextLabel->text().contains(QStringLiteral("…")));
+        const int oneLine = shortRow->height();
+        QVERIFY2(row->height() < 4 * oneLine,
+            qPrintable(QStringLiteral("%1 vs %2").arg(row->height()).arg(oneLine)));
+        QVERIFY(row->height() > 2 * oneLine - oneLine / 2);
+        QCOMPARE(row->prompt(), longest);
+    }
+
     void anEmptyHistorySaysSo()
     {
         const auto sheet = openSheet();

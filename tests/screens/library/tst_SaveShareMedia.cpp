@@ -8,6 +8,7 @@
 #include "platform/ui/FakePhotoLibrary.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RecordingSharePresenter.h"
+#include "platform/ui/RecordingUrlOpener.h"
 #include "platform/ui/ScriptedAlertPresenter.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/ViewAnimation.h"
@@ -22,6 +23,7 @@
 #include "store/Helper.h"
 #include "store/PreferenceKeys.h"
 #include "support/FixedReachability.h"
+#include "support/ScreenFixture.h"
 #include "support/ScriptedHttpServer.h"
 
 #include <QJsonArray>
@@ -57,23 +59,19 @@ class tst_SaveShareMedia : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_data;
-    std::shared_ptr<ManualMainQueue> m_queue;
-    std::shared_ptr<ScriptedAlertPresenter> m_alerts;
+    std::unique_ptr<ScreenFixture> m_fixture;
     std::shared_ptr<RecordingSharePresenter> m_shares;
     std::shared_ptr<CountingReviewRequester> m_reviews;
     std::shared_ptr<FakePhotoLibrary> m_photos;
     std::unique_ptr<ScriptedHttpServer> m_server;
-    std::unique_ptr<Window> m_window;
     QPointer<ViewController> m_root;
     RecordingCreateScreen m_createScreen;
-    int m_installations = 0;
 
     QColor colourOf(int index) const { return QColor::fromHsv(index * 60, 200, 220); }
 
     QString picture(int index)
     {
-        const QString path = m_data.filePath(QStringLiteral("result%1.png").arg(index));
+        const QString path = m_fixture->filePath(QStringLiteral("result%1.png").arg(index));
         if (!QFile::exists(path)) {
             QImage image(40, 30, QImage::Format_RGB32);
             image.fill(colourOf(index));
@@ -132,29 +130,19 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_data.isValid());
         m_server = std::make_unique<ScriptedHttpServer>();
-        DeploymentConfig config;
-        config.dataDir = m_data.path();
-        config.backendBaseUrl = m_server->baseUrl();
-        DeploymentConfig::setCurrent(config);
         APIManager::shared().setReachability(std::make_shared<FixedReachability>(true));
-        DBManager::shared().configureLocalDB();
-        QVERIFY(DBManager::shared().localDB());
     }
-
-    void cleanupTestCase() { DBManager::shared().closeLocalDB(); }
 
     void init()
     {
         // Every case starts as a fresh installation.
-        PreferencesStore::setStandard(std::make_shared<PreferencesStore>(
-            m_data.filePath(QStringLiteral("Preferences-%1.plist").arg(++m_installations))));
+        m_fixture = std::make_unique<ScreenFixture>();
+        QVERIFY(m_fixture->isValid());
+        m_fixture->configure(
+            [this](DeploymentConfig &config) { config.backendBaseUrl = m_server->baseUrl(); });
+        QVERIFY(m_fixture->openProjectStore());
         Helper::shared().imageCreationCountPerAppSession = 1;
-        m_queue = std::make_shared<ManualMainQueue>();
-        MainQueue::setShared(m_queue);
-        m_alerts = std::make_shared<ScriptedAlertPresenter>();
-        PlatformServices::setAlerts(m_alerts);
         m_shares = std::make_shared<RecordingSharePresenter>();
         PlatformServices::setShareSheet(m_shares);
         m_reviews = std::make_shared<CountingReviewRequester>();
@@ -162,19 +150,13 @@ private slots:
         m_photos = std::make_shared<FakePhotoLibrary>();
         m_photos->setAuthorizationStatus(PhotoAuthorizationStatus::Authorized);
         UiServices::setPhotoLibrary(m_photos);
-        ViewAnimation::setAnimationsEnabled(false);
         m_createScreen.reported.clear();
-        m_window = std::make_unique<Window>();
-        m_root = new ViewController;
-        m_window->setRootViewController(m_root);
-        m_window->makeKeyAndVisible();
+        m_root = m_fixture->show(new ViewController);
     }
 
     void cleanup()
     {
-        m_window.reset();
-        MainQueue::setShared(nullptr);
-        PlatformServices::setAlerts(nullptr);
+        m_fixture.reset();
         PlatformServices::setShareSheet(nullptr);
         PlatformServices::setReviewRequester(nullptr);
         UiServices::setPhotoLibrary(nullptr);
@@ -210,30 +192,90 @@ private slots:
         QFETCH(int, requests);
         Helper::setValue(sessionCount, PreferenceKeys::totalAppSessionCount);
         Helper::shared().imageCreationCountPerAppSession = creations;
+        // The saved hint was seen in an earlier run; the rating waits for nothing.
+        Helper::setValue(true, PreferenceKeys::showSavedPreview);
 
         const auto screen = openResult(2);
-        m_queue->advance(1.9);
+        m_fixture->queue().advance(1.9);
         QCOMPARE(m_reviews->requests, 0);
-        m_queue->advance(0.1);
+        m_fixture->queue().advance(0.1);
         QCOMPARE(m_reviews->requests, requests);
         QCOMPARE(Helper::boolForKey(PreferenceKeys::isReviewCompleteWithSessionOfApp), requests == 1);
 
         // A re-created result runs the check again, but the request is made once.
         screen->generationFinished(reply(2, 4));
-        m_queue->advance(3.0);
+        m_fixture->queue().advance(3.0);
         QCOMPARE(m_reviews->requests, requests);
+    }
+
+    void theRatingRequestComesOnlyAfterTheSavedHintHasClosed()
+    {
+        // A fresh installation's first result: the saved hint, then the rating, never together.
+        const auto screen = openResult(2);
+        m_fixture->queue().runDue();
+        const QPointer hint = qobject_cast<SavedPreviewViewController *>(screen->presentedViewController());
+        QVERIFY(hint);
+
+        m_fixture->queue().advance(4.9);
+        QCOMPARE(screen->presentedViewController(), hint.data());
+        QCOMPARE(m_reviews->requests, 0);
+        m_fixture->queue().advance(0.1);
+        QVERIFY(!screen->presentedViewController());
+        QCOMPARE(m_reviews->requests, 0);
+
+        m_fixture->queue().advance(2.0);
+        QCOMPARE(m_reviews->requests, 1);
+    }
+
+    void theHintClosedByHandAlsoLetsTheRatingCome()
+    {
+        const auto screen = openResult(1);
+        m_fixture->queue().runDue();
+        auto *hint = qobject_cast<SavedPreviewViewController *>(screen->presentedViewController());
+        QVERIFY(hint);
+        QTest::mouseClick(hint->closeBtn, Qt::LeftButton);
+        m_fixture->queue().advance(2.0);
+        QCOMPARE(m_reviews->requests, 1);
+        // The hint's own timer, due later, closes nothing else.
+        auto *next = new ViewController;
+        screen->present(next, false);
+        m_fixture->queue().advance(5.0);
+        QCOMPARE(screen->presentedViewController(), next);
+    }
+
+    void aRefusedLibraryPointsToThePhotoAccessPage()
+    {
+        auto opener = std::make_shared<RecordingUrlOpener>();
+        UiServices::setUrlOpener(opener);
+        m_photos->setAuthorizationStatus(PhotoAuthorizationStatus::NotDetermined);
+        m_photos->answerPromptWith(PhotoAuthorizationStatus::Denied);
+        const auto screen = openResult(1);
+        waitForPictures(screen);
+
+        // Every save after the one refusal says so, and offers the way back.
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            QTest::mouseClick(screen->saveWithLogoTitleBtn, Qt::LeftButton);
+            QTRY_VERIFY((m_fixture->queue().runDue(), m_fixture->alerts().presented().size() == attempt));
+            const AlertRequest alert = m_fixture->alerts().lastPresented();
+            QCOMPARE(ScriptedAlertPresenter::buttonTitles(alert),
+                (QStringList {QStringLiteral("OK"), QStringLiteral("Settings")}));
+            alert.actions.at(1).handler();
+            QCOMPARE(opener->settingsOpenedCount(), attempt);
+        }
+        QCOMPARE(m_photos->promptCount(), 1);
+        UiServices::setUrlOpener(nullptr);
     }
 
     void savedHintAppearsOnceAndTheStoredStateGoesBack()
     {
         const int before = storedProjects();
         auto screen = openResult(2);
-        m_queue->runDue();
+        m_fixture->queue().runDue();
         QCOMPARE(storedProjects(), before + 1);
         QVERIFY(screen->saveShareMediaVM.artSaved);
         QVERIFY(qobject_cast<SavedPreviewViewController *>(screen->presentedViewController()));
         QVERIFY(Helper::boolForKey(PreferenceKeys::showSavedPreview));
-        m_queue->advance(5.0);
+        m_fixture->queue().advance(5.0);
         QVERIFY(!screen->presentedViewController());
 
         QTest::mouseClick(screen->backButton, Qt::LeftButton);
@@ -242,7 +284,7 @@ private slots:
 
         // The next result is stored too, without the hint.
         screen = openResult(1);
-        m_queue->runDue();
+        m_fixture->queue().runDue();
         QCOMPARE(storedProjects(), before + 2);
         QVERIFY(!screen->presentedViewController());
     }
@@ -251,7 +293,7 @@ private slots:
     {
         DBManager::shared().closeLocalDB();
         const auto screen = openResult(1);
-        m_queue->runDue();
+        m_fixture->queue().runDue();
         QVERIFY(!screen->saveShareMediaVM.artSaved);
         QVERIFY(!screen->presentedViewController());
         QTest::mouseClick(screen->backButton, Qt::LeftButton);
@@ -284,10 +326,10 @@ private slots:
         pager->setContentOffsetX(2.0 * pager->viewport()->width());
 
         QTest::mouseClick(screen->saveWithLogoTitleBtn, Qt::LeftButton);
-        m_queue->runDue();
+        m_fixture->queue().runDue();
 
-        QTRY_COMPARE(m_alerts->presented().size(), 1);
-        const AlertRequest alert = m_alerts->lastPresented();
+        QTRY_COMPARE(m_fixture->alerts().presented().size(), 1);
+        const AlertRequest alert = m_fixture->alerts().lastPresented();
         QCOMPARE(alert.title, QStringLiteral("Save"));
         QCOMPARE(alert.message, message);
         QCOMPARE(ScriptedAlertPresenter::buttonTitles(alert), QStringList {QStringLiteral("OK")});
@@ -320,7 +362,7 @@ private slots:
         QCOMPARE(screen->resultImagesPageControl->numberOfPages(), 0);
         QTest::mouseClick(screen->saveWithLogoTitleBtn, Qt::LeftButton);
         QTest::mouseClick(screen->shareTitleBtn, Qt::LeftButton);
-        m_queue->runDue();
+        m_fixture->queue().runDue();
         QCOMPARE(m_photos->savedImages().size(), 0);
         QCOMPARE(m_shares->requests().size(), 0);
     }
@@ -328,7 +370,7 @@ private slots:
     void createAgainRunsTheSameRequestAndShowsTheNewResult()
     {
         const auto screen = openResult(4);
-        m_queue->runDue();
+        m_fixture->queue().runDue();
         const int stored = storedProjects();
         const int creations = Helper::shared().imageCreationCountPerAppSession;
         m_server->enqueue(QStringLiteral("/generate/v2/prompt"),
@@ -342,24 +384,24 @@ private slots:
             request.part(QStringLiteral("prompt"))->content, QByteArray("a red fox in the snow No Style"));
         QCOMPARE(request.part(QStringLiteral("samples"))->content, QByteArray("4"));
 
-        QTRY_VERIFY((m_queue->runDue(), screen->resultImagesCollectionView->count() == 3));
+        QTRY_VERIFY((m_fixture->queue().runDue(), screen->resultImagesCollectionView->count() == 3));
         QCOMPARE(screen->resultImagesPageControl->numberOfPages(), 3);
         QCOMPARE(storedProjects(), stored + 1);
         QCOMPARE(Helper::shared().imageCreationCountPerAppSession, creations);
-        QCOMPARE(m_alerts->presented().size(), 0);
+        QCOMPARE(m_fixture->alerts().presented().size(), 0);
     }
 
     void createAgainFailureShowsTheMessage()
     {
         const auto screen = openResult(2);
-        m_queue->runDue();
+        m_fixture->queue().runDue();
         m_server->enqueue(QStringLiteral("/generate/v2/prompt"),
             ScriptedReply::json(R"({"success": false, "error": "The prompt was refused."})"));
         QTest::mouseClick(screen->reCreateTitleBtn, Qt::LeftButton);
-        QTRY_VERIFY((m_queue->runDue(), m_alerts->presented().size() == 1));
-        QCOMPARE(m_alerts->lastPresented().title, QStringLiteral("Error"));
-        QCOMPARE(m_alerts->lastPresented().message, QStringLiteral("The prompt was refused."));
-        QCOMPARE(ScriptedAlertPresenter::buttonTitles(m_alerts->lastPresented()),
+        QTRY_VERIFY((m_fixture->queue().runDue(), m_fixture->alerts().presented().size() == 1));
+        QCOMPARE(m_fixture->alerts().lastPresented().title, QStringLiteral("Error"));
+        QCOMPARE(m_fixture->alerts().lastPresented().message, QStringLiteral("The prompt was refused."));
+        QCOMPARE(ScriptedAlertPresenter::buttonTitles(m_fixture->alerts().lastPresented()),
             QStringList {QStringLiteral("ok")});
         QCOMPARE(screen->resultImagesCollectionView->count(), 2);
     }
@@ -367,12 +409,12 @@ private slots:
     void anEditedResultReplacesPromptAndPagesOnly()
     {
         const auto screen = openResult(2);
-        m_queue->runDue();
+        m_fixture->queue().runDue();
         const int stored = storedProjects();
         StabilityAiData edited = screen->saveShareMediaVM.stabilityAIData;
         edited.prompt = QStringLiteral("a blue fox at night");
         screen->editedResultReady(edited, reply(3, 2), StyleDataModel::noneStyle());
-        m_queue->advance(3.0);
+        m_fixture->queue().advance(3.0);
         QCOMPARE(screen->promptTextLabel->text(), QStringLiteral("a blue fox at night"));
         QCOMPARE(screen->resultImagesCollectionView->count(), 3);
         QCOMPARE(storedProjects(), stored);

@@ -3,6 +3,7 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "screens/library/SavedPreviewViewController.h"
+#include "support/ScreenFixture.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -13,8 +14,7 @@ class tst_SavedPreview : public QObject
     Q_OBJECT
 
 private:
-    std::shared_ptr<ManualMainQueue> m_queue;
-    std::unique_ptr<Window> m_window;
+    std::unique_ptr<ScreenFixture> m_fixture;
     QPointer<ViewController> m_root;
 
     QPointer<SavedPreviewViewController> presentHint(const QString &resource)
@@ -28,20 +28,11 @@ private:
 private slots:
     void init()
     {
-        m_queue = std::make_shared<ManualMainQueue>();
-        MainQueue::setShared(m_queue);
-        ViewAnimation::setAnimationsEnabled(false);
-        m_window = std::make_unique<Window>();
-        m_root = new ViewController;
-        m_window->setRootViewController(m_root);
-        m_window->makeKeyAndVisible();
+        m_fixture = std::make_unique<ScreenFixture>();
+        m_root = m_fixture->show(new ViewController);
     }
 
-    void cleanup()
-    {
-        m_window.reset();
-        MainQueue::setShared(nullptr);
-    }
+    void cleanup() { m_fixture.reset(); }
 
     void closesItselfFiveSecondsAfterLoading()
     {
@@ -49,9 +40,9 @@ private slots:
         QVERIFY(hint->isShowingAnimation());
         QVERIFY(hint->gifImageView->movie());
 
-        m_queue->advance(4.9);
+        m_fixture->queue().advance(4.9);
         QCOMPARE(m_root->presentedViewController(), hint.data());
-        m_queue->advance(0.1);
+        m_fixture->queue().advance(0.1);
         QVERIFY(!m_root->presentedViewController());
     }
 
@@ -64,8 +55,25 @@ private slots:
         // Whatever the user opens next must not be closed by the hint's timer.
         auto *next = new ViewController;
         m_root->present(next, false);
-        m_queue->advance(6.0);
+        m_fixture->queue().advance(6.0);
         QCOMPARE(m_root->presentedViewController(), next);
+    }
+
+    void theTimerClosesTheHintOnlyAndNotWhatCameOverIt()
+    {
+        const auto hint = presentHint(SavedPreviewViewController::defaultAnimationResource());
+        QPointer<ViewController> card = new ViewController;
+        hint->present(card, false);
+
+        m_fixture->queue().advance(6.0);
+        QVERIFY(card);
+        QCOMPARE(hint->presentedViewController(), card.data());
+        QCOMPARE(m_root->presentedViewController(), hint.data());
+
+        // Once the card is gone the hint still closes as its user asks.
+        card->dismiss(false);
+        QTest::mouseClick(hint->closeBtn, Qt::LeftButton);
+        QVERIFY(!m_root->presentedViewController());
     }
 
     void missingAnimationShowsNothingAndStaysOpen()
@@ -73,8 +81,8 @@ private slots:
         const auto hint = presentHint(QStringLiteral(":/images/results/no-such-animation.gif"));
         QVERIFY(!hint->isShowingAnimation());
         QVERIFY(!hint->gifImageView->movie());
-        QCOMPARE(m_queue->pendingCount(), 0);
-        m_queue->advance(10.0);
+        QCOMPARE(m_fixture->queue().pendingCount(), 0);
+        m_fixture->queue().advance(10.0);
         QCOMPARE(m_root->presentedViewController(), hint.data());
     }
 };

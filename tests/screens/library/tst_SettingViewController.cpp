@@ -7,6 +7,7 @@
 #include "platform/ui/FixedDeviceInfo.h"
 #include "platform/ui/MailComposeController.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/RecordingUrlOpener.h"
 #include "platform/ui/ScriptedAlertPresenter.h"
 #include "platform/ui/ScriptedMailComposer.h"
 #include "platform/ui/UiServices.h"
@@ -17,6 +18,7 @@
 #include "screens/library/WebViewController.h"
 #include "shell/CustomSwitch.h"
 #include "store/PreferenceKeys.h"
+#include "support/ScreenFixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QUrlQuery>
 
 Q_DECLARE_METATYPE(SettingType)
 Q_DECLARE_METATYPE(MailComposeResult)
@@ -36,22 +39,11 @@ class tst_SettingViewController : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_data;
-    std::shared_ptr<PreferencesStore> m_preferences;
-    std::shared_ptr<ManualMainQueue> m_queue;
-    std::shared_ptr<ScriptedAlertPresenter> m_alerts;
+    std::unique_ptr<ScreenFixture> m_fixture;
     std::shared_ptr<ScriptedMailComposer> m_mail;
-    std::unique_ptr<Window> m_window;
+    std::shared_ptr<RecordingUrlOpener> m_opener;
     QPointer<NavigationController> m_navigation;
     QPointer<SettingViewController> m_settings;
-
-    DeploymentConfig config() const
-    {
-        DeploymentConfig config;
-        config.dataDir = m_data.path();
-        config.supportEmail = QStringLiteral("help@tolvane.test");
-        return config;
-    }
 
     // The settings as the projects screen opens them: by name from "Main", pushed.
     void openSettings()
@@ -65,7 +57,7 @@ private:
         m_settings->layoutIfNeeded();
         m_settings->settingTableView->layoutSubviewsNow();
         // Every row is in sight on a phone-sized window.
-        QTRY_VERIFY(cell(3, 0) && cell(3, 0)->isVisible());
+        QTRY_VERIFY(cell(4, 0) && cell(4, 0)->isVisible());
     }
 
     SettingTableCell *cell(int section, int row) const
@@ -93,43 +85,27 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_data.isValid());
-        DeploymentConfig::setCurrent(config());
-    }
-
     void init()
     {
-        DeploymentConfig::setCurrent(config());
-        QFile::remove(m_data.filePath(QStringLiteral("Preferences.plist")));
-        m_preferences
-            = std::make_shared<PreferencesStore>(m_data.filePath(QStringLiteral("Preferences.plist")));
-        PreferencesStore::setStandard(m_preferences);
-        m_queue = std::make_shared<ManualMainQueue>();
-        MainQueue::setShared(m_queue);
-        m_alerts = std::make_shared<ScriptedAlertPresenter>();
-        PlatformServices::setAlerts(m_alerts);
+        m_fixture = std::make_unique<ScreenFixture>();
+        m_fixture->configure(
+            [](DeploymentConfig &config) { config.supportEmail = QStringLiteral("help@tolvane.test"); });
         m_mail = std::make_shared<ScriptedMailComposer>();
         UiServices::setMailComposer(m_mail);
+        m_opener = std::make_shared<RecordingUrlOpener>();
+        UiServices::setUrlOpener(m_opener);
         UiServices::setDeviceInfo(
             std::make_shared<FixedDeviceInfo>(QStringLiteral("Ada's phone"), QStringLiteral("Linux")));
-        ViewAnimation::setAnimationsEnabled(false);
-        m_window = std::make_unique<Window>();
-        m_navigation = new NavigationController(new ViewController);
-        m_navigation->setNavigationBarHidden(true);
-        m_window->setRootViewController(m_navigation);
-        m_window->makeKeyAndVisible();
+        m_fixture->show(new ViewController, true);
+        m_navigation = m_fixture->navigation();
     }
 
     void cleanup()
     {
-        m_window.reset();
-        MainQueue::setShared(nullptr);
-        PlatformServices::setAlerts(nullptr);
+        m_fixture.reset();
         UiServices::setMailComposer(nullptr);
+        UiServices::setUrlOpener(nullptr);
         UiServices::setDeviceInfo(nullptr);
-        PreferencesStore::setStandard(nullptr);
     }
 
     void listsTheRowsInTheirSections_data()
@@ -144,12 +120,14 @@ private slots:
         const int bottom = ViewLayer::bottomLeft | ViewLayer::bottomRight;
         QTest::newRow("theme: alone, with the switch")
             << 0 << 0 << "Dark Theme" << (top | bottom) << true << true;
-        QTest::newRow("email: alone") << 1 << 0 << "Email Support" << (top | bottom) << true << false;
+        QTest::newRow("photo access: alone")
+            << 1 << 0 << "Photo Library Access" << (top | bottom) << true << false;
+        QTest::newRow("email: alone") << 2 << 0 << "Email Support" << (top | bottom) << true << false;
         QTest::newRow("privacy: top of two, line under")
-            << 2 << 0 << "Privacy Policy" << top << false << false;
-        QTest::newRow("terms: bottom of two") << 2 << 1 << "Terms of Service" << bottom << true << false;
+            << 3 << 0 << "Privacy Policy" << top << false << false;
+        QTest::newRow("terms: bottom of two") << 3 << 1 << "Terms of Service" << bottom << true << false;
         QTest::newRow("guide: alone")
-            << 3 << 0 << "How to Create the Perfect Prompt" << (top | bottom) << true << false;
+            << 4 << 0 << "How to Create the Perfect Prompt" << (top | bottom) << true << false;
     }
 
     void listsTheRowsInTheirSections()
@@ -162,12 +140,13 @@ private slots:
         QFETCH(bool, switchShown);
         openSettings();
 
-        // The four rows of the list in three sections, and the theme row before them.
-        const QList<QList<SettingType>> expected {{SettingType::darkLightTheme}, {SettingType::emialSupport},
-            {SettingType::privacy, SettingType::terms}, {SettingType::howToCreateThePerfectPrompt}};
+        // The four rows of the list in three sections, the theme and the photo access before them.
+        const QList<QList<SettingType>> expected {{SettingType::darkLightTheme}, {SettingType::photoAccess},
+            {SettingType::emialSupport}, {SettingType::privacy, SettingType::terms},
+            {SettingType::howToCreateThePerfectPrompt}};
         QCOMPARE(m_settings->settings, expected);
         TableView *table = m_settings->settingTableView;
-        QCOMPARE(table->numberOfSections(), 4);
+        QCOMPARE(table->numberOfSections(), 5);
         QCOMPARE(table->heightForRow(IndexPath::forRow(row, section)), 61);
         QCOMPARE(table->heightForHeader(section), 10);
 
@@ -201,7 +180,7 @@ private slots:
         QFETCH(bool, switchOn);
         QFETCH(int, afterToggle);
         QFETCH(UserInterfaceStyle, styleAfter);
-        m_preferences->setValue(PreferenceKeys::selectedTheme, stored);
+        PreferencesStore::standard().setValue(PreferenceKeys::selectedTheme, stored);
         openSettings();
         const UserInterfaceStyle styleBefore
             = switchOn ? UserInterfaceStyle::Dark : UserInterfaceStyle::Light;
@@ -216,7 +195,7 @@ private slots:
         QTRY_COMPARE(changed.count(), 1);
 
         // Written to the file at once: a new store on the same file reads it.
-        PreferencesStore reread(m_preferences->filePath());
+        PreferencesStore reread(PreferencesStore::standard().filePath());
         QCOMPARE(reread.value(PreferenceKeys::selectedTheme), QVariant(afterToggle));
         QCOMPARE(m_settings->overrideUserInterfaceStyle(), styleAfter);
         // Selecting the theme row itself does nothing.
@@ -285,42 +264,71 @@ private slots:
         QCOMPARE(request.subject, QStringLiteral("Feedback for Tolvane.Ai"));
         QCOMPARE(request.body, QStringLiteral("\n\n\nDevice Name: Ada's phone \n System Name: Linux"));
         // Nothing is said until the composer has closed.
-        QCOMPARE(m_alerts->presented().size(), 0);
+        QCOMPARE(m_fixture->alerts().presented().size(), 0);
 
-        m_queue->runDue();
+        m_fixture->queue().runDue();
         if (!confirmed) {
-            QCOMPARE(m_alerts->presented().size(), 0);
+            QCOMPARE(m_fixture->alerts().presented().size(), 0);
             return;
         }
-        QCOMPARE(m_alerts->presented().size(), 1);
-        const AlertRequest alert = m_alerts->lastPresented();
+        QCOMPARE(m_fixture->alerts().presented().size(), 1);
+        const AlertRequest alert = m_fixture->alerts().lastPresented();
         QCOMPARE(alert.title, QStringLiteral("Messsage sent"));
         QCOMPARE(alert.message, QStringLiteral("Your messsage has been sent"));
         QCOMPARE(ScriptedAlertPresenter::buttonTitles(alert), QStringList {QStringLiteral("ok")});
     }
 
-    void withoutMailTheFeedbackRowSaysSo()
+    void withoutAMailServerTheDesktopMailClientGetsTheMessage()
     {
         // The application's own composer, with no mail server configured.
         UiServices::setMailComposer(nullptr);
         openSettings();
         const auto [section, row] = place(SettingType::emialSupport);
         tapRow(section, row);
+        m_fixture->queue().runDue();
 
-        QCOMPARE(m_alerts->presented().size(), 1);
-        const AlertRequest alert = m_alerts->lastPresented();
-        QCOMPARE(alert.title, QStringLiteral("You are not in device"));
-        QCOMPARE(alert.message, QStringLiteral("run on device"));
-        QCOMPARE(ScriptedAlertPresenter::buttonTitles(alert), QStringList {QStringLiteral("ok")});
+        QCOMPARE(m_opener->opened().size(), 1);
+        const QUrl link = m_opener->opened().first();
+        QCOMPARE(link.scheme(), QStringLiteral("mailto"));
+        QCOMPARE(link.path(), QStringLiteral("help@tolvane.test"));
+        const QUrlQuery fields(link);
+        QCOMPARE(fields.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
+            QStringLiteral("Feedback for Tolvane.Ai"));
+        QCOMPARE(fields.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded),
+            QStringLiteral("\r\n\r\n\r\nDevice Name: Ada's phone \r\n System Name: Linux"));
+        QCOMPARE(m_fixture->alerts().presented().size(), 0);
         QVERIFY(!m_settings->presentedViewController());
+    }
+
+    void withoutAnyMailClientTheRowGivesTheAddress()
+    {
+        UiServices::setMailComposer(nullptr);
+        openSettings();
+        m_opener->refuseEverything();
+        const auto [section, row] = place(SettingType::emialSupport);
+        tapRow(section, row);
+        m_fixture->queue().runDue();
+
+        QCOMPARE(m_fixture->alerts().presented().size(), 1);
+        const AlertRequest alert = m_fixture->alerts().lastPresented();
+        QCOMPARE(alert.title, QStringLiteral("Email Support"));
+        QVERIFY2(alert.message.contains(QStringLiteral("help@tolvane.test")), qPrintable(alert.message));
+    }
+
+    void thePhotoAccessRowOpensTheApplicationsPhotoPage()
+    {
+        openSettings();
+        const auto [section, row] = place(SettingType::photoAccess);
+        tapRow(section, row);
+        QCOMPARE(m_opener->settingsOpenedCount(), 1);
     }
 
     void withAMailServerTheComposerOpensFilledIn()
     {
-        DeploymentConfig withMail = config();
-        withMail.smtpUrl = QUrl(QStringLiteral("smtp://127.0.0.1:2525"));
-        withMail.mailFrom = QStringLiteral("ada@tolvane.test");
-        DeploymentConfig::setCurrent(withMail);
+        m_fixture->configure([](DeploymentConfig &config) {
+            config.smtpUrl = QUrl(QStringLiteral("smtp://127.0.0.1:2525"));
+            config.mailFrom = QStringLiteral("ada@tolvane.test");
+        });
         UiServices::setMailComposer(nullptr);
         openSettings();
         const auto [section, row] = place(SettingType::emialSupport);
@@ -334,9 +342,9 @@ private slots:
 
         // Cancelling an untouched message closes the composer and says nothing.
         QTest::mouseClick(composer->cancelButton(), Qt::LeftButton);
-        m_queue->runDue();
+        m_fixture->queue().runDue();
         QVERIFY(!m_settings->presentedViewController());
-        QCOMPARE(m_alerts->presented().size(), 0);
+        QCOMPARE(m_fixture->alerts().presented().size(), 0);
     }
 
     void backLeavesTheSettings()

@@ -1,0 +1,138 @@
+#include "platform/ui/KeyboardCommands.h"
+
+#include "platform/ui/PresentationContainer.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace {
+
+bool takesTabFocus(QWidget *widget, QWidget *area)
+{
+    return widget != area && area->isAncestorOf(widget) && widget->isVisible() && widget->isEnabled()
+        && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+}
+
+} // namespace
+
+KeyboardCommands::KeyboardCommands(Window *window)
+    : QObject(window)
+    , m_window(window)
+{
+    qApp->installEventFilter(this);
+}
+
+KeyboardCommands::~KeyboardCommands()
+{
+    qApp->removeEventFilter(this);
+}
+
+QWidget *KeyboardCommands::topArea() const
+{
+    const QList<PresentationContainer *> layers = m_window->layers();
+    for (auto it = layers.crbegin(); it != layers.crend(); ++it) {
+        if ((*it)->isVisible() && (*it)->controller() && !(*it)->controller()->isBeingDismissed())
+            return *it;
+    }
+    return m_window->rootViewController();
+}
+
+void KeyboardCommands::layerAdded(PresentationContainer *layer)
+{
+    if (layer->style() == ViewController::ModalPresentationStyle::Popover)
+        return;
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && m_window->isAncestorOf(focus) && !layer->isAncestorOf(focus)) {
+        layer->focusBelow = focus;
+        focus->clearFocus();
+    }
+}
+
+void KeyboardCommands::layerRemoved(PresentationContainer *layer)
+{
+    QWidget *restored = layer ? layer->focusBelow.data() : nullptr;
+    QWidget *area = topArea();
+    if (restored && area && area->isAncestorOf(restored) && restored->isVisible())
+        restored->setFocus(Qt::OtherFocusReason);
+}
+
+bool KeyboardCommands::moveFocus(bool next)
+{
+    QWidget *area = topArea();
+    if (!area)
+        return false;
+    QWidget *start = QApplication::focusWidget();
+    if (!start || !area->isAncestorOf(start))
+        start = area;
+    QWidget *widget = start;
+    do {
+        widget = next ? widget->nextInFocusChain() : widget->previousInFocusChain();
+        if (takesTabFocus(widget, area)) {
+            widget->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    } while (widget && widget != start);
+    return false;
+}
+
+bool KeyboardCommands::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || m_offering)
+        return false;
+    // A key event climbs from the focus widget through its parents: it is looked at once, where
+    // it starts.
+    auto *widget = qobject_cast<QWidget *>(watched);
+    QWidget *focus = QApplication::focusWidget();
+    if (!widget || widget->window() != m_window || (focus ? widget != focus : widget != m_window))
+        return false;
+    return handleKey(static_cast<QKeyEvent *>(event));
+}
+
+bool KeyboardCommands::handleKey(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    switch (event->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        moveFocus(event->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier));
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (modifiers == Qt::NoModifier) {
+            auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+            if (button && button->isVisible() && button->isEnabled()) {
+                button->click();
+                return true;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    const bool command = event->key() == Qt::Key_Escape || event->key() == Qt::Key_Left
+        || event->key() == Qt::Key_Right
+        || ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            && (modifiers & Qt::ControlModifier));
+    return command && offerToScreenOnTop(event);
+}
+
+bool KeyboardCommands::offerToScreenOnTop(QKeyEvent *event)
+{
+    ViewController *root = m_window->rootViewController();
+    ViewController *top = root ? root->topMostViewController() : nullptr;
+    if (!top)
+        return false;
+    // The screen on top sees the key before the widget with the focus, which may use it for
+    // itself (a button moves the focus with the arrows) or sit below the screen on top.
+    QKeyEvent offered(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
+        ushort(event->count()));
+    m_offering = true;
+    QCoreApplication::sendEvent(top, &offered);
+    m_offering = false;
+    return offered.isAccepted();
+}
