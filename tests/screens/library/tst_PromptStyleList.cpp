@@ -32,8 +32,7 @@ public:
 
 StyleDataModel style(const QString &name, const QString &prompt)
 {
-    return StyleDataModel {
-        QUrl::fromLocalFile(QStringLiteral("/nonexistent/%1.png").arg(name)).toString(), name, prompt};
+    return StyleDataModel {QUrl::fromLocalFile(QStringLiteral("/nonexistent/%1.png").arg(name)).toString(), name, prompt};
 }
 
 QList<StyleDataModel> passedCatalogue()
