@@ -47,6 +47,7 @@
 #include "support/ScreenFixture.h"
 #include "support/ScriptedHttpServer.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>

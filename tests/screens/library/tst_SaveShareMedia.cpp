@@ -213,7 +213,8 @@ private slots:
         // A fresh installation's first result: the saved hint, then the rating, never together.
         const auto screen = openResult(2);
         m_fixture->queue().runDue();
-        const QPointer hint = qobject_cast<SavedPreviewViewController *>(screen->presentedViewController());
+        const QPointer<SavedPreviewViewController> hint
+            = qobject_cast<SavedPreviewViewController *>(screen->presentedViewController());
         QVERIFY(hint);
 
         m_fixture->queue().advance(4.9);
