@@ -5,6 +5,7 @@
 #include "platform/FileLock.h"
 #include "platform/PropertyListCodec.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +28,18 @@ bool hasPropertyListForm(const QVariant &value)
         || PropertyListCodec::encode(value).has_value();
 }
 
+std::function<void(const QString &)> &unreadableFileHandler()
+{
+    static std::function<void(const QString &)> handler;
+    return handler;
+}
+
+QString &untoldUnreadableFile()
+{
+    static QString message;
+    return message;
+}
+
 } // namespace
 
 PreferencesStore::PreferencesStore(QString filePath)
@@ -36,7 +49,7 @@ PreferencesStore::PreferencesStore(QString filePath)
 
 PreferencesStore::~PreferencesStore()
 {
-    if (!m_pending.isEmpty())
+    if (!m_pending.empty())
         synchronize();
 }
 
@@ -68,7 +81,7 @@ QString PreferencesStore::standardFilePath()
 
 QVariant PreferencesStore::value(const QString &key)
 {
-    reloadIfChanged();
+    reloadIfChanged(false);
     return m_values.value(key);
 }
 
@@ -78,44 +91,63 @@ bool PreferencesStore::setValue(const QString &key, const QVariant &value)
         m_error = QStringLiteral("The value for \"%1\" cannot be kept in the preferences.").arg(key);
         return false;
     }
-    return writeChange([&] { apply(key, value); });
+    return writeChange({key, [value](const QVariant &) { return value; }});
 }
 
 bool PreferencesStore::update(const QString &key, const std::function<QVariant(const QVariant &)> &change)
 {
-    return writeChange([&] {
-        const QVariant changed = change(m_values.value(key));
-        if (changed.isValid() && !hasPropertyListForm(changed)) {
-            qCWarning(lcDiagnostics) << "Preferences: the new value for" << key
-                                     << "has no property-list form";
-            return;
-        }
-        apply(key, changed);
-    });
+    return writeChange({key, [key, change](const QVariant &current) {
+                            const QVariant changed = change(current);
+                            if (changed.isValid() && !hasPropertyListForm(changed)) {
+                                qCWarning(lcDiagnostics) << "Preferences: the new value for" << key
+                                                         << "has no property-list form";
+                                return current;
+                            }
+                            return changed;
+                        }});
 }
 
 bool PreferencesStore::synchronize()
 {
-    if (m_pending.isEmpty())
+    if (m_pending.empty())
         return true;
-    return writeChange([] {});
+    return writeChange({});
 }
 
-template<typename Change> bool PreferencesStore::writeChange(const Change &change)
+void PreferencesStore::onUnreadableFile(std::function<void(const QString &)> tell)
+{
+    unreadableFileHandler() = std::move(tell);
+    QString &waiting = untoldUnreadableFile();
+    if (!waiting.isEmpty() && unreadableFileHandler())
+        unreadableFileHandler()(std::exchange(waiting, QString()));
+}
+
+bool PreferencesStore::writeChange(PendingChange change)
 {
     m_error.clear();
+    if (change.change)
+        m_pending.push_back(std::move(change));
     const QString folder = QFileInfo(m_filePath).absolutePath();
     FileLock lock(m_filePath + QStringLiteral(".lock"));
-    const bool locked = QDir().mkpath(folder) && lock.lock();
-    // Under the lock this is the file as the other process left it; without the lock it is
-    // still the best view there is for keeping the change in memory.
-    reloadIfChanged();
-    change();
-    if (!locked) {
+    if (!QDir().mkpath(folder) || !lock.lock()) {
+        // The change stays pending and is made again, on the file as it is then, by the next
+        // write that gets the lock.
+        if (reloadIfChanged(false) != Read::Reloaded)
+            applyPending();
         m_error = QStringLiteral("Cannot save the preferences in %1: %2")
                       .arg(folder,
                           lock.errorString().isEmpty() ? QStringLiteral("the folder cannot be made")
                                                        : lock.errorString());
+        qCWarning(lcDiagnostics) << m_error;
+        return false;
+    }
+    const Read read = reloadIfChanged(true);
+    if (read == Read::Unchanged)
+        applyPending();
+    if (read == Read::Failed) {
+        // Writing now would replace keys that could not be read with nothing.
+        m_error = QStringLiteral("Cannot read the preferences in %1; the change is kept until they can be read.")
+                      .arg(m_filePath);
         qCWarning(lcDiagnostics) << m_error;
         return false;
     }
@@ -133,49 +165,90 @@ PreferencesStore::FileStamp PreferencesStore::currentStamp() const
         quint64(info.st_ino), quint64(info.st_dev)};
 }
 
-void PreferencesStore::reloadIfChanged()
+PreferencesStore::Read PreferencesStore::reloadIfChanged(bool locked)
 {
-    const FileStamp stamp = currentStamp();
-    if (m_loaded && stamp == m_stamp)
-        return;
-
-    QVariantMap values;
-    if (stamp.exists) {
+    // A file set aside is followed by a fresh read; another process may have written in between.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const FileStamp stamp = currentStamp();
+        if (m_loaded && stamp == m_stamp)
+            return Read::Unchanged;
+        if (!stamp.exists) {
+            m_fileValues.clear();
+            m_stamp = stamp;
+            m_loaded = true;
+            applyPending();
+            return Read::Reloaded;
+        }
         QFile file(m_filePath);
-        if (file.open(QIODevice::ReadOnly)) {
-            const auto decoded = PropertyListCodec::decode(file.readAll());
-            if (decoded && decoded->metaType() == QMetaType::fromType<QVariantMap>())
-                values = decoded->toMap();
-            else
-                qCWarning(lcDiagnostics)
-                    << "Preferences: unreadable file" << m_filePath << "- starting empty";
-        } else {
+        QByteArray bytes;
+        if (file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
+        if (!file.isOpen() || file.error() != QFileDevice::NoError) {
             qCWarning(lcDiagnostics) << "Preferences: cannot read" << m_filePath << file.errorString();
+            m_loaded = false;
+            return Read::Failed;
+        }
+        const auto decoded = PropertyListCodec::decode(bytes);
+        if (decoded && decoded->metaType() == QMetaType::fromType<QVariantMap>()) {
+            m_fileValues = decoded->toMap();
+            m_stamp = stamp;
+            m_loaded = true;
+            applyPending();
+            return Read::Reloaded;
+        }
+        if (!setAside(stamp, locked)) {
+            m_loaded = false;
+            return Read::Failed;
         }
     }
-    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
-        if (it.value().isValid())
-            values.insert(it.key(), it.value());
-        else
-            values.remove(it.key());
-    }
-    m_values = std::move(values);
-    m_stamp = stamp;
-    m_loaded = true;
+    m_loaded = false;
+    return Read::Failed;
 }
 
-void PreferencesStore::apply(const QString &key, const QVariant &value)
+// Renames the undecodable file, if it is still the one that was read, so that nothing is ever
+// written over what the user may want back.
+bool PreferencesStore::setAside(const FileStamp &unreadable, bool locked)
 {
-    m_pending.insert(key, value);
-    if (value.isValid())
-        m_values.insert(key, value);
+    FileLock lock(m_filePath + QStringLiteral(".lock"));
+    if (!locked && !lock.lock())
+        return false;
+    if (currentStamp() != unreadable)
+        return true;
+    const QString stem = m_filePath + QStringLiteral(".unreadable-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = stem;
+    for (int number = 2; QFileInfo::exists(target); ++number)
+        target = stem + QStringLiteral("-%1").arg(number);
+    if (!QFile::rename(m_filePath, target)) {
+        qCWarning(lcDiagnostics) << "Preferences: cannot set aside the unreadable file" << m_filePath;
+        return false;
+    }
+    qCWarning(lcDiagnostics) << "Preferences: unreadable file set aside as" << target;
+    const QString message = QStringLiteral("Your settings and prompt history could not be read. "
+                                           "The file was kept as %1 and new settings were started.")
+                                .arg(QDir::toNativeSeparators(target));
+    if (unreadableFileHandler())
+        unreadableFileHandler()(message);
     else
-        m_values.remove(key);
+        untoldUnreadableFile() = message;
+    return true;
+}
+
+void PreferencesStore::applyPending()
+{
+    m_values = m_fileValues;
+    for (const PendingChange &pending : m_pending) {
+        const QVariant changed = pending.change(m_values.value(pending.key));
+        if (changed.isValid())
+            m_values.insert(pending.key, changed);
+        else
+            m_values.remove(pending.key);
+    }
 }
 
 bool PreferencesStore::writeLocked()
 {
-    if (m_pending.isEmpty())
+    if (m_pending.empty())
         return true;
     const auto encoded = PropertyListCodec::encode(QVariant(m_values));
     if (!encoded) {
@@ -190,6 +263,7 @@ bool PreferencesStore::writeLocked()
         return false;
     }
     m_pending.clear();
+    m_fileValues = m_values;
     m_stamp = currentStamp();
     return true;
 }

@@ -32,7 +32,19 @@ enum Marker : quint8 {
 };
 
 constexpr int trailerSize = 32;
-constexpr int maximumDepth = 512;
+// Our deepest value, a project's image inside the ideas list, sits six levels down.
+constexpr int maximumDepth = 64;
+// Containers refer to shared objects, so a small file can stand for an immense value: a chain
+// of arrays that each hold the next one twice doubles at every link. Reading stays cheap, but
+// everything that walks the value (the models, the next write) pays for the whole expansion.
+// Writers share texts, numbers and data, not containers, so every element of a real file
+// costs at least one reference byte; the slack leaves room for writers that share a few
+// containers. Repeated texts are shared on purpose (a prompt sent many times), hence the more
+// generous bound on the text and data they expand to.
+constexpr quint64 elementsPerByte = 4;
+constexpr quint64 elementAllowance = 1024;
+constexpr quint64 expandedBytesPerByte = 256;
+constexpr quint64 expandedBytesAllowance = 16 * 1024 * 1024;
 const QByteArray magic = QByteArrayLiteral("bplist00");
 
 // Property-list dates count seconds from 2001-01-01 00:00:00 UTC.
@@ -54,6 +66,30 @@ int bytesFor(quint64 value)
 }
 
 // ---- writing ----
+
+QString wellFormed(const QString &text)
+{
+    const qsizetype length = text.size();
+    const QChar *units = text.constData();
+    qsizetype index = 0;
+    for (; index < length; ++index) {
+        if (units[index].isHighSurrogate() && index + 1 < length && units[index + 1].isLowSurrogate())
+            ++index;
+        else if (units[index].isSurrogate())
+            break;
+    }
+    if (index == length)
+        return text;
+    QString repaired = text;
+    QChar *target = repaired.data();
+    for (; index < length; ++index) {
+        if (target[index].isHighSurrogate() && index + 1 < length && target[index + 1].isLowSurrogate())
+            ++index;
+        else if (target[index].isSurrogate())
+            target[index] = QChar::ReplacementCharacter;
+    }
+    return repaired;
+}
 
 class Writer
 {
@@ -105,8 +141,11 @@ private:
         return qint32(m_objects.size() - 1);
     }
 
-    qint32 string(const QString &text)
+    qint32 string(const QString &given)
     {
+        // A lone surrogate (a JSON "\\ud800" escape reaches us as one) makes standard readers
+        // refuse the whole file, so it is written as the replacement character.
+        const QString text = wellFormed(given);
         // Every repeated text is written once: dictionary keys above all.
         const auto found = m_strings.constFind(text);
         if (found != m_strings.cend())
@@ -391,11 +430,29 @@ public:
             return std::nullopt;
         m_cache.resize(size_t(m_objectCount));
         m_state.assign(size_t(m_objectCount), Unread);
-        return object(top, 0);
+        m_expansion.resize(size_t(m_objectCount));
+        m_maximum = {elementAllowance + m_size * elementsPerByte, expandedBytesAllowance + m_size * expandedBytesPerByte};
+        Expansion whole;
+        return object(top, 0, whole);
     }
 
 private:
     enum State : quint8 { Unread, Reading, Read };
+
+    // What an object stands for once every reference in it is followed.
+    struct Expansion
+    {
+        quint64 elements = 0;
+        quint64 bytes = 0; // of texts and data
+    };
+
+    // Adds part to total; false once the total is more than a file of this size can honestly hold.
+    bool grow(Expansion &total, const Expansion &part) const
+    {
+        total.elements += part.elements;
+        total.bytes += part.bytes;
+        return total.elements <= m_maximum.elements && total.bytes <= m_maximum.bytes;
+    }
 
     quint64 sized(const uchar *at, int size) const
     {
@@ -428,13 +485,16 @@ private:
     }
 
     // Null has no value of its own: it only stands for a missing dictionary member.
-    std::optional<QVariant> object(quint64 index, int depth, bool nullAllowed = false)
+    // The object's expansion is added to into.
+    std::optional<QVariant> object(quint64 index, int depth, Expansion &into, bool nullAllowed = false)
     {
         if (index >= m_objectCount || depth > maximumDepth)
             return std::nullopt;
         switch (m_state[size_t(index)]) {
         case Read:
             if (!nullAllowed && !m_cache[size_t(index)].isValid())
+                return std::nullopt;
+            if (!grow(into, m_expansion[size_t(index)]))
                 return std::nullopt;
             return m_cache[size_t(index)];
         case Reading:
@@ -444,15 +504,18 @@ private:
         }
         m_state[size_t(index)] = Reading;
         const quint64 offset = sized(m_data + m_tableOffset + index * quint64(m_offsetSize), m_offsetSize);
-        auto value = parse(offset, depth, nullAllowed);
-        if (!value)
+        Expansion expansion {1, 0};
+        auto value = parse(offset, depth, nullAllowed, expansion);
+        if (!value || !grow(into, expansion))
             return std::nullopt;
         m_state[size_t(index)] = Read;
         m_cache[size_t(index)] = *value;
+        m_expansion[size_t(index)] = expansion;
         return value;
     }
 
-    std::optional<QVariant> parse(quint64 offset, int depth, bool nullAllowed)
+    // Adds what the object holds, beyond itself, to expansion.
+    std::optional<QVariant> parse(quint64 offset, int depth, bool nullAllowed, Expansion &expansion)
     {
         if (offset < quint64(magic.size()) || !fits(offset, 1))
             return std::nullopt;
@@ -509,6 +572,7 @@ private:
             const auto length = count(marker, position);
             if (!length || !fits(position, *length))
                 return std::nullopt;
+            expansion.bytes += *length;
             return QVariant(
                 QByteArray(reinterpret_cast<const char *>(m_data + position), qsizetype(*length)));
         }
@@ -516,6 +580,7 @@ private:
             const auto length = count(marker, position);
             if (!length || !fits(position, *length))
                 return std::nullopt;
+            expansion.bytes += *length;
             return QVariant(
                 QString::fromLatin1(reinterpret_cast<const char *>(m_data + position), qsizetype(*length)));
         }
@@ -523,6 +588,7 @@ private:
             const auto length = count(marker, position);
             if (!length || !fits(position, *length))
                 return std::nullopt;
+            expansion.bytes += *length;
             return QVariant(
                 QString::fromUtf8(reinterpret_cast<const char *>(m_data + position), qsizetype(*length)));
         }
@@ -530,6 +596,7 @@ private:
             const auto length = count(marker, position);
             if (!length || *length > std::numeric_limits<quint64>::max() / 2 || !fits(position, *length * 2))
                 return std::nullopt;
+            expansion.bytes += *length * 2;
             QString text(qsizetype(*length), Qt::Uninitialized);
             qFromBigEndian<quint16>(m_data + position, qsizetype(*length), text.data());
             return QVariant(text);
@@ -542,8 +609,8 @@ private:
             QVariantList list;
             list.reserve(qsizetype(*length));
             for (quint64 item = 0; item < *length; ++item) {
-                auto value
-                    = object(sized(m_data + position + item * quint64(m_refSize), m_refSize), depth + 1);
+                auto value = object(
+                    sized(m_data + position + item * quint64(m_refSize), m_refSize), depth + 1, expansion);
                 if (!value)
                     return std::nullopt;
                 list.append(std::move(*value));
@@ -557,12 +624,12 @@ private:
             QVariantMap map;
             const quint64 values = position + *length * quint64(m_refSize);
             for (quint64 entry = 0; entry < *length; ++entry) {
-                const auto key
-                    = object(sized(m_data + position + entry * quint64(m_refSize), m_refSize), depth + 1);
+                const auto key = object(
+                    sized(m_data + position + entry * quint64(m_refSize), m_refSize), depth + 1, expansion);
                 if (!key || key->metaType().id() != QMetaType::QString)
                     return std::nullopt;
-                auto value
-                    = object(sized(m_data + values + entry * quint64(m_refSize), m_refSize), depth + 1, true);
+                auto value = object(
+                    sized(m_data + values + entry * quint64(m_refSize), m_refSize), depth + 1, expansion, true);
                 if (!value)
                     return std::nullopt;
                 // A null member reads as a missing one.
@@ -584,6 +651,8 @@ private:
     quint64 m_tableOffset = 0;
     std::vector<QVariant> m_cache;
     std::vector<State> m_state;
+    std::vector<Expansion> m_expansion;
+    Expansion m_maximum;
 };
 
 } // namespace

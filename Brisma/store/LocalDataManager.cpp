@@ -39,7 +39,7 @@ void LocalDataManager::savePromptToHistory(const QString &prompt)
     const PromptDataModel entry {static_cast<qint64>(now), prompt, now};
 
     PreferencesStore &store = PreferencesStore::standard();
-    const bool written = store.update(PreferenceKeys::promptHistoryData, [&](const QVariant &stored) {
+    const bool written = store.update(PreferenceKeys::promptHistoryData, [entry](const QVariant &stored) {
         QList<PromptDataModel> history;
         if (stored.isValid()) {
             if (auto decoded = decodeHistory(stored))

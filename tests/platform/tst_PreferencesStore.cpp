@@ -1,12 +1,18 @@
 #include "platform/PreferencesStore.h"
 #include "platform/PropertyListCodec.h"
 
+#include "platform/FileLock.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +39,60 @@ int flushForever(const QString &path)
     }
 }
 
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Arrays that each hold the next one twice, sixty times over: a few hundred bytes that stand
+// for more elements than any machine holds.
+QByteArray sharedReferenceBomb()
+{
+    QByteArray file("bplist00");
+    QByteArray offsets;
+    for (int link = 0; link <= 60; ++link) {
+        offsets.append(char(file.size()));
+        file.append(link < 60 ? QByteArray("\xA2") + char(link + 1) + char(link + 1) : QByteArray("\x09"));
+    }
+    const quint64 tableOffset = quint64(file.size());
+    file.append(offsets);
+    QByteArray trailer(32, '\0');
+    trailer[6] = 1;
+    trailer[7] = 1;
+    trailer[15] = 61;
+    for (int byte = 0; byte < 8; ++byte)
+        trailer[31 - byte] = char(tableOffset >> (8 * byte));
+    return file + trailer;
+}
+
+// Uses up every file descriptor but `spare` while it lives.
+class DescriptorsUsedUp
+{
+public:
+    explicit DescriptorsUsedUp(int spare)
+    {
+        getrlimit(RLIMIT_NOFILE, &m_saved);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = 256;
+        setrlimit(RLIMIT_NOFILE, &lowered);
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;)
+            m_fds.append(fd);
+        for (int freed = 0; freed < spare && !m_fds.isEmpty(); ++freed)
+            ::close(m_fds.takeLast());
+    }
+    ~DescriptorsUsedUp()
+    {
+        for (int fd : m_fds)
+            ::close(fd);
+        setrlimit(RLIMIT_NOFILE, &m_saved);
+    }
+
+private:
+    rlimit m_saved {};
+    QList<int> m_fds;
+};
+
 } // namespace
 
 class TestPreferencesStore : public QObject
@@ -49,6 +109,10 @@ private Q_SLOTS:
     void failedWriteKeepsTheValueForThisRunAndSaysWhy();
     void refusesAValueWithoutAPropertyListForm();
     void killedInTheMiddleOfFlushesLeavesAWholeFile();
+    void undecodableFileIsSetAsideAndTold_data();
+    void undecodableFileIsSetAsideAndTold();
+    void failedReadDoesNotCountAsRead();
+    void updateThatWaitedTooLongRunsAgainOnTheNewerFile();
 };
 
 void TestPreferencesStore::valuesSurviveAReopen_data()
@@ -218,6 +282,94 @@ void TestPreferencesStore::killedInTheMiddleOfFlushesLeavesAWholeFile()
     // The lock of the killed writer is gone with it.
     PreferencesStore store(path);
     QVERIFY2(store.setValue(QStringLiteral("after"), true), qPrintable(store.errorString()));
+}
+
+void TestPreferencesStore::undecodableFileIsSetAsideAndTold_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("damaged bytes") << QByteArray("bplist00 this is not what it says");
+    QTest::newRow("a property list that is no dictionary")
+        << *PropertyListCodec::encode(QStringList {"SelectedTheme"});
+    QTest::newRow("shared references expanding beyond any memory") << sharedReferenceBomb();
+}
+
+void TestPreferencesStore::undecodableFileIsSetAsideAndTold()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Preferences.plist"));
+    QVERIFY(writeFile(path, bytes));
+    QStringList told;
+    PreferencesStore::onUnreadableFile([&](const QString &message) { told.append(message); });
+
+    PreferencesStore store(path);
+    QVERIFY(!store.value(QStringLiteral("SelectedTheme")).isValid());
+    QVERIFY2(store.setValue(QStringLiteral("SelectedTheme"), 0), qPrintable(store.errorString()));
+    QVERIFY(!store.contains(QStringLiteral("AppTourCompleted")));
+    PreferencesStore::onUnreadableFile({});
+
+    // The unreadable file is kept, byte for byte, beside the fresh one.
+    const QStringList aside
+        = QDir(dir.path()).entryList({QStringLiteral("Preferences.plist.unreadable-*")}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QFile kept(dir.filePath(aside.first()));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), bytes);
+    QCOMPARE(decodedFile(path).toMap(), (QVariantMap {{"SelectedTheme", qint64(0)}}));
+    // Told once, with where the old file went.
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(aside.first()), qPrintable(told.first()));
+}
+
+void TestPreferencesStore::failedReadDoesNotCountAsRead()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Preferences.plist"));
+    const QVariantMap before {{"AppTourCompleted", true}, {"totalAppSessionCount", qint64(3)}};
+    QVERIFY(writeFile(path, *PropertyListCodec::encode(before)));
+
+    PreferencesStore store(path);
+    {
+        // One descriptor left: the lock takes it, and the file cannot be opened for reading.
+        DescriptorsUsedUp used(1);
+        QVERIFY(!store.setValue(QStringLiteral("SelectedTheme"), 0));
+    }
+    QCOMPARE(decodedFile(path).toMap(), before);
+    QVERIFY(!store.errorString().isEmpty());
+
+    QCOMPARE(store.value(QStringLiteral("AppTourCompleted")), QVariant(true));
+    QVERIFY2(store.synchronize(), qPrintable(store.errorString()));
+    QVariantMap after = before;
+    after.insert(QStringLiteral("SelectedTheme"), qint64(0));
+    QCOMPARE(decodedFile(path).toMap(), after);
+}
+
+void TestPreferencesStore::updateThatWaitedTooLongRunsAgainOnTheNewerFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Preferences.plist"));
+    const auto prepend = [](const QString &item) {
+        return [item](const QVariant &current) {
+            QStringList list = current.toStringList();
+            list.prepend(item);
+            return QVariant(list);
+        };
+    };
+    PreferencesStore application(path);
+    PreferencesStore commandLine(path);
+    QVERIFY(application.setValue(QStringLiteral("history"), QStringList {"old"}));
+
+    {
+        FileLock heldElsewhere(path + QStringLiteral(".lock"));
+        QVERIFY(heldElsewhere.lock());
+        QVERIFY(!application.update(QStringLiteral("history"), prepend(QStringLiteral("from app"))));
+    }
+    QVERIFY(commandLine.update(QStringLiteral("history"), prepend(QStringLiteral("from CLI"))));
+    QVERIFY2(application.synchronize(), qPrintable(application.errorString()));
+
+    QCOMPARE(PreferencesStore(path).value(QStringLiteral("history")).toStringList(),
+        (QStringList {"from app", "from CLI", "old"}));
 }
 
 int main(int argc, char *argv[])

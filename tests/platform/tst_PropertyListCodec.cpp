@@ -52,6 +52,17 @@ QByteArray handMade(const QList<QByteArray> &objects, quint64 top = 0)
     return file + trailer;
 }
 
+// Objects 0 .. links-1 are arrays that each hold the next object `width` times; the last is
+// the value at the bottom. Tiny on disk, `width` to the power `links` elements when expanded.
+QByteArray sharedChain(int links, int width, const QByteArray &bottom = QByteArray("\x09"))
+{
+    QList<QByteArray> objects;
+    for (int link = 0; link < links; ++link)
+        objects.append(char(0xA0 | width) + QByteArray(width, char(link + 1)));
+    objects.append(bottom);
+    return handMade(objects);
+}
+
 } // namespace
 
 class TestPropertyListCodec : public QObject
@@ -73,6 +84,7 @@ private Q_SLOTS:
     void refusesMalformedBytes();
     void survivesDamagedFiles();
     void nullMemberReadsAsMissing();
+    void sharedTextsOfARealHistoryDecode();
 };
 
 void TestPropertyListCodec::decodesWhatAStandardEncoderWrote_data()
@@ -139,6 +151,9 @@ void TestPropertyListCodec::standardDecoderReadsWhatWeWrite_data()
         << QStringLiteral(u"[\"fifteen chars!!\",\"\u00e9t\u00e9 \u00e9t\u00e9 \u00e9t\u00e9 "
                           u"\u00e9t\u00e9\",\"a\",\"a\",\"a\",\"a\",\"a\",\"a\",\"a\",\"a\","
                           u"\"a\",\"a\",\"a\",\"a\",\"a\",\"a\"]");
+    QTest::newRow("a lone surrogate is written as the replacement character")
+        << QVariant(QStringList {QString(QChar(0xD800)), QStringLiteral(u"a\U0001F3A8") + QChar(0xDC00)})
+        << QStringLiteral(u"[\"\uFFFD\",\"a\U0001F3A8\uFFFD\"]");
     QTest::newRow("repeated dictionaries share their keys")
         << QVariant(QVariantList {QVariantMap {{"prompt", "same"}}, QVariantMap {{"prompt", "same"}}})
         << R"([[["prompt","same"]],[["prompt","same"]]])";
@@ -281,6 +296,13 @@ void TestPropertyListCodec::refusesMalformedBytes_data()
         << handMade({QByteArray("\xD1\x01\x01", 3), QByteArray("\x10\x01", 2)});
     QTest::newRow("top object past the end") << handMade({QByteArray("\x09")}, 3);
     QTest::newRow("unknown marker") << handMade({QByteArray("\xF0")});
+    QTest::newRow("arrays sharing the next one twice, sixty links down") << sharedChain(60, 2);
+    QTest::newRow("arrays sharing the next one fourteen times, four links down")
+        << sharedChain(4, 14, QByteArray("\x5Eprompt text he"));
+    QTest::newRow("nested deeper than any value of ours") << sharedChain(70, 1);
+    QStringList bulky(1000, QString(100000, QLatin1Char('x')));
+    QTest::newRow("one long text shared a thousand times")
+        << PropertyListCodec::encode(QVariant(bulky)).value_or(QByteArray());
 }
 
 void TestPropertyListCodec::survivesDamagedFiles()
@@ -316,6 +338,23 @@ void TestPropertyListCodec::nullMemberReadsAsMissing()
     QCOMPARE(*decoded, QVariant(QVariantMap {{"j", true}}));
     // Anywhere else a null is refused.
     QVERIFY(!PropertyListCodec::decode(handMade({QByteArray("\xA1\x01", 2), QByteArray("\x00", 1)})));
+}
+
+void TestPropertyListCodec::sharedTextsOfARealHistoryDecode()
+{
+    // The same long prompt sent again and again: one text, shared by every entry.
+    QVariantList history;
+    const QString prompt(2000, QLatin1Char('p'));
+    for (int entry = 0; entry < 20000; ++entry)
+        history.append(QVariantMap {{"id", qint64(1700000000 + entry)}, {"prompt", prompt},
+            {"timeStamp", 1700000000.5 + entry}});
+    const auto encoded = PropertyListCodec::encode(QVariant(history));
+    QVERIFY(encoded.has_value());
+    const auto decoded = PropertyListCodec::decode(*encoded);
+    QVERIFY(decoded.has_value());
+    QCOMPARE(*decoded, QVariant(history));
+    // A chain well inside the bounds still reads.
+    QCOMPARE(PropertyListCodec::decode(sharedChain(6, 2)).value_or(QVariant()).toList().size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestPropertyListCodec)
