@@ -22,7 +22,8 @@ double processMilliseconds()
 }
 
 // Paints every prompt of a file (one a line, "seed|prompt" or just the prompt) and lays the
-// pictures out on one sheet, to compare many at a glance.
+// pictures out on one sheet, to compare many at a glance. A legend beside it (the sheet's name
+// with ".txt") lists each picture's place, prompt and the things drawn.
 int contactSheet(const QString &listPath, const QString &output, const PaintJob &base, int tile)
 {
     QFile list(listPath);
@@ -43,6 +44,7 @@ int contactSheet(const QString &listPath, const QString &output, const PaintJob 
     QImage sheet(columns * tile, rows * int(tile * aspect), QImage::Format_RGB32);
     sheet.fill(Qt::black);
     QPainter p(&sheet);
+    QString legend;
     const double start = processMilliseconds();
     for (int i = 0; i < lines.size(); ++i) {
         PaintJob job = base;
@@ -52,13 +54,27 @@ int contactSheet(const QString &listPath, const QString &output, const PaintJob 
         if (bar > 0)
             job.seed = line.left(bar).toLongLong();
         const QImage image = ArtPainter::paint(job);
+        legend += QStringLiteral("%1 (row %2, column %3): %4\n    drew: %5\n")
+                      .arg(i + 1)
+                      .arg(i / columns + 1)
+                      .arg(i % columns + 1)
+                      .arg(job.prompt, image.text(QStringLiteral("subjects")));
         p.drawImage(QRect((i % columns) * tile, (i / columns) * int(tile * aspect), tile, int(tile * aspect)),
             image.scaled(tile, int(tile * aspect), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
     p.end();
     std::printf(
         "%lld pictures in %.0f ms of processor time\n", qint64(lines.size()), processMilliseconds() - start);
-    return sheet.save(output) ? 0 : 1;
+    QFile legendFile(output + QStringLiteral(".txt"));
+    if (!legendFile.open(QIODevice::WriteOnly | QIODevice::Text) || legendFile.write(legend.toUtf8()) < 0) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(legendFile.fileName()));
+        return 1;
+    }
+    if (!sheet.save(output)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(output));
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -106,14 +122,16 @@ int main(int argc, char *argv[])
     const double began = processMilliseconds();
     const QImage image = ArtPainter::paint(job);
     const double painted = processMilliseconds() - began;
-    const QByteArray png = PngEncoder::encode(image, {{QStringLiteral("prompt"), job.prompt}});
+    const QByteArray png = PngEncoder::encode(image,
+        {{QStringLiteral("prompt"), job.prompt},
+            {QStringLiteral("subjects"), image.text(QStringLiteral("subjects"))}});
     const double encoded = processMilliseconds() - began - painted;
     QFile file(arguments.at(1));
     if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size()) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
         return 1;
     }
-    std::printf("painted in %.0f ms, encoded in %.0f ms of processor time, %lld bytes\n", painted, encoded,
-        qint64(png.size()));
+    std::printf("painted in %.0f ms, encoded in %.0f ms of processor time, %lld bytes; drew: %s\n", painted,
+        encoded, qint64(png.size()), qPrintable(image.text(QStringLiteral("subjects"))));
     return 0;
 }

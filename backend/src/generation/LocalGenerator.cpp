@@ -30,6 +30,7 @@ GenerationOutcome LocalGenerator::generate(const GenerationRequest &request, con
             {QStringLiteral("width"), QString::number(request.width)},
             {QStringLiteral("height"), QString::number(request.height)},
             {QStringLiteral("samples"), QString::number(count)},
+            {QStringLiteral("subjects"), image.text(QStringLiteral("subjects"))},
             {QStringLiteral("Software"), QStringLiteral("brisma-backend")},
         };
         return GeneratedPicture {PngEncoder::encode(image, texts), seed};

@@ -54,7 +54,8 @@ QImage ArtPainter::paint(const PaintJob &job)
     const SceneRecipe recipe = SceneRecipe::compose(traits, job, rng);
 
     Rng sceneRng = rng.fork(11);
-    QImage image = ScenePainter::paint(recipe, job.width, job.height, sceneRng);
+    QStringList drawn;
+    QImage image = ScenePainter::paint(recipe, job.width, job.height, sceneRng, drawn);
     if (!job.startImage.isNull())
         blendStartImage(image, job.startImage, recipe);
 
@@ -71,5 +72,6 @@ QImage ArtPainter::paint(const PaintJob &job)
         ImageOps::adjust(image, recipe.contrast, 1.0);
     Rng grainRng = rng.fork(13);
     ImageOps::grain(image, grainRng, recipe.grain);
+    image.setText(QStringLiteral("subjects"), drawn.join(u','));
     return image;
 }

@@ -14,4 +14,7 @@ enum class Motif {
     Pyramids,
     Waves,
     Boats,
+    Cliff, // a headland over the water, for something to stand on
+    Pool, // a pool of water on the land: an oasis
+    Window, // seen from indoors: a wall, a window and its sill
 };

@@ -203,7 +203,7 @@ void MotifPainter::loneTree(Rng &rng, QPointF foot, double height)
         blossom && !r.wintry);
 }
 
-void MotifPainter::balloons(Rng &rng)
+int MotifPainter::balloons(Rng &rng)
 {
     const SceneRecipe &r = m_canvas.recipe;
     QPainter p(&m_canvas.image);
@@ -243,6 +243,7 @@ void MotifPainter::balloons(Rng &rng)
         p.setBrush(QColor(0x6b4a2e));
         p.drawRect(QRectF(c.x() - size * 0.17, c.y() + size * 1.45, size * 0.34, size * 0.22));
     }
+    return n;
 }
 
 void MotifPainter::birds(Rng &rng)
@@ -406,18 +407,23 @@ void MotifPainter::pyramids(Rng &rng, double baseY)
     }
 }
 
-void MotifPainter::boats(Rng &rng, double horizonY)
+int MotifPainter::boats(Rng &rng, double horizonY, int count)
 {
     const SceneRecipe &r = m_canvas.recipe;
     QPainter p(&m_canvas.image);
     p.setRenderHint(QPainter::Antialiasing);
-    const int count = rng.integer(2, 5);
+    const bool counted = count > 0;
+    if (!counted)
+        count = rng.integer(2, 5);
     const bool night = r.time == TimeOfDay::Night;
     for (int i = 0; i < count; ++i) {
-        const double depth = rng.range(0.05, 0.5); // 0 at the horizon
+        // Counted boats sail nearer, one beside the other, so that each can be told apart.
+        const double depth = counted ? rng.range(0.25, 0.55) : rng.range(0.05, 0.5); // 0 at the horizon
         const double y = horizonY + (m_canvas.h - horizonY) * depth;
-        const double x = rng.range(0.08, 0.92) * m_canvas.w;
-        const double size = m_canvas.h * (0.02 + 0.09 * depth);
+        const double x = counted ? ((i + 0.5) / count * 0.84 + 0.08 + rng.range(-0.03, 0.03)) * m_canvas.w
+                                 : rng.range(0.08, 0.92) * m_canvas.w;
+        const double size
+            = m_canvas.h * (0.02 + 0.09 * depth) * (counted ? 2.0 / std::sqrt(count) + 0.6 : 1.0);
         const QColor hull
             = night ? mix(QColor(0x3a2a22), r.skyTop, 0.5) : mix(QColor(0x5a3a28), r.landNear, 0.3);
         QColor sail = r.blossoms.isEmpty() || rng.chance(0.6) ? QColor(0xf3efe6) : r.blossoms.first();
@@ -451,4 +457,136 @@ void MotifPainter::boats(Rng &rng, double horizonY)
         p.setBrush(sail.darker(112));
         p.drawPolygon(jib, 3);
     }
+    return count;
+}
+
+QPointF MotifPainter::cliff(Rng &rng, double horizonY)
+{
+    const SceneRecipe &r = m_canvas.recipe;
+    const double w = m_canvas.w, h = m_canvas.h;
+    QPainter p(&m_canvas.image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const bool left = rng.chance(0.5);
+    if (!left) {
+        p.translate(w, 0);
+        p.scale(-1, 1);
+    }
+    const double top = horizonY - h * rng.range(0.04, 0.08);
+    const double brink = w * rng.range(0.3, 0.36);
+    QPainterPath rock;
+    rock.moveTo(-2, h + 2);
+    rock.lineTo(-2, top - h * 0.01);
+    rock.quadTo(brink * 0.5, top - h * 0.02, brink, top + h * 0.005);
+    rock.cubicTo(brink + w * 0.03, top + h * 0.1, brink - w * 0.01, top + h * 0.2, brink + w * 0.05,
+        horizonY + h * 0.12);
+    rock.cubicTo(brink + w * 0.08, horizonY + h * 0.2, brink + w * 0.06, h * 0.9, brink + w * 0.14, h + 2);
+    rock.closeSubpath();
+    QColor stone = mix(QColor(0x8a7a68), r.landNear, 0.45);
+    if (r.time == TimeOfDay::Night)
+        stone = mix(stone, r.skyTop, 0.55);
+    // Lit from the side of the sun, in shade on the other.
+    const bool sunBehindFace = (r.sun.x() < 0.5) == left;
+    QLinearGradient face(0, 0, brink + w * 0.12, 0);
+    face.setColorAt(0, mix(stone, r.glowColour, 0.15));
+    face.setColorAt(1, sunBehindFace ? stone.darker(160) : mix(stone, r.glowColour, 0.35));
+    p.setBrush(face);
+    p.drawPath(rock);
+    // Strata across the face.
+    p.setBrush(withAlpha(stone.darker(150), 0.35));
+    for (int i = 0; i < 6; ++i) {
+        const double y = top + (h - top) * rng.range(0.08, 0.9);
+        p.drawRect(QRectF(-2, y, brink + w * 0.15, h * rng.range(0.004, 0.01)));
+    }
+    // Grass (or snow) along the top.
+    QPainterPath turf;
+    turf.moveTo(-2, top - h * 0.012);
+    turf.quadTo(brink * 0.5, top - h * 0.028, brink + w * 0.005, top + h * 0.003);
+    turf.lineTo(brink - w * 0.01, top + h * 0.022);
+    turf.quadTo(brink * 0.5, top + h * 0.012, -2, top + h * 0.02);
+    turf.closeSubpath();
+    p.setBrush(r.wintry ? mix(QColor(0xf1f5fb), r.skyHorizon, 0.2) : mix(r.ground, QColor(0x4f7d3a), 0.4));
+    p.drawPath(turf);
+    // Surf where it meets the sea.
+    p.setBrush(withAlpha(QColor(0xffffff), 0.55));
+    for (int i = 0; i < 5; ++i) {
+        const double y = horizonY + h * rng.range(0.1, 0.35);
+        p.drawEllipse(
+            QPointF(brink + w * 0.06 + (y - horizonY) * 0.2, y), w * rng.range(0.02, 0.05), h * 0.006);
+    }
+    const double standX = brink * 0.55;
+    return QPointF(left ? standX : w - standX, top - h * 0.012);
+}
+
+void MotifPainter::pool(Rng &rng, double horizonY)
+{
+    const SceneRecipe &r = m_canvas.recipe;
+    const double w = m_canvas.w, h = m_canvas.h;
+    QPainter p(&m_canvas.image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const QPointF centre(w * rng.range(0.4, 0.6), horizonY + (h - horizonY) * 0.42);
+    const double rx = w * rng.range(0.3, 0.36);
+    const double ry = (h - horizonY) * 0.16;
+    // A rim of damp ground, then the water with the sky in it.
+    p.setBrush(mix(r.ground, QColor(0x4f6b34), 0.45).darker(115));
+    p.drawEllipse(centre + QPointF(0, ry * 0.08), rx * 1.08, ry * 1.25);
+    QLinearGradient g(0, centre.y() - ry, 0, centre.y() + ry);
+    g.setColorAt(0, mix(r.water, r.skyHorizon, 0.3));
+    g.setColorAt(1, r.water.darker(125));
+    p.setBrush(g);
+    p.drawEllipse(centre, rx, ry);
+    p.setPen(QPen(withAlpha(mix(r.skyHorizon, QColor(0xffffff), 0.5), 0.5), std::max(1.0, m_canvas.unit)));
+    for (int i = 0; i < 6; ++i) {
+        const double y = centre.y() + ry * rng.range(-0.6, 0.6);
+        const double half
+            = rx * rng.range(0.15, 0.4) * std::sqrt(std::max(0.0, 1 - std::pow((y - centre.y()) / ry, 2)));
+        const double x = centre.x() + rx * rng.range(-0.3, 0.3);
+        p.drawLine(QPointF(x - half, y), QPointF(x + half, y));
+    }
+}
+
+double MotifPainter::window(Rng &rng)
+{
+    const SceneRecipe &r = m_canvas.recipe;
+    const double w = m_canvas.w, h = m_canvas.h;
+    QPainter p(&m_canvas.image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const QRectF opening(w * 0.14, h * 0.07, w * 0.72, h * 0.63);
+    const double sillTop = opening.bottom() + h * 0.01;
+    // The room is lit by the window: bright by day, warm lamplight at night.
+    QColor wall = mix(QColor(0xe9dcc8), r.glowColour, 0.2);
+    if (r.time == TimeOfDay::Night)
+        wall = mix(QColor(0x5a4636), QColor(0xffb56b), 0.25);
+    else if (r.time != TimeOfDay::Day)
+        wall = wall.darker(125);
+    wall = shiftHue(wall, rng.range(-10, 10));
+    QPainterPath room;
+    room.addRect(QRectF(0, 0, w, h));
+    room.addRect(opening);
+    QRadialGradient light(QPointF(w * 0.5, h * 0.45), w * 0.8);
+    light.setColorAt(0, wall);
+    light.setColorAt(1, wall.darker(150));
+    p.setBrush(light);
+    p.drawPath(room);
+    // The frame and its bars.
+    const QColor frame = mix(QColor(0xf6f1e8), wall, 0.3);
+    const double bar = w * 0.018;
+    p.setBrush(frame);
+    QPainterPath frameRing;
+    frameRing.addRect(opening.adjusted(-bar, -bar, bar, bar));
+    frameRing.addRect(opening);
+    p.drawPath(frameRing);
+    p.drawRect(QRectF(opening.center().x() - bar / 2, opening.top(), bar, opening.height()));
+    p.drawRect(
+        QRectF(opening.left(), opening.top() + opening.height() * 0.45 - bar / 2, opening.width(), bar));
+    // The sill: its lit top, then its front edge.
+    p.setBrush(mix(frame, QColor(0xffffff), 0.2));
+    p.drawRect(QRectF(w * 0.08, sillTop - h * 0.015, w * 0.84, h * 0.03));
+    p.setBrush(frame.darker(135));
+    p.drawRect(QRectF(w * 0.08, sillTop + h * 0.015, w * 0.84, h * 0.035));
+    p.setBrush(withAlpha(QColor(0, 0, 0), 0.18));
+    p.drawRect(QRectF(w * 0.08, sillTop + h * 0.05, w * 0.84, h * 0.02));
+    return sillTop;
 }

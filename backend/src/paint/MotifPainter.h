@@ -15,15 +15,23 @@ public:
     void castle(Rng &rng, QPointF foot, double height);
     void lighthouse(Rng &rng, QPointF foot, double height);
     void loneTree(Rng &rng, QPointF foot, double height);
-    void balloons(Rng &rng);
+    // Gives how many it drew.
+    int balloons(Rng &rng);
     void birds(Rng &rng);
     // In the sky above `skyBottom` (the horizon, or the bottom of a picture of space).
     void planet(Rng &rng, double skyBottom);
     // Gives the top of the left cliff, where something can stand.
     QPointF waterfall(Rng &rng, double baseY);
     void pyramids(Rng &rng, double baseY);
-    // Sailing boats on water between the horizon and the bottom of the picture.
-    void boats(Rng &rng, double horizonY);
+    // Sailing boats on water between the horizon and the bottom of the picture; `count` named by
+    // the prompt brings them nearer and larger, 0 leaves how many to the seed.
+    int boats(Rng &rng, double horizonY, int count = 0);
+    // A headland rising from the water at one side; gives the top, where something can stand.
+    QPointF cliff(Rng &rng, double horizonY);
+    // A pool of still water on the land, as an oasis has.
+    void pool(Rng &rng, double horizonY);
+    // The room around a window the scene is seen through; gives the top of the sill.
+    double window(Rng &rng);
 
 private:
     void branch(class QPainter &p, Rng &rng, QPointF from, double angle, double length, double width,

@@ -1,5 +1,8 @@
 #include "paint/PromptTraits.h"
 
+#include "paint/SubjectCatalogue.h"
+#include "paint/WordMatcher.h"
+
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
@@ -7,86 +10,6 @@
 #include <utility>
 
 namespace {
-
-// A keyword is one or more words. Its last word matches any word that starts with it when it is
-// longer than four letters ("mountain" finds "mountains"); shorter words must match whole, with an
-// optional plural ending, so that "sea" does not find "season". A word ending in '!' matches only
-// itself ("tree!" does not find "trees").
-class WordMatcher
-{
-public:
-    explicit WordMatcher(const QString &prompt)
-    {
-        QString text = prompt.toLower();
-        for (QChar &c : text) {
-            if (!(c.isLetterOrNumber() || c == u'&'))
-                c = u' ';
-        }
-        m_words = text.split(u' ', Qt::SkipEmptyParts);
-    }
-
-    // Word index of the last occurrence of any of the keywords, or -1.
-    int lastIndexOf(std::initializer_list<const char *> keywords) const
-    {
-        int best = -1;
-        for (const char *keyword : keywords) {
-            const QStringList parts = QString::fromLatin1(keyword).split(u' ', Qt::SkipEmptyParts);
-            for (int i = int(m_words.size()) - int(parts.size()); i >= 0; --i) {
-                if (matchesAt(parts, i)) {
-                    best = std::max(best, i);
-                    break;
-                }
-            }
-        }
-        return best;
-    }
-
-    int firstIndexOf(std::initializer_list<const char *> keywords) const
-    {
-        int best = -1;
-        for (const char *keyword : keywords) {
-            const QStringList parts = QString::fromLatin1(keyword).split(u' ', Qt::SkipEmptyParts);
-            for (int i = 0; i + int(parts.size()) <= int(m_words.size()); ++i) {
-                if (matchesAt(parts, i)) {
-                    if (best < 0 || i < best)
-                        best = i;
-                    break;
-                }
-            }
-        }
-        return best;
-    }
-
-    bool contains(std::initializer_list<const char *> keywords) const { return lastIndexOf(keywords) >= 0; }
-
-    int wordCount() const { return int(m_words.size()); }
-    QString word(int i) const { return i >= 0 && i < m_words.size() ? m_words[i] : QString(); }
-
-private:
-    bool matchesAt(const QStringList &parts, int at) const
-    {
-        for (int k = 0; k < parts.size(); ++k) {
-            const QString &word = m_words[at + k];
-            QString part = parts[k];
-            if (part.endsWith(u'!')) {
-                part.chop(1);
-                if (word != part)
-                    return false;
-                continue;
-            }
-            const bool last = k == parts.size() - 1;
-            if (last && part.size() > 4) {
-                if (!word.startsWith(part))
-                    return false;
-            } else if (word != part && word != part + u's' && word != part + QStringLiteral("es")) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    QStringList m_words;
-};
 
 template<typename T> struct Rule
 {
@@ -181,6 +104,52 @@ constexpr NamedColour kColours[] = {
     {"sepia", 0x9e7a55},
 };
 
+std::optional<QColor> colourOf(const QString &word)
+{
+    for (const auto &named : kColours) {
+        if (word == QLatin1String(named.name))
+            return QColor::fromRgb(named.rgb);
+    }
+    return std::nullopt;
+}
+
+// How many things a word counts: "three", "7", "pair"; 0 for "some"; -1 when it counts nothing.
+int countOf(const QString &word)
+{
+    static const QHash<QString, int> counts = [] {
+        QHash<QString, int> map;
+        const char *numbers[] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine",
+            "ten", "eleven", "twelve"};
+        for (int i = 0; i < 12; ++i)
+            map.insert(QLatin1String(numbers[i]), i + 1);
+        for (const char *w : {"pair", "couple", "twin", "twins", "both"})
+            map.insert(QLatin1String(w), 2);
+        map.insert(QStringLiteral("few"), 3);
+        map.insert(QStringLiteral("several"), 4);
+        for (const char *w : {"many", "lots", "herd", "group", "crowd", "pack", "school", "swarm"})
+            map.insert(QLatin1String(w), 5);
+        return map;
+    }();
+    if (const auto it = counts.constFind(word); it != counts.constEnd())
+        return *it;
+    bool number = false;
+    const int n = word.toInt(&number);
+    return number && n > 0 ? std::min(n, 12) : -1;
+}
+
+// The count said just before a thing: "three red foxes", "a pair of swans".
+int countBefore(const WordMatcher &words, int first)
+{
+    for (int i = first - 1; i >= 0 && i >= first - 3; --i) {
+        if (words.claimOf(i) == WordMatcher::Claim::Subject)
+            break;
+        const int n = countOf(words.word(i));
+        if (n >= 0)
+            return n;
+    }
+    return -1;
+}
+
 ColourTarget targetOf(const QString &noun)
 {
     static const QHash<QString, ColourTarget> nouns = [] {
@@ -211,8 +180,12 @@ ColourTarget targetOf(const QString &noun)
 
 PromptTraits PromptTraits::fromPrompt(const QString &prompt)
 {
-    const WordMatcher words(prompt);
+    WordMatcher words(prompt);
     PromptTraits traits;
+    // Names of several words are the most specific things a prompt says: "palm tree" is a tree,
+    // not a forest, and "hot dog" no dog.
+    const SubjectCatalogue &catalogue = SubjectCatalogue::instance();
+    QList<SubjectCatalogue::Found> found = catalogue.findLongNames(words);
 
     traits.treatment = latest<Treatment>(words,
         {
@@ -269,6 +242,7 @@ PromptTraits PromptTraits::fromPrompt(const QString &prompt)
             {Weather::Snow, {"snowfall", "snowing", "blizzard", "snowstorm", "falling snow", "snowflake"}},
         });
 
+    words.setClaim(WordMatcher::Claim::Land);
     traits.landscapes = inOrder<Landscape>(words,
         {
             {Landscape::Mountains,
@@ -291,13 +265,15 @@ PromptTraits PromptTraits::fromPrompt(const QString &prompt)
                     "farm", "tulip", "lavender", "grass", "spring", "blossom", "poppies", "wildflower"}},
         });
 
+    words.setClaim(WordMatcher::Claim::Scene);
     traits.motifs = inOrder<Motif>(words,
         {
             {Motif::Castle, {"castle", "palace", "fortress", "kingdom", "citadel", "tower"}},
             {Motif::Lighthouse, {"lighthouse"}},
             {Motif::LoneTree, {"tree!", "lone tree", "oak!", "cherry blossom", "sakura", "willow", "bonsai"}},
             {Motif::Balloons, {"balloon"}},
-            {Motif::Birds, {"bird", "crane", "flock", "seagull", "eagle", "swallow"}},
+            // One bird is a subject of its own; birds in the plural are a flock in the sky.
+            {Motif::Birds, {"birds", "crane", "flock", "seagull", "swallow"}},
             {Motif::Aurora, {"aurora", "northern lights"}},
             {Motif::Moon, {"moon", "moons", "moonrise"}},
             {Motif::Planet, {"planet", "saturn", "jupiter", "planets"}},
@@ -306,7 +282,49 @@ PromptTraits PromptTraits::fromPrompt(const QString &prompt)
             {Motif::Waves, {"wave", "waves", "surf", "breakers", "stormy sea", "crashing"}},
             {Motif::Boats,
                 {"boat", "ship", "sail", "sailing", "canoe", "harbor", "harbour", "fishing", "yacht"}},
+            {Motif::Cliff, {"cliff", "headland", "bluff", "clifftop"}},
+            {Motif::Pool, {"oasis", "pool", "spring!", "waterhole", "watering hole"}},
+            {Motif::Window, {"window!", "windowsill", "window sill", "window ledge"}},
         });
+    traits.portrait = words.contains({"portrait", "close up", "closeup", "headshot", "selfie"});
+    traits.dark
+        = words.contains({"dark", "gloomy", "moody", "ominous", "gothic", "shadows", "horror", "eerie"});
+    traits.bright
+        = words.contains({"bright", "radiant", "luminous", "sunlit", "glowing", "shiny", "cheerful"});
+    traits.vivid = words.contains(
+        {"vibrant", "vivid", "colorful", "colourful", "saturated", "psychedelic", "rainbow", "neon"});
+    traits.muted = words.contains({"muted", "faded", "subdued", "vintage", "sepia", "desaturated", "pastel"});
+    traits.autumn = words.contains({"autumn", "autumnal", "fall foliage", "fall!", "maple"});
+    traits.wintry = words.contains({"snow", "snowy", "winter", "wintry", "frost", "frosty", "icy", "frozen",
+        "ice!", "glacier", "arctic", "snowcapped", "polar", "iceberg"});
+
+    // Colour and number words describe a subject; they are never one.
+    for (int i = 0; i < words.wordCount(); ++i) {
+        if (colourOf(words.word(i)) || countOf(words.word(i)) >= 0)
+            words.claim(i, 1, WordMatcher::Claim::Scene);
+    }
+    found += catalogue.findWords(words);
+    std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QHash<int, int> subjectAt; // word index -> subject
+    for (const SubjectCatalogue::Found &f : std::as_const(found)) {
+        Subject subject;
+        subject.entry = f.entry;
+        subject.name = catalogue.name(f.entry);
+        const int counted = countBefore(words, f.first);
+        subject.count = counted > 0 ? counted : (f.plural ? 0 : 1);
+        for (int i = f.first; i <= f.last; ++i)
+            subjectAt.insert(i, int(traits.subjects.size()));
+        traits.subjects.append(subject);
+    }
+    for (int i = 0; i < words.wordCount(); ++i) {
+        const QString word = words.word(i);
+        if (word.startsWith(QLatin1String("boat")) || word.startsWith(QLatin1String("ship"))
+            || word.startsWith(QLatin1String("yacht")) || word.startsWith(QLatin1String("sailboat"))) {
+            // "a boat" is one boat, near and clear; "boats" as many as the seed likes.
+            const bool plural = word.endsWith(u's') && !word.endsWith(QLatin1String("ss"));
+            traits.boats = std::max(traits.boats, std::max(countBefore(words, i), plural ? 0 : 1));
+        }
+    }
 
     // Colours in the order they are named, each with what it colours (the noun right after it).
     for (int i = 0; i < words.wordCount(); ++i) {
@@ -314,6 +332,15 @@ PromptTraits PromptTraits::fromPrompt(const QString &prompt)
         const QString next = words.word(i + 1);
         if (next == QLatin1String("hour"))
             continue; // "golden hour" is a time of day
+        if (subjectAt.contains(i))
+            continue; // part of a name: "black cat"
+        // "a red fox": the colour is the fox's.
+        const int subject = subjectAt.value(i + 1, subjectAt.value(i + 2, -1));
+        if (const auto colour = colourOf(word); colour && subject >= 0) {
+            if (!traits.subjects[subject].colour)
+                traits.subjects[subject].colour = *colour;
+            continue;
+        }
         ColourTarget target = targetOf(next);
         if (target == ColourTarget::General)
             target = targetOf(words.word(i + 2));
@@ -324,12 +351,8 @@ PromptTraits PromptTraits::fromPrompt(const QString &prompt)
             }
             traits.colours.append({colour, target});
         };
-        for (const auto &named : kColours) {
-            if (word == QLatin1String(named.name)) {
-                add(QColor::fromRgb(named.rgb));
-                break;
-            }
-        }
+        if (const auto colour = colourOf(word))
+            add(*colour);
         if (word == QLatin1String("rainbow")) {
             for (QRgb rgb : {0xe8443aU, 0xf5a623U, 0x3fbf4aU, 0x2e86deU, 0x8e44adU})
                 add(QColor::fromRgb(rgb));
@@ -351,15 +374,5 @@ PromptTraits PromptTraits::fromPrompt(const QString &prompt)
             traits.colours.append({QColor::fromRgb(rgb), ColourTarget::Blossom});
     }
 
-    traits.dark
-        = words.contains({"dark", "gloomy", "moody", "ominous", "gothic", "shadows", "horror", "eerie"});
-    traits.bright
-        = words.contains({"bright", "radiant", "luminous", "sunlit", "glowing", "shiny", "cheerful"});
-    traits.vivid = words.contains(
-        {"vibrant", "vivid", "colorful", "colourful", "saturated", "psychedelic", "rainbow", "neon"});
-    traits.muted = words.contains({"muted", "faded", "subdued", "vintage", "sepia", "desaturated", "pastel"});
-    traits.autumn = words.contains({"autumn", "autumnal", "fall foliage", "fall!", "maple"});
-    traits.wintry = words.contains({"snow", "snowy", "winter", "wintry", "frost", "frosty", "icy", "frozen",
-        "ice!", "glacier", "arctic", "snowcapped", "polar", "iceberg"});
     return traits;
 }

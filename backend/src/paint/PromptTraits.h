@@ -27,6 +27,17 @@ struct PromptTraits
         ColourTarget target = ColourTarget::General;
     };
     QList<Colour> colours; // in the order the prompt names them
+    // A thing the prompt names that the catalogue of subjects can draw.
+    struct Subject
+    {
+        int entry = -1; // in SubjectCatalogue
+        QString name;
+        int count = 1; // 0: some, as many as the seed likes
+        std::optional<QColor> colour;
+    };
+    QList<Subject> subjects; // in the order the prompt names them
+    int boats = 0; // how many boats the prompt counts; 0 when it does not say
+    bool portrait = false; // one subject, close and large
     bool dark = false;
     bool bright = false;
     bool vivid = false;

@@ -5,10 +5,11 @@
 #include "paint/ForestPainter.h"
 #include "paint/MotifPainter.h"
 #include "paint/SkyPainter.h"
+#include "paint/SubjectPainter.h"
 #include "paint/TerrainPainter.h"
 #include "paint/WeatherPainter.h"
 
-QImage ScenePainter::paint(const SceneRecipe &recipe, int width, int height, Rng &rng)
+QImage ScenePainter::paint(const SceneRecipe &recipe, int width, int height, Rng &rng, QStringList &drawn)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(recipe.skyHorizon);
@@ -18,19 +19,29 @@ QImage ScenePainter::paint(const SceneRecipe &recipe, int width, int height, Rng
     Rng landRng = rng.fork(2);
     Rng propRng = rng.fork(3);
     Rng weatherRng = rng.fork(4);
+    Rng subjectRng = rng.fork(5);
 
     SkyPainter(canvas).paint(skyRng);
+    for (Motif sky : {Motif::Moon, Motif::Aurora}) {
+        if (recipe.motifs.contains(sky) && (sky != Motif::Moon || recipe.sunVisible))
+            drawn.append(sky == Motif::Moon ? QStringLiteral("moon") : QStringLiteral("aurora"));
+    }
     MotifPainter motifs(canvas);
     if (recipe.landscape == Landscape::Space) {
-        if (recipe.motifs.contains(Motif::Planet))
+        if (recipe.motifs.contains(Motif::Planet)) {
             motifs.planet(propRng, canvas.h);
+            drawn.append(QStringLiteral("planet"));
+        }
         if (recipe.motifs.contains(Motif::Balloons))
-            motifs.balloons(propRng);
+            drawn += QStringList(motifs.balloons(propRng), QStringLiteral("hot-air balloon"));
+        drawn += SubjectPainter(canvas).paint(subjectRng);
         return image;
     }
 
-    if (recipe.motifs.contains(Motif::Planet))
+    if (recipe.motifs.contains(Motif::Planet)) {
         motifs.planet(propRng, canvas.horizonY);
+        drawn.append(QStringLiteral("planet"));
+    }
 
     TerrainPainter terrain(canvas);
     ForestPainter forest(canvas);
@@ -53,11 +64,16 @@ QImage ScenePainter::paint(const SceneRecipe &recipe, int width, int height, Rng
         forest.treeLine(landRng, horizon);
     if (land == Landscape::City)
         CityPainter(canvas).paint(landRng);
-    if (recipe.motifs.contains(Motif::Pyramids) && land == Landscape::Desert)
+    if (recipe.motifs.contains(Motif::Pyramids) && land == Landscape::Desert) {
         motifs.pyramids(propRng, horizon);
+        drawn.append(QStringLiteral("pyramids"));
+    }
     // A castle with a waterfall stands on the cliff above the fall.
     const QPointF cliffTop = waterfall ? motifs.waterfall(propRng, horizon) : QPointF();
+    if (waterfall)
+        drawn.append(QStringLiteral("waterfall"));
     if (castle) {
+        drawn.append(QStringLiteral("castle"));
         const QPointF foot = waterfall
             ? cliffTop
             : QPointF(propRng.range(0.25, 0.75) * canvas.w, horizon + canvas.h * 0.015);
@@ -75,14 +91,14 @@ QImage ScenePainter::paint(const SceneRecipe &recipe, int width, int height, Rng
         case Landscape::Sea:
             terrain.sea(landRng);
             if (recipe.motifs.contains(Motif::Boats))
-                motifs.boats(propRng, horizon);
+                drawn += QStringList(motifs.boats(propRng, horizon, recipe.boats), QStringLiteral("boat"));
             if (recipe.motifs.contains(Motif::Waves))
                 terrain.rollingWaves(landRng);
             break;
         case Landscape::Lake:
             terrain.lake(landRng);
             if (recipe.motifs.contains(Motif::Boats))
-                motifs.boats(propRng, horizon);
+                drawn += QStringList(motifs.boats(propRng, horizon, recipe.boats), QStringLiteral("boat"));
             break;
         case Landscape::Forest:
             forest.forest(landRng);
@@ -110,22 +126,50 @@ QImage ScenePainter::paint(const SceneRecipe &recipe, int width, int height, Rng
         }
     }
 
+    // On the land: a pool of water.
+    if (recipe.motifs.contains(Motif::Pool) && land != Landscape::Sea && land != Landscape::Lake
+        && land != Landscape::City && !synthwave) {
+        motifs.pool(propRng, horizon);
+        drawn.append(QStringLiteral("pool"));
+    }
+
     // In front.
-    if (recipe.motifs.contains(Motif::Lighthouse) && (land == Landscape::Sea || land == Landscape::Lake)) {
+    const bool water = land == Landscape::Sea || land == Landscape::Lake;
+    const bool headland = water && recipe.motifs.contains(Motif::Cliff);
+    const QPointF headlandTop = headland ? motifs.cliff(propRng, horizon) : QPointF();
+    if (headland)
+        drawn.append(QStringLiteral("cliff"));
+    if (recipe.motifs.contains(Motif::Lighthouse) && water) {
         const bool left = propRng.chance(0.5);
-        motifs.lighthouse(
-            propRng, QPointF((left ? 0.18 : 0.82) * canvas.w, horizon + canvas.h * 0.22), canvas.h * 0.42);
+        if (headland)
+            motifs.lighthouse(propRng, headlandTop, canvas.h * 0.42);
+        else
+            motifs.lighthouse(propRng, QPointF((left ? 0.18 : 0.82) * canvas.w, horizon + canvas.h * 0.22),
+                canvas.h * 0.42);
+        drawn.append(QStringLiteral("lighthouse"));
     }
     if (recipe.motifs.contains(Motif::LoneTree) && land != Landscape::City && land != Landscape::Sea
         && !synthwave) {
         const double x = propRng.chance(0.5) ? propRng.range(0.18, 0.35) : propRng.range(0.65, 0.82);
         motifs.loneTree(propRng, QPointF(x * canvas.w, canvas.h * propRng.range(0.8, 0.88)), canvas.h * 0.55);
+        drawn.append(QStringLiteral("tree"));
     }
     if (recipe.motifs.contains(Motif::Balloons))
-        motifs.balloons(propRng);
-    if (recipe.motifs.contains(Motif::Birds))
+        drawn += QStringList(motifs.balloons(propRng), QStringLiteral("hot-air balloon"));
+    if (recipe.motifs.contains(Motif::Birds)) {
         motifs.birds(propRng);
+        drawn.append(QStringLiteral("birds"));
+    }
 
+    // Seen through a window, the weather stays outside and the things named sit on the sill.
+    if (recipe.motifs.contains(Motif::Window)) {
+        WeatherPainter(canvas).paint(weatherRng);
+        const double sill = motifs.window(propRng);
+        drawn.append(QStringLiteral("window"));
+        drawn += SubjectPainter(canvas, sill).paint(subjectRng);
+        return image;
+    }
+    drawn += SubjectPainter(canvas).paint(subjectRng);
     WeatherPainter(canvas).paint(weatherRng);
     return image;
 }

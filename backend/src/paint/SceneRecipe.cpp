@@ -202,6 +202,12 @@ Landscape defaultLandscape(const PromptTraits &traits, Rng &rng)
         return Landscape::Lake;
     if (traits.motifs.contains(Motif::Castle))
         return rng.chance(0.5) ? Landscape::Mountains : Landscape::Meadow;
+    // Things named stand on open land; space is only for things said to be there.
+    if (!traits.subjects.isEmpty()) {
+        return weightedPick<Landscape>(rng,
+            {{Landscape::Mountains, 15}, {Landscape::Sea, 10}, {Landscape::Lake, 15}, {Landscape::Forest, 10},
+                {Landscape::Meadow, 30}, {Landscape::Desert, 5}, {Landscape::City, 5}});
+    }
     return weightedPick<Landscape>(rng,
         {{Landscape::Mountains, 20}, {Landscape::Sea, 15}, {Landscape::Lake, 15}, {Landscape::Forest, 12},
             {Landscape::Meadow, 15}, {Landscape::Desert, 8}, {Landscape::City, 8}, {Landscape::Space, 7}});
@@ -236,6 +242,14 @@ SceneRecipe SceneRecipe::compose(const PromptTraits &traits, const PaintJob &job
         r.treeLine = r.treeLine || rng.chance(0.5);
     if (r.landscape == Landscape::Meadow && traits.landscapes.contains(Landscape::Forest))
         r.treeLine = true;
+
+    // A lighthouse stands by the water, on a cliff when the prompt names one.
+    if (traits.motifs.contains(Motif::Lighthouse) && r.landscape != Landscape::Sea
+        && r.landscape != Landscape::Lake) {
+        r.backdropMountains
+            = traits.landscapes.contains(Landscape::Mountains) && !traits.motifs.contains(Motif::Cliff);
+        r.landscape = Landscape::Sea;
+    }
 
     // A forest hides a waterfall: it falls into a lake among the trees instead.
     if (r.landscape == Landscape::Forest && traits.motifs.contains(Motif::Waterfall)) {
@@ -319,8 +333,18 @@ SceneRecipe SceneRecipe::compose(const PromptTraits &traits, const PaintJob &job
 
     for (Motif m : traits.motifs)
         r.motifs.append(m);
+    r.portrait = traits.portrait;
+    r.boats = traits.boats;
+    r.subjects = traits.subjects;
+    for (PromptTraits::Subject &s : r.subjects) {
+        if (s.count == 0)
+            s.count = rng.integer(2, 4);
+    }
+    // What the prompt names is the picture: the seed adds no things of its own to compete with it.
+    const bool named = !r.subjects.isEmpty() || !traits.motifs.isEmpty();
     auto maybeAdd = [&](Motif m, double probability) {
-        if (!r.motifs.contains(m) && rng.chance(probability))
+        const bool thing = m != Motif::Moon && m != Motif::Aurora && m != Motif::Planet && m != Motif::Waves;
+        if (!r.motifs.contains(m) && rng.chance(probability) && !(thing && named))
             r.motifs.append(m);
     };
     if (r.landscape != Landscape::Space) {

@@ -2,6 +2,7 @@
 
 #include "paint/Landscape.h"
 #include "paint/Motif.h"
+#include "paint/PromptTraits.h"
 #include "paint/TimeOfDay.h"
 #include "paint/Treatment.h"
 #include "paint/Weather.h"
@@ -26,6 +27,9 @@ struct SceneRecipe
     QList<Motif> motifs;
     bool backdropMountains = false; // mountains behind another landscape
     bool treeLine = false; // rows of trees in front of another landscape
+    QList<PromptTraits::Subject> subjects; // each with its count decided
+    bool portrait = false;
+    int boats = 0; // 0: as many as the seed likes
 
     QColor skyTop, skyMiddle, skyHorizon;
     QColor sunColour, glowColour;

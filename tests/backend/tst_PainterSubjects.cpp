@@ -1,0 +1,208 @@
+#include "paint/ArtPainter.h"
+#include "paint/PromptTraits.h"
+#include "paint/SubjectCatalogue.h"
+#include "paint/SubjectPainter.h"
+
+#include <QMap>
+#include <QTest>
+
+// The things a prompt names are drawn, and the picture says which: names, plurals, two-word names,
+// counts and colours; words that only set the scene draw nothing.
+class TestPainterSubjects : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void pictureNamesWhatItDrew_data();
+    void pictureNamesWhatItDrew();
+    void sceneWordsDrawNothing_data();
+    void sceneWordsDrawNothing();
+    void colourWordBelongsToTheSubject();
+    void recolouringMovesTheMainHue_data();
+    void recolouringMovesTheMainHue();
+    void subjectIsDrawnLarge();
+};
+
+namespace {
+
+PaintJob job(const QString &prompt, qint64 seed = 5)
+{
+    PaintJob j;
+    j.prompt = prompt;
+    j.seed = seed;
+    j.width = 160;
+    j.height = 160;
+    return j;
+}
+
+// The hue (degrees) that most of a picture's saturated pixels share.
+int mainHue(const QImage &picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    double bins[36] = {};
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = QColor::fromRgba(image.pixel(x, y));
+            if (c.alpha() > 128 && c.hsvSaturationF() > 0.3 && c.valueF() > 0.2)
+                bins[std::max(0, c.hsvHue()) / 10] += 1;
+        }
+    }
+    return int(std::max_element(std::begin(bins), std::end(bins)) - std::begin(bins)) * 10 + 5;
+}
+
+int hueDistance(int a, int b)
+{
+    const int d = std::abs(a - b) % 360;
+    return std::min(d, 360 - d);
+}
+
+} // namespace
+
+void TestPainterSubjects::initTestCase()
+{
+    QVERIFY2(!SubjectCatalogue::instance().isEmpty(), "the catalogue of subjects is built into the backend");
+}
+
+void TestPainterSubjects::pictureNamesWhatItDrew_data()
+{
+    QTest::addColumn<QString>("prompt");
+    // Each thing expected, with how many: "3 cow" three, "some rabbit" two to four, "fox" one.
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("one subject") << "a fox in a meadow at noon" << QStringList {"fox"};
+    QTest::newRow("plural") << "rabbits in a meadow at noon" << QStringList {"some rabbit"};
+    QTest::newRow("irregular plural") << "mice on a hill at noon" << QStringList {"some mouse"};
+    QTest::newRow("two-word name") << "a palm tree in the desert at noon" << QStringList {"palm tree"};
+    QTest::newRow("two-word name, plural") << "a desert oasis with palm trees and a turquoise pool at noon"
+                                           << QStringList {"pool", "some palm tree"};
+    QTest::newRow("two subjects") << "a dog and a cat in a meadow at noon" << QStringList {"dog", "cat"};
+    QTest::newRow("colour") << "a blue fox in a meadow at noon" << QStringList {"fox"};
+    QTest::newRow("count") << "three cows in a field at noon" << QStringList {"3 cow"};
+    QTest::newRow("count of the painter's own boats")
+        << "two boats on a lake at noon" << QStringList {"2 boat"};
+    QTest::newRow("one of the painter's own boats") << "a pirate ship at sea at noon" << QStringList {"boat"};
+    QTest::newRow("everyday word") << "a kitten in a meadow at noon" << QStringList {"cat"};
+    QTest::newRow("keywords pick the one thing")
+        << "a bowl of ramen at noon" << QStringList {"steaming bowl"};
+    QTest::newRow("the painter's own motif first")
+        << "A lighthouse on a cliff at sunset" << QStringList {"cliff", "lighthouse"};
+    QTest::newRow("on a windowsill") << "a cat sleeping on a windowsill at noon"
+                                     << QStringList {"window", "cat"};
+    QTest::newRow("portrait in space") << "portrait of an astronaut" << QStringList {"astronaut"};
+}
+
+void TestPainterSubjects::pictureNamesWhatItDrew()
+{
+    QFETCH(QString, prompt);
+    QFETCH(QStringList, expected);
+    const QString text = ArtPainter::paint(job(prompt)).text(QStringLiteral("subjects"));
+    QMap<QString, int> drawn;
+    for (const QString &name : text.split(u',', Qt::SkipEmptyParts))
+        ++drawn[name];
+    // The seed may add a moon or a planet to the sky; what was asked for must be there, as often as asked.
+    drawn.remove(QStringLiteral("moon"));
+    drawn.remove(QStringLiteral("planet"));
+    QStringList wanted;
+    for (const QString &e : expected) {
+        const QStringList parts = e.split(u' ');
+        bool number = false;
+        const int n = parts.first().toInt(&number);
+        const bool some = parts.first() == QLatin1String("some");
+        const QString name = number || some ? parts.mid(1).join(u' ') : e;
+        wanted.append(name);
+        const int got = drawn.value(name);
+        if (some)
+            QVERIFY2(got >= 2 && got <= 4, qPrintable(text));
+        else
+            QVERIFY2(got == (number ? n : 1), qPrintable(text));
+    }
+    QStringList keys = drawn.keys();
+    keys.sort();
+    wanted.sort();
+    QCOMPARE(keys, wanted);
+}
+
+void TestPainterSubjects::sceneWordsDrawNothing_data()
+{
+    QTest::addColumn<QString>("prompt");
+
+    QTest::newRow("mountains") << "misty mountains at dawn, photograph, 35mm lens";
+    QTest::newRow("sea at night") << "a starry night over the calm sea";
+    QTest::newRow("field") << "an oil painting of a golden wheat field in summer";
+    QTest::newRow("city") << "cyberpunk city at night, neon punk, glowing neon lines, magenta and cyan";
+    QTest::newRow("snow") << "a snowy forest in winter, soft light, high detail";
+    QTest::newRow("desert") << "desert dunes at golden hour, cinematic film still, anamorphic lens";
+    QTest::newRow("space") << "a purple nebula in deep space, fantasy art, ethereal glow";
+}
+
+void TestPainterSubjects::sceneWordsDrawNothing()
+{
+    QFETCH(QString, prompt);
+    const PromptTraits traits = PromptTraits::fromPrompt(prompt);
+    QStringList names;
+    for (const PromptTraits::Subject &s : traits.subjects)
+        names.append(s.name);
+    QVERIFY2(names.isEmpty(), qPrintable(names.join(u',')));
+}
+
+void TestPainterSubjects::colourWordBelongsToTheSubject()
+{
+    // The colour is the fox's: it must not turn the sky red as a colour on its own does.
+    const PromptTraits traits = PromptTraits::fromPrompt(QStringLiteral("a red fox in the snow at dawn"));
+    QCOMPARE(traits.subjects.size(), 1);
+    QCOMPARE(traits.subjects[0].name, QStringLiteral("fox"));
+    QVERIFY(traits.subjects[0].colour);
+    QCOMPARE(traits.subjects[0].colour->red() > 150 && traits.subjects[0].colour->blue() < 100, true);
+    QVERIFY(traits.colours.isEmpty());
+    QCOMPARE(traits.time, std::optional<TimeOfDay>(TimeOfDay::Dawn));
+    QVERIFY(traits.wintry);
+}
+
+void TestPainterSubjects::recolouringMovesTheMainHue_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QColor>("colour");
+
+    QTest::newRow("blue fox") << "fox" << QColor(0x2e5eaa);
+    QTest::newRow("green automobile") << "automobile" << QColor(0x3a9d23);
+    QTest::newRow("purple fox") << "fox" << QColor(0x7b2cbf);
+}
+
+void TestPainterSubjects::recolouringMovesTheMainHue()
+{
+    QFETCH(QString, name);
+    QFETCH(QColor, colour);
+    const PromptTraits traits = PromptTraits::fromPrompt(QStringLiteral("a ") + name);
+    QCOMPARE(traits.subjects.size(), 1);
+    const QImage original = SubjectCatalogue::instance().picture(traits.subjects[0].entry);
+    QVERIFY(!original.isNull());
+    const int target = std::max(0, colour.hsvHue());
+    QVERIFY2(hueDistance(mainHue(original), target) > 60, "the test needs a picture of another colour");
+    const QImage recoloured = SubjectPainter::recoloured(original, colour);
+    QCOMPARE(recoloured.size(), original.size());
+    QVERIFY2(hueDistance(mainHue(recoloured), target) <= 20,
+        qPrintable(QStringLiteral("main hue %1, wanted %2").arg(mainHue(recoloured)).arg(target)));
+}
+
+void TestPainterSubjects::subjectIsDrawnLarge()
+{
+    // A penguin is black, grey and white; a meadow at noon is green under a blue sky. Drawn large,
+    // the penguin turns a good part of the land colourless.
+    auto colourlessLand = [](const QImage &image) {
+        int n = 0;
+        for (int y = image.height() * 11 / 20; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixelColor(x, y).hsvSaturationF() < 0.18 ? 1 : 0;
+        }
+        return n;
+    };
+    const QImage meadow = ArtPainter::paint(job(QStringLiteral("a meadow at noon, clear sky")));
+    const QImage penguin = ArtPainter::paint(job(QStringLiteral("a penguin in a meadow at noon, clear sky")));
+    const int land = penguin.width() * penguin.height() * 9 / 20;
+    QVERIFY2(colourlessLand(penguin) > colourlessLand(meadow) + land / 10,
+        qPrintable(QStringLiteral("%1 against %2").arg(colourlessLand(penguin)).arg(colourlessLand(meadow))));
+}
+
+QTEST_GUILESS_MAIN(TestPainterSubjects)
+#include "tst_PainterSubjects.moc"
