@@ -20,12 +20,18 @@
 #include "shell/AppStoryboard.h"
 
 #include <QPointer>
+#include <memory>
 
 class AIArtGeneratorViewModel;
+class CreateBars;
+class CreateCatalogues;
+class CreatePromptArea;
+class CreateScreenRoutes;
 class CreateStyleView;
 class CreateWithImagesView;
 class CustomSwitch;
 class ExpertModeView;
+class ExpertPanelHost;
 class NumberOfImagesPopUpViewController;
 class QVariantAnimation;
 
@@ -35,7 +41,9 @@ class QVariantAnimation;
 // mode `edit` to change the prompt behind a result and hand the new result back.
 //
 // Every value that reaches the request is written into the view model the moment the user
-// changes it; the screen itself keeps only presentation state.
+// changes it; the screen itself keeps only presentation state. The screen wires its regions
+// together: the prompt area, the catalogues, the create bars, the expert panel's place and the
+// screens and pop-ups it opens each live in a part of their own.
 class CreateStyleViewController : public ViewController,
                                   public AIArtGeneratorDelegate,
                                   public CreateWithImageDelegate,
@@ -67,7 +75,7 @@ public:
     CreateWithImagesView *createViewAsInputAccessoryView = nullptr;
     // The bar at the bottom edge, made the first time it is needed.
     CreateWithImagesView *createWithImagesView();
-    bool isBottomBarShown() const { return m_bottomBarShown; }
+    bool isBottomBarShown() const;
 
     CreateStyleView *contentView() const { return m_view; }
 
@@ -137,7 +145,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildKeyboardBar();
     void configureExpertSwitch();
     void applySwitchColours();
     void setUpForMode();
@@ -145,28 +152,14 @@ private:
     void connectActions();
 
     // The prompt field
-    void showPlaceholder();
-    void setPromptTextColor(AppColor::Name colour);
     void promptEditingBegan();
     void promptEditingEnded();
     void refreshPrompt();
-    void setPromptGeometry(double fieldHeight, double topDistance, bool animated);
     void endEditing();
 
-    // Catalogues
-    void configureStyleCell(class AIStyleCollectionCell *cell, int index) const;
-    void configureIdeaCell(class SuggestedStyleCollectionCell *cell, int index) const;
-    double ideaHeight(int index, double columnWidth) const;
     void didSelectStripItem(int index);
-    void updateIdeasHeight();
     void applyStyleButtonLook(const StyleDataModel &style);
-    int stripIndexForPrompt(const QString &prompt) const;
-
-    // Bars
-    void showBottomBar(bool shown);
-    void placeBars();
     void updateKeyboardBarVisibility();
-    void refreshBarTitles();
     void setNumberOfImagesOnBars(int count);
 
     void scrollContentToTop();
@@ -175,29 +168,13 @@ private:
     static void showLoader();
     static void hideLoader();
 
-    // Expert mode: the panel's height once it is shown, or the collapsed height without a panel.
-    int showExpertPanel();
-    void discardExpertPanel();
-    void handPromptToExpertPanel(const QString &text);
-    void showStyleOnExpertPanel(const StyleDataModel &style);
-    void animateExpertContainer(int targetHeight);
-
-    // Screens this screen opens
-    void presentWelcomeTour();
-    void presentResult(const CutOutModel &reply);
-    void presentCustomAspectSheet();
-
     CreateStyleView *m_view = nullptr;
-    AppColor::Name m_promptTextColour = AppColor::appTextPlaceholder;
-    CreateWithImagesView *m_bottomBar = nullptr;
-    bool m_bottomBarShown = false;
-    double m_bottomBarOffset = 1.0; // 0 resting on the bottom edge, 1 fully below it
-    QPointer<QVariantAnimation> m_bottomBarAnimation;
-    QPointer<QVariantAnimation> m_promptAnimation;
+    std::unique_ptr<CreatePromptArea> m_prompt;
+    std::unique_ptr<CreateCatalogues> m_catalogues;
+    std::unique_ptr<CreateBars> m_bars;
+    std::unique_ptr<ExpertPanelHost> m_expertPanel;
+    std::unique_ptr<CreateScreenRoutes> m_routes;
     QPointer<QVariantAnimation> m_scrollAnimation;
-    QPointer<QVariantAnimation> m_expertAnimation;
-    QPointer<ExpertModeView> m_expertModeCustomView;
-    QPointer<NumberOfImagesPopUpViewController> m_numberOfImagesPopUpVC;
 };
 
 BRISMA_STORYBOARD_SCREEN(main, CreateStyleViewController)

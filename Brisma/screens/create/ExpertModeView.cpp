@@ -2,15 +2,13 @@
 
 #include "core/RandomPromptList.h"
 #include "platform/ui/ImagePicker.h"
-#include "platform/ui/PopoverPresentationController.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/ViewAlpha.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
-#include "screens/create/CreateScreenIcons.h"
-#include "screens/create/ExpertPanelIcons.h"
-#include "screens/create/ExpertSwitchLook.h"
-#include "screens/create/FieldBoxView.h"
+#include "screens/create/ExpertPanelLook.h"
+#include "screens/create/ExpertPanelPopUps.h"
+#include "screens/create/ExpertPanelRows.h"
 #include "screens/create/FrostedContainerView.h"
 #include "screens/create/PopUpListViewController.h"
 #include "screens/create/TileImageView.h"
@@ -19,93 +17,17 @@
 #include "shell/AppColor.h"
 #include "shell/AppStoryboard.h"
 #include "shell/CustomSwitch.h"
-#include "shell/Font.h"
-#include "shell/Spotlight.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 using AIArtDataModel::AIStabileEngine;
 using AIArtDataModel::AspectRatio;
 using AIArtDataModel::SamplerEngine;
-
-namespace {
-
-constexpr double rowCornerRadius = 15.0;
-constexpr int toolRowHeight = 48;
-constexpr int thumbnailSide = 44;
-constexpr QSize switchSize {51, 31};
-
-const QString seedCaption = QStringLiteral("Seed");
-const QString seedDescription = QStringLiteral(" - The seed used to generate your image");
-const QString samplerCaption = QStringLiteral("Sampler");
-const QString samplerDescription = QStringLiteral(
-    " - Enabling CLIP Guidance can help to\n improve image results for complex prompts or\n larger "
-    "resolutions. It can also make images look\n more realistic.");
-
-QString rgba(const QColor &colour)
-{
-    return QStringLiteral("rgba(%1,%2,%3,%4)")
-        .arg(colour.red())
-        .arg(colour.green())
-        .arg(colour.blue())
-        .arg(colour.alpha());
-}
-
-FrostedContainerView *makeRow(const QString &objectName, QWidget *parent)
-{
-    auto *row = new FrostedContainerView(parent, rowCornerRadius);
-    row->setObjectName(objectName);
-    return row;
-}
-
-QLabel *makeLabel(const QString &objectName, const QString &text, int pixelSize, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(objectName);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
-    return label;
-}
-
-QPushButton *makeButton(const QString &objectName, QWidget *parent)
-{
-    auto *button = new QPushButton(parent);
-    button->setObjectName(objectName);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::TabFocus);
-    button->setFlat(true);
-    return button;
-}
-
-void setTextColour(QLabel *label, const QColor &colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
-
-// "Caption - description" with the caption stronger than its explanation.
-QString captionText(const QString &caption, const QString &description, const QColor &captionColour,
-    const QColor &descriptionColour)
-{
-    QString body = description.toHtmlEscaped();
-    body.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    return QStringLiteral("<span style=\"color:%1; font-size:16px; font-weight:600\">%2</span>"
-                          "<span style=\"color:%3; font-size:12px\">%4</span>")
-        .arg(captionColour.name(QColor::HexArgb), caption.toHtmlEscaped(),
-            descriptionColour.name(QColor::HexArgb), body);
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Building
@@ -146,238 +68,14 @@ ExpertModeView::ExpertModeView(QWidget *parent)
     auto *rows = new QVBoxLayout(this);
     rows->setContentsMargins(14, 8, 14, 8);
     rows->setSpacing(10);
-    buildToolsRow(rows);
-    buildEngineRow(rows);
-    buildInputImageRow(rows);
-    buildSliderRows(rows);
-    buildAspectRatioRow(rows);
-    buildSeedRow(rows);
-    buildSamplerRow(rows);
+    ExpertPanelRows::build(this, rows);
     rows->addStretch(1);
+    m_popUps = std::make_unique<ExpertPanelPopUps>(this);
     connectActions();
     setUpAfterLoading();
 }
 
 ExpertModeView::~ExpertModeView() = default;
-
-void ExpertModeView::buildToolsRow(QVBoxLayout *rows)
-{
-    auto *tools = new QHBoxLayout;
-    tools->setSpacing(10);
-    auto tool = [this, tools](const QString &container, const QString &button, const QString &title,
-                    FrostedContainerView *&containerView, QPushButton *&buttonView) {
-        containerView = makeRow(container, this);
-        containerView->setFixedHeight(toolRowHeight);
-        auto *layout = new QHBoxLayout(containerView);
-        layout->setContentsMargins(4, 0, 4, 0);
-        buttonView = makeButton(button, containerView);
-        buttonView->setText(title);
-        buttonView->setIconSize(QSize(18, 18));
-        buttonView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        layout->addWidget(buttonView);
-        tools->addWidget(containerView, 1);
-    };
-    tool(QStringLiteral("promptStyleContainerView"), QStringLiteral("promptStyleButton"),
-        QStringLiteral("Style"), promptStyleContainerView, promptStyleButton);
-    tool(QStringLiteral("listOfPromptContainerView"), QStringLiteral("listOfPromptButton"),
-        QStringLiteral("Modifiers"), listOfPromptContainerView, listOfPromptButton);
-    tool(QStringLiteral("randomPromptContainerView"), QStringLiteral("randomPromptButton"),
-        QStringLiteral("Random"), randomPromptContainerView, randomPromptButton);
-    rows->addLayout(tools);
-}
-
-void ExpertModeView::buildEngineRow(QVBoxLayout *rows)
-{
-    stableEngineContainerView = makeRow(QStringLiteral("stableEngineContainerView"), this);
-    stableEngineContainerView->setFixedHeight(52);
-    auto *grid = new QGridLayout(stableEngineContainerView);
-    grid->setContentsMargins(16, 0, 10, 0);
-    auto *caption = makeLabel(
-        QStringLiteral("stableEngineTitleLabel"), QStringLiteral("Engine"), 15, stableEngineContainerView);
-    caption->setAttribute(Qt::WA_TransparentForMouseEvents);
-    stableEngineButton = makeButton(QStringLiteral("stableEngineButton"), stableEngineContainerView);
-    stableEngineButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    // The chevron after the engine's name, drawn over the button's trailing padding.
-    auto *chevron = new QLabel(stableEngineContainerView);
-    chevron->setObjectName(QStringLiteral("stableEngineChevronIcon"));
-    chevron->setFixedSize(16, 16);
-    chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
-    grid->addWidget(caption, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    grid->addWidget(stableEngineButton, 0, 0);
-    grid->addWidget(chevron, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
-    rows->addWidget(stableEngineContainerView);
-}
-
-void ExpertModeView::buildInputImageRow(QVBoxLayout *rows)
-{
-    imputImageContainerView = makeRow(QStringLiteral("imputImageContainerView"), this);
-    imputImageContainerView->setFixedHeight(64);
-    auto *grid = new QGridLayout(imputImageContainerView);
-    grid->setContentsMargins(0, 0, 0, 0);
-
-    auto *content = new QWidget(imputImageContainerView);
-    content->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *layout = new QHBoxLayout(content);
-    layout->setContentsMargins(16, 10, 16, 10);
-    layout->setSpacing(12);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addWidget(
-        makeLabel(QStringLiteral("inputImageTitleLabel"), QStringLiteral("Input image"), 15, content));
-    inputImageLabel = makeLabel(QStringLiteral("inputImageLabel"), QString(), 12, content);
-    texts->addWidget(inputImageLabel);
-    layout->addLayout(texts, 1);
-    auto *addIcon = new QLabel(content);
-    addIcon->setObjectName(QStringLiteral("inputImageAddIcon"));
-    addIcon->setFixedSize(thumbnailSide, thumbnailSide);
-    addIcon->setAlignment(Qt::AlignCenter);
-    layout->addWidget(addIcon);
-    inputImageView = new TileImageView(content);
-    inputImageView->setObjectName(QStringLiteral("inputImageView"));
-    inputImageView->setFixedSize(thumbnailSide, thumbnailSide);
-    inputImageView->setCornerRadius(8);
-    inputImageView->setContentMode(TileImageView::ContentMode::aspectFill);
-    inputImageView->hide();
-    layout->addWidget(inputImageView);
-
-    selectInputImageButton = makeButton(QStringLiteral("selectInputImageButton"), imputImageContainerView);
-    selectInputImageButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    selectInputImageButton->setAccessibleName(QStringLiteral("Input image"));
-    grid->addWidget(content, 0, 0);
-    grid->addWidget(selectInputImageButton, 0, 0);
-    rows->addWidget(imputImageContainerView);
-}
-
-void ExpertModeView::buildSliderRows(QVBoxLayout *rows)
-{
-    auto *pair = new QHBoxLayout;
-    pair->setSpacing(10);
-    auto tile = [this, pair](const QString &container, const QString &button,
-                    FrostedContainerView *&containerView, QPushButton *&buttonView) {
-        containerView = makeRow(container, this);
-        containerView->setFixedHeight(toolRowHeight);
-        auto *layout = new QHBoxLayout(containerView);
-        layout->setContentsMargins(4, 0, 4, 0);
-        buttonView = makeButton(button, containerView);
-        buttonView->setLayoutDirection(Qt::RightToLeft);
-        buttonView->setIconSize(QSize(16, 16));
-        buttonView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        layout->addWidget(buttonView);
-        pair->addWidget(containerView, 1);
-    };
-    tile(
-        QStringLiteral("stepsContainerView"), QStringLiteral("stepsButton"), stepsContainerView, stepsButton);
-    tile(QStringLiteral("cgfScaleContainerView"), QStringLiteral("cgfScaleButton"), cgfScaleContainerView,
-        cgfScaleButton);
-    rows->addLayout(pair);
-}
-
-void ExpertModeView::buildAspectRatioRow(QVBoxLayout *rows)
-{
-    aspectRatioContainerView = makeRow(QStringLiteral("aspectRatioContainerView"), this);
-    aspectRatioContainerView->setFixedHeight(96);
-    auto *layout = new QVBoxLayout(aspectRatioContainerView);
-    layout->setContentsMargins(16, 10, 12, 10);
-    layout->setSpacing(4);
-    layout->addWidget(makeLabel(QStringLiteral("aspectRatioTitleLabel"), QStringLiteral("Aspect ratio"), 15,
-        aspectRatioContainerView));
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    auto ratio = [this, buttons](const QString &objectName, const QString &title) {
-        QPushButton *button = makeButton(objectName, aspectRatioContainerView);
-        button->setText(title);
-        button->setCheckable(true);
-        button->setFixedHeight(40);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        buttons->addWidget(button, 1);
-        ratioButtonsCollection.append(button);
-        return button;
-    };
-    ratioButton_1_1 = ratio(QStringLiteral("ratioButton_1_1"), QStringLiteral("1:1"));
-    ratioButton_2_3 = ratio(QStringLiteral("ratioButton_2_3"), QStringLiteral("2:3"));
-    ratioButton_3_2 = ratio(QStringLiteral("ratioButton_3_2"), QStringLiteral("3:2"));
-    ratioCustomButton = ratio(QStringLiteral("ratioCustomButton"), QStringLiteral("Custom"));
-    layout->addLayout(buttons);
-    rows->addWidget(aspectRatioContainerView);
-}
-
-void ExpertModeView::buildSeedRow(QVBoxLayout *rows)
-{
-    seedContainerView = makeRow(QStringLiteral("seedContainerView"), this);
-    seedContainerView->setFixedHeight(104);
-    auto *layout = new QVBoxLayout(seedContainerView);
-    layout->setContentsMargins(16, 12, 14, 12);
-    layout->setSpacing(10);
-    seedTitleLabel = makeLabel(QStringLiteral("seedTitleLabel"), QString(), 15, seedContainerView);
-    seedTitleLabel->setTextFormat(Qt::RichText);
-    layout->addWidget(seedTitleLabel);
-
-    auto *line = new QHBoxLayout;
-    line->setSpacing(10);
-    seedNumberTextField = new QLineEdit(seedContainerView);
-    seedNumberTextField->setObjectName(QStringLiteral("seedNumberTextField"));
-    seedNumberTextField->setFixedHeight(40);
-    // Seeds are whole numbers; 18 digits always fit a signed 64-bit value.
-    seedNumberTextField->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,18}")), seedNumberTextField));
-    seedNumberTextField->setInputMethodHints(Qt::ImhDigitsOnly);
-    seedNumberTextField->setAccessibleName(QStringLiteral("Seed"));
-    line->addWidget(seedNumberTextField, 1);
-    randomSeedLabel
-        = makeLabel(QStringLiteral("randomSeedLabel"), QStringLiteral("Random"), 14, seedContainerView);
-    line->addWidget(randomSeedLabel);
-    seedSwitchContainerView = new QWidget(seedContainerView);
-    seedSwitchContainerView->setObjectName(QStringLiteral("seedSwitchContainerView"));
-    seedSwitchContainerView->setFixedSize(switchSize);
-    line->addWidget(seedSwitchContainerView);
-    layout->addLayout(line);
-    rows->addWidget(seedContainerView);
-}
-
-void ExpertModeView::buildSamplerRow(QVBoxLayout *rows)
-{
-    samplerContainerView = makeRow(QStringLiteral("samplerContainerView"), this);
-    samplerContainerView->setFixedHeight(146);
-    auto *layout = new QVBoxLayout(samplerContainerView);
-    layout->setContentsMargins(16, 12, 14, 12);
-    layout->setSpacing(10);
-    samplerTitleLabel = makeLabel(QStringLiteral("samplerTitleLabel"), QString(), 15, samplerContainerView);
-    samplerTitleLabel->setTextFormat(Qt::RichText);
-    samplerTitleLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    layout->addWidget(samplerTitleLabel, 1);
-
-    auto *line = new QHBoxLayout;
-    line->setSpacing(10);
-    samplerEngineListButtonView = new FieldBoxView(samplerContainerView);
-    samplerEngineListButtonView->setObjectName(QStringLiteral("samplerEngineListButtonView"));
-    samplerEngineListButtonView->setFixedHeight(40);
-    auto *grid = new QGridLayout(samplerEngineListButtonView);
-    grid->setContentsMargins(12, 0, 12, 0);
-    samplerEngineLabel
-        = makeLabel(QStringLiteral("samplerEngineLabel"), QString(), 15, samplerEngineListButtonView);
-    samplerEngineLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *chevron = new QLabel(samplerEngineListButtonView);
-    chevron->setObjectName(QStringLiteral("samplerChevronIcon"));
-    chevron->setFixedSize(16, 16);
-    chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // The whole box is the button; the name and the chevron are drawn under it.
-    samplingEngineButton = makeButton(QStringLiteral("samplingEngineButton"), samplerEngineListButtonView);
-    samplingEngineButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    samplingEngineButton->setAccessibleName(QStringLiteral("Sampler"));
-    grid->addWidget(samplerEngineLabel, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    grid->addWidget(chevron, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(samplingEngineButton, 0, 0);
-    line->addWidget(samplerEngineListButtonView, 1);
-    clipGuidanceLabel = makeLabel(
-        QStringLiteral("clipGuidanceLabel"), QStringLiteral("Automatic"), 14, samplerContainerView);
-    line->addWidget(clipGuidanceLabel);
-    clipGuidanceSwitchContainerView = new QWidget(samplerContainerView);
-    clipGuidanceSwitchContainerView->setObjectName(QStringLiteral("clipGuidanceSwitchContainerView"));
-    clipGuidanceSwitchContainerView->setFixedSize(switchSize);
-    line->addWidget(clipGuidanceSwitchContainerView);
-    layout->addLayout(line);
-    rows->addWidget(samplerContainerView);
-}
 
 void ExpertModeView::connectActions()
 {
@@ -405,11 +103,11 @@ void ExpertModeView::setUpAfterLoading()
 {
     seedCustomSwitch = new CustomSwitch(seedSwitchContainerView);
     seedCustomSwitch->setObjectName(QStringLiteral("seedCustomSwitch"));
-    seedCustomSwitch->setGeometry(QRect(QPoint(), switchSize));
+    seedCustomSwitch->setGeometry(seedSwitchContainerView->rect());
     seedCustomSwitch->setIsOn(true);
     sampleEngineCustomSwitch = new CustomSwitch(clipGuidanceSwitchContainerView);
     sampleEngineCustomSwitch->setObjectName(QStringLiteral("sampleEngineCustomSwitch"));
-    sampleEngineCustomSwitch->setGeometry(QRect(QPoint(), switchSize));
+    sampleEngineCustomSwitch->setGeometry(clipGuidanceSwitchContainerView->rect());
     sampleEngineCustomSwitch->setIsOn(true);
     connect(seedCustomSwitch, &CustomSwitch::valueChanged, this, [this] { onSeedForLatentNoiseAction(); });
     connect(
@@ -576,111 +274,29 @@ void ExpertModeView::randomPromptAction()
 // ---------------------------------------------------------------------------------------------
 // Pop-ups
 
-QPointer<PopUpListViewController> &ExpertModeView::popUpSlot(PopUpListType type)
-{
-    switch (type) {
-    case PopUpListType::engine:
-        return stableEngineListVC;
-    case PopUpListType::sampler:
-        return samplerEngineListVC;
-    case PopUpListType::steps:
-        return stepsPopUpVC;
-    case PopUpListType::cfgScale:
-        return cfgScalePopUpVC;
-    case PopUpListType::imageSelection:
-        break;
-    }
-    return selectImagePopUpVC;
-}
-
 PopUpListViewController *ExpertModeView::popUp(PopUpListType type)
 {
-    QPointer<PopUpListViewController> &slot = popUpSlot(type);
-    if (slot)
-        return slot;
-    // The panel keeps its pop-ups, so each keeps its current entry or value between openings.
-    auto *popUp = new PopUpListViewController(this);
-    popUp->popUpDataVM.popUpListType = type;
-    const StabilityAiData data = stabilityAIData.value_or(StabilityAiData());
-    switch (type) {
-    case PopUpListType::engine:
-        popUp->popUpDataVM.currentStabileEngine = data.inferenceEngineModel;
-        break;
-    case PopUpListType::sampler:
-        popUp->popUpDataVM.currentSamplerEngine = data.samplingEngine;
-        break;
-    case PopUpListType::steps:
-        popUp->popUpDataVM.stepsValue = data.steps;
-        break;
-    case PopUpListType::cfgScale:
-        popUp->popUpDataVM.cfgScaleValue = data.cfgScale;
-        popUp->enableStep = true;
-        break;
-    case PopUpListType::imageSelection:
-        popUp->imageDelegate.reset(this);
-        break;
-    }
-    popUp->delegate.reset(this);
-    popUp->setModalPresentationStyle(ViewController::ModalPresentationStyle::Popover);
-    popUp->setPreferredContentSize(PopUpListViewController::preferredSize(type));
-    slot = popUp;
-    return popUp;
-}
-
-void ExpertModeView::openPopUp(PopUpListType type, FrostedContainerView *container, QAbstractButton *anchor)
-{
-    ViewController *top = Window::topMostViewController();
-    if (!top)
-        return;
-    PopUpListViewController *controller = popUp(type);
-    if (controller->presentingViewController())
-        return;
-    // A panel under another screen (a tour or a sheet still on top) has nothing to anchor to.
-    if (!Spotlight::show(container, 0.0, top))
-        return;
-    container->setBackgroundColor(AppColor::color(AppColor::startImageBorderColor, this));
-    presentPopover(controller, top, anchor);
-}
-
-void ExpertModeView::presentPopover(
-    PopUpListViewController *popUp, QWidget *presenter, QAbstractButton *anchor)
-{
-    auto *top = qobject_cast<ViewController *>(presenter);
-    if (!top)
-        return;
-    PopoverPresentationController *popover = popUp->popoverPresentationController();
-    popover->setSourceView(anchor);
-    popover->setSourceRect(QRect());
-    popover->setDelegate(this);
-    popover->setBackgroundColor(AppColor::color(AppColor::bottomViewBgColor, this));
-    top->present(popUp, true);
+    return m_popUps->popUp(type);
 }
 
 void ExpertModeView::stableEngineAction(QAbstractButton *sender)
 {
-    openPopUp(PopUpListType::engine, stableEngineContainerView, sender);
+    m_popUps->open(PopUpListType::engine, stableEngineContainerView, sender);
 }
 
 void ExpertModeView::selectSamplingEngineAction(QAbstractButton *sender)
 {
-    openPopUp(PopUpListType::sampler, samplerContainerView, sender);
+    m_popUps->open(PopUpListType::sampler, samplerContainerView, sender);
 }
 
 void ExpertModeView::setpsButtonAction(QAbstractButton *sender)
 {
-    openPopUp(PopUpListType::steps, stepsContainerView, sender);
+    m_popUps->open(PopUpListType::steps, stepsContainerView, sender);
 }
 
 void ExpertModeView::cgfScaleAction(QAbstractButton *sender)
 {
-    openPopUp(PopUpListType::cfgScale, cgfScaleContainerView, sender);
-}
-
-void ExpertModeView::clearPopUpRowBackgrounds()
-{
-    for (FrostedContainerView *row :
-        {stableEngineContainerView, samplerContainerView, stepsContainerView, cgfScaleContainerView})
-        row->setBackgroundColor(Qt::transparent);
+    m_popUps->open(PopUpListType::cfgScale, cgfScaleContainerView, sender);
 }
 
 void ExpertModeView::didSelectStableEngine(AIStabileEngine engine)
@@ -709,7 +325,7 @@ void ExpertModeView::didSelectSamplerEngine(SamplerEngine sampler)
 
 void ExpertModeView::didDismissPopUp()
 {
-    clearPopUpRowBackgrounds();
+    m_popUps->clearRowHighlights();
     if (auto *receiver = popUpViewDelegate.get())
         receiver->didDismissPopUp();
 }
@@ -773,27 +389,7 @@ void ExpertModeView::selectRatioButton(QAbstractButton *button)
     m_selectedRatioButton = button;
     for (QPushButton *ratioButton : ratioButtonsCollection)
         ratioButton->setChecked(ratioButton == button);
-    restyleRatioTitles();
-}
-
-void ExpertModeView::restyleRatioTitles()
-{
-    const QFont font = Font {FontType::installed(FontName::PadaukRegular), FontSize::custom(18)}.instance();
-    const QColor selected = AppColor::color(AppColor::appBlueColor, this);
-    const QColor other = AppColor::color(AppColor::appTextLightGray, this);
-    QColor selectedFill = selected;
-    selectedFill.setAlphaF(0.16f);
-    QColor outline = AppColor::color(AppColor::startImageBorderColor, this);
-    for (QPushButton *button : ratioButtonsCollection) {
-        const bool isSelected = button->isChecked();
-        button->setFont(font);
-        button->setStyleSheet(QStringLiteral(
-            "QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 12px;"
-            " padding: 0; }")
-                                  .arg(rgba(isSelected ? selected : other),
-                                      rgba(isSelected ? selectedFill : QColor(Qt::transparent)),
-                                      rgba(isSelected ? selected : outline)));
-    }
+    ExpertPanelLook::applyToRatioButtons(this);
 }
 
 void ExpertModeView::changeSizeOfImageAction(QAbstractButton *sender)
@@ -834,16 +430,7 @@ void ExpertModeView::selectInputImageAction(QAbstractButton *sender)
         openImagePicker();
         return;
     }
-    ViewController *top = Window::topMostViewController();
-    if (!top)
-        return;
-    PopUpListViewController *actions = popUp(PopUpListType::imageSelection);
-    if (actions->presentingViewController())
-        return;
-    // A panel under another screen (a tour or a sheet still on top) has nothing to anchor to.
-    if (!Spotlight::show(imputImageContainerView, 0.0, top))
-        return;
-    presentPopover(actions, top, sender);
+    m_popUps->open(PopUpListType::imageSelection, imputImageContainerView, sender);
 }
 
 void ExpertModeView::didChooseReplaceImage()
@@ -886,73 +473,12 @@ void ExpertModeView::changeEvent(QEvent *event)
 
 void ExpertModeView::applyLook()
 {
+    // Restyling a row sends the panel palette changes of its own.
     static thread_local bool applying = false;
     if (applying || !seedCustomSwitch)
         return;
     applying = true;
-    const QColor strong = AppColor::color(AppColor::appTextWhiteColor, this);
-    const QColor lightGray = AppColor::color(AppColor::appTextLightGray, this);
-    const QColor placeholder = AppColor::color(AppColor::appTextPlaceholder, this);
-    const QColor fieldFill = AppColor::color(AppColor::txtViewBgColor, this);
-    const QColor outline = AppColor::color(AppColor::startImageBorderColor, this);
-
-    for (QLabel *label : findChildren<QLabel *>()) {
-        if (label->objectName().endsWith(QLatin1String("TitleLabel")) && label->textFormat() != Qt::RichText)
-            setTextColour(label, lightGray);
-    }
-    setTextColour(inputImageLabel, placeholder);
-    setTextColour(randomSeedLabel, lightGray);
-    setTextColour(clipGuidanceLabel, lightGray);
-    setTextColour(samplerEngineLabel, samplingEngineButton->isEnabled() ? strong : placeholder);
-    seedTitleLabel->setText(captionText(seedCaption, seedDescription, strong, lightGray));
-    samplerTitleLabel->setText(captionText(samplerCaption, samplerDescription, strong, lightGray));
-
-    stableEngineButton->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; background: transparent; border: none; font-size: 15px;"
-                       " text-align: right; padding: 0 24px 0 90px; }")
-            .arg(rgba(lightGray)));
-    samplingEngineButton->setStyleSheet(
-        QStringLiteral("QPushButton { background: transparent; border: none; }"));
-    const QString tileButton = QStringLiteral("QPushButton { color: %1; background: transparent; border: "
-                                              "none; font-size: 15px; font-weight: 600; }");
-    for (QPushButton *button :
-        {promptStyleButton, listOfPromptButton, randomPromptButton, stepsButton, cgfScaleButton})
-        button->setStyleSheet(tileButton.arg(rgba(lightGray)));
-    selectInputImageButton->setStyleSheet(
-        QStringLiteral("QPushButton { background: transparent; border: none; }"));
-
-    const QIcon chevron = ExpertPanelIcons::icon(ExpertPanelIcons::Kind::chevronDown, lightGray, 16);
-    for (QPushButton *button : {stepsButton, cgfScaleButton})
-        button->setIcon(chevron);
-    if (auto *engineChevron
-        = stableEngineContainerView->findChild<QLabel *>(QStringLiteral("stableEngineChevronIcon")))
-        engineChevron->setPixmap(chevron.pixmap(16, 16));
-    if (auto *samplerChevron
-        = samplerEngineListButtonView->findChild<QLabel *>(QStringLiteral("samplerChevronIcon")))
-        samplerChevron->setPixmap(ExpertPanelIcons::icon(ExpertPanelIcons::Kind::chevronDown,
-            samplingEngineButton->isEnabled() ? lightGray : placeholder, 16)
-                                      .pixmap(16, 16));
-    promptStyleButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::style, lightGray, 18));
-    listOfPromptButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::modifiers, lightGray, 18));
-    randomPromptButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::random, lightGray, 18));
-    if (auto *addIcon = imputImageContainerView->findChild<QLabel *>(QStringLiteral("inputImageAddIcon")))
-        addIcon->setPixmap(
-            ExpertPanelIcons::icon(ExpertPanelIcons::Kind::addPhoto, lightGray, 28).pixmap(28, 28));
-
-    samplerEngineListButtonView->update();
-    seedNumberTextField->setStyleSheet(
-        QStringLiteral("QLineEdit { color: %1; background: %2; border: 1px solid %3; border-radius: 12px;"
-                       " padding: 0 12px; font-size: 15px; }"
-                       "QLineEdit:focus { border-color: %4; }"
-                       "QLineEdit:disabled { color: %5; }")
-            .arg(rgba(strong), rgba(fieldFill), rgba(outline),
-                rgba(AppColor::color(AppColor::appBlueColor, this)), rgba(placeholder)));
-    seedNumberTextField->setPlaceholderText(
-        seedNumberTextField->isEnabled() ? QStringLiteral("Enter a seed") : QStringLiteral("Random"));
-
-    ExpertSwitchLook::apply(seedCustomSwitch, this);
-    ExpertSwitchLook::apply(sampleEngineCustomSwitch, this);
-    restyleRatioTitles();
+    ExpertPanelLook::apply(this);
     refreshStyleRow();
     applying = false;
 }

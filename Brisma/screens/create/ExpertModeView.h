@@ -13,9 +13,11 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 class CustomSwitch;
+class ExpertPanelPopUps;
 class FrostedContainerView;
 class PopUpListViewController;
 class QAbstractButton;
@@ -39,6 +41,7 @@ class ExpertModeView : public QWidget,
 public:
     static constexpr int fullHeight = 640;
     static constexpr double fadeSeconds = 0.3;
+    static constexpr double rowCornerRadius = 15.0;
 
     // Builds a panel for the create screen: the three delegates, the style and a copy of the
     // parameters, filled in without reporting anything, transparent, in `container`.
@@ -156,27 +159,15 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void buildToolsRow(class QVBoxLayout *rows);
-    void buildEngineRow(QVBoxLayout *rows);
-    void buildInputImageRow(QVBoxLayout *rows);
-    void buildSliderRows(QVBoxLayout *rows);
-    void buildAspectRatioRow(QVBoxLayout *rows);
-    void buildSeedRow(QVBoxLayout *rows);
-    void buildSamplerRow(QVBoxLayout *rows);
     void connectActions();
     void setUpAfterLoading();
 
-    void openPopUp(PopUpListType type, FrostedContainerView *container, QAbstractButton *anchor);
-    void presentPopover(PopUpListViewController *popUp, QWidget *target, QAbstractButton *anchor);
-    void clearPopUpRowBackgrounds();
     void selectRatioButton(QAbstractButton *button);
-    void restyleRatioTitles();
     void openImagePicker();
     void showInputImage(const std::optional<QImage> &image);
     void showSliderTitles();
     void applyLook();
 
-    QPointer<PopUpListViewController> &popUpSlot(PopUpListType type);
-
+    std::unique_ptr<ExpertPanelPopUps> m_popUps;
     QAbstractButton *m_selectedRatioButton = nullptr;
 };

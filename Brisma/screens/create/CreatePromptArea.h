@@ -1,0 +1,37 @@
+#pragma once
+
+#include "shell/AppColor.h"
+
+#include <QPointer>
+
+class CreateStyleView;
+class QVariantAnimation;
+class QWidget;
+
+// The prompt field of the create screen as it is drawn: the placeholder with its icon, the text
+// colour in force (kept so that a theme change repaints it) and the field's height, which follows
+// the text and moves the prompt area up as the field grows.
+class CreatePromptArea
+{
+public:
+    CreatePromptArea(QWidget *screen, CreateStyleView *view);
+
+    void showPlaceholder();
+    // Empties a field that shows the placeholder, ready for typing; whether it did.
+    bool clearPlaceholderForTyping();
+    void setTextColour(AppColor::Name colour);
+    // Paints the text again in its colour, after the theme changed.
+    void repaintText();
+    // The field's height from its text, animated.
+    void fitHeightToText();
+    // The height of an empty field, animated.
+    void restHeight();
+
+private:
+    void setGeometry(double fieldHeight, double topDistance);
+
+    QWidget *m_screen;
+    CreateStyleView *m_view;
+    AppColor::Name m_textColour = AppColor::appTextPlaceholder;
+    QPointer<QVariantAnimation> m_animation;
+};
