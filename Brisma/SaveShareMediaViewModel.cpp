@@ -24,6 +24,16 @@ StabilityImages SaveShareMediaViewModel::resultImage(qsizetype index) const
     return ResultImageIndex::imageAt(stabilityResponseModel, index);
 }
 
+std::optional<PictureRecipe> SaveShareMediaViewModel::pictureRecipe(qsizetype index) const
+{
+    if (!stabilityResponseModel)
+        return std::nullopt;
+    const PromptStabilityData project(*stabilityResponseModel);
+    if (project.resultImages.isEmpty() || index < 0)
+        return std::nullopt;
+    return PictureRecipe::of(project, project.resultImages.at(index % project.resultImages.size()));
+}
+
 void SaveShareMediaViewModel::storeResultAsProject()
 {
     if (!stabilityResponseModel)

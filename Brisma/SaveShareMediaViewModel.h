@@ -2,6 +2,7 @@
 
 #include "core/AIArtGeneratorDelegate.h"
 #include "core/CutOutModel.h"
+#include "core/PictureRecipe.h"
 #include "core/StabilityAiData.h"
 #include "core/StabilityImages.h"
 #include "core/StyleDataModel.h"
@@ -35,6 +36,9 @@ public:
     void generateAgain();
     // The image record at index of the shown result, or an empty record.
     StabilityImages resultImage(qsizetype index) const;
+    // What the picture at index of the shown result was made with, as the project stores it
+    // (the index wraps as the pager's pages do); absent without a picture there.
+    std::optional<PictureRecipe> pictureRecipe(qsizetype index) const;
     // Stores the shown result as a new project; nothing happens without a result or while the
     // store is not open.
     void storeResultAsProject();

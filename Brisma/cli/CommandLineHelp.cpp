@@ -12,8 +12,10 @@ application's window; with one, it runs headless and needs no display.
 Commands:
   create PROMPT [OPTIONS]   make pictures from PROMPT, keep them as a project and print the
                             address of each picture, one per line
-  projects [--json]         list the stored projects
-  history [--clear]         list the prompt history, newest first, or clear it
+  projects [--json] [--search WORDS]
+                            list the stored projects, or those whose prompt has WORDS
+  history [--clear | --search WORDS]
+                            list the prompt history, newest first, or clear it
   help [COMMAND]            show this help, or the help of one command
 
 Options for every command:
@@ -30,6 +32,7 @@ error), 2 on a usage error.
 )";
 
 const char create[] = R"(Usage: brisma create PROMPT [OPTIONS]
+       brisma create --from PICTURE [PROMPT] [OPTIONS]
 
 Makes pictures from PROMPT through the backend, exactly as the create screen does: the
 style's prompt is added to yours, the prompt goes into the history, and the result is
@@ -48,23 +51,33 @@ When the generation fails, the reason is printed on standard error and the exit 
   --ratio 1:1|2:3|3:2       a fixed aspect ratio: 512x512, 512x768 or 768x512 (default 1:1)
   --size WxH                a custom size, each side 512 to 1024 in steps of 64
   --image PATH              a starting picture
+  --from PICTURE            start from a picture: its recipe (prompt and settings, ours or
+                            the common "parameters" text of other tools) is restored, and
+                            PROMPT and the options above may then change it; a picture
+                            without a recipe becomes the starting picture. What the recipe
+                            holds that cannot be made here is named on standard error
   --expert                  expert mode: the history records the prompt with its style
 
 )";
 
-const char projects[] = R"(Usage: brisma projects [--json]
+const char projects[] = R"(Usage: brisma projects [--json] [--search WORDS]
 
 Lists the stored projects: prompt, engine, size, steps, guidance, sampler and the address
 of every picture.
 
   --json                    print them as a JSON array instead
+  --search WORDS            only the projects whose prompt has every one of WORDS; a word
+                            also finds the longer words it begins ("mou" finds "mountain"),
+                            whatever their case and accents
 )";
 
-const char history[] = R"(Usage: brisma history [--clear]
+const char history[] = R"(Usage: brisma history [--clear | --search WORDS]
 
 Lists the prompts sent to generation, newest first, with the time each was sent.
 
   --clear                   remove every entry of the history
+  --search WORDS            only the prompts that have every one of WORDS, matched as in
+                            brisma projects --search
 )";
 
 } // namespace

@@ -19,4 +19,6 @@ struct CommandLineInvocation
     CreateOptions create;
     bool projectsAsJson = false;
     bool clearHistory = false;
+    // projects and history: only the entries whose prompt has these words (empty: all).
+    QString searchWords;
 };

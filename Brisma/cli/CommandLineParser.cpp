@@ -1,5 +1,6 @@
 #include "cli/CommandLineParser.h"
 
+#include "core/PictureRecipeFile.h"
 #include "core/UserCharacters.h"
 
 #include <QCommandLineParser>
@@ -130,17 +131,6 @@ QStringList CommandLineParser::samplerNames()
 
 namespace {
 
-// The custom-size sheet offers 512 to 1024 pixels a side, in steps of 64.
-constexpr int smallestCustomSide = 512;
-constexpr int largestCustomSide = 1024;
-constexpr int customSideStep = 64;
-
-bool isCustomSide(int side)
-{
-    return side >= smallestCustomSide && side <= largestCustomSide
-        && (side - smallestCustomSide) % customSideStep == 0;
-}
-
 std::optional<AspectRatio> ratioNamed(const QString &name)
 {
     if (name == QLatin1String("1:1"))
@@ -155,23 +145,42 @@ std::optional<AspectRatio> ratioNamed(const QString &name)
 void readCreateOptions(const QCommandLineParser &parser, OptionReader &reader, CreateOptions &options)
 {
     const QStringList positional = parser.positionalArguments();
-    // positional.at(0) is the command word itself.
-    if (positional.size() < 2) {
-        reader.fail(
-            QStringLiteral("create needs a prompt, for example: brisma create \"a red fox in the snow\""));
-        return;
+    if (const auto from = reader.single(QStringLiteral("from"))) {
+        const PictureRecipeFile::Opened picture = PictureRecipeFile::open(*from);
+        if (!picture.ok()) {
+            reader.fail(picture.error);
+            return;
+        }
+        options.fromPath = *from;
+        if (picture.recipe)
+            options.recipe = picture.recipe;
+        else
+            options.inputImage = picture.image;
     }
+    const bool promptFromPicture
+        = options.recipe && options.recipe->prompt && !options.recipe->prompt->trimmed().isEmpty();
+    // positional.at(0) is the command word itself.
     if (positional.size() > 2) {
         reader.fail(QStringLiteral("create takes one prompt; put the whole prompt in quotes."));
         return;
     }
-    options.prompt = positional.at(1);
-    if (options.prompt.trimmed().isEmpty())
-        reader.fail(QStringLiteral("The prompt is empty."));
-    else if (UserCharacters::count(options.prompt) > CommandLineParser::maximumPromptLength)
-        reader.fail(QStringLiteral("The prompt has %1 characters; at most %2 are allowed.")
-                        .arg(UserCharacters::count(options.prompt))
-                        .arg(CommandLineParser::maximumPromptLength));
+    if (positional.size() == 2) {
+        options.prompt = positional.at(1);
+        if (options.prompt.trimmed().isEmpty())
+            reader.fail(QStringLiteral("The prompt is empty."));
+        else if (UserCharacters::count(options.prompt) > CommandLineParser::maximumPromptLength)
+            reader.fail(QStringLiteral("The prompt has %1 characters; at most %2 are allowed.")
+                            .arg(UserCharacters::count(options.prompt))
+                            .arg(CommandLineParser::maximumPromptLength));
+    } else if (!promptFromPicture) {
+        reader.fail(options.fromPath.isEmpty()
+                ? QStringLiteral(
+                    "create needs a prompt, for example: brisma create \"a red fox in the snow\"")
+                : QStringLiteral("The picture \"%1\" carries no prompt; give one, for example: brisma create "
+                                 "--from PICTURE \"a red fox in the snow\"")
+                      .arg(QFileInfo(options.fromPath).fileName()));
+        return;
+    }
 
     if (const auto style = reader.single(QStringLiteral("style"))) {
         if (style->trimmed().isEmpty())
@@ -223,18 +232,21 @@ void readCreateOptions(const QCommandLineParser &parser, OptionReader &reader, C
         const QRegularExpressionMatch match = sizePattern.match(*size);
         const int width = match.hasMatch() ? match.captured(1).toInt() : 0;
         const int height = match.hasMatch() ? match.captured(2).toInt() : 0;
-        if (isCustomSide(width) && isCustomSide(height))
+        if (AspectRatio::isCustomSide(width) && AspectRatio::isCustomSide(height))
             options.aspectRatio = AspectRatio::custom(QSizeF(width, height));
         else
             reader.fail(QStringLiteral("--size must be WIDTHxHEIGHT, each side from %1 to %2 in steps of %3 "
                                        "(got \"%4\").")
-                            .arg(smallestCustomSide)
-                            .arg(largestCustomSide)
-                            .arg(customSideStep)
+                            .arg(AspectRatio::smallestCustomSide)
+                            .arg(AspectRatio::largestCustomSide)
+                            .arg(AspectRatio::customSideStep)
                             .arg(*size));
     }
 
-    if (const auto path = reader.single(QStringLiteral("image"))) {
+    if (const auto path = reader.single(QStringLiteral("image")); path && options.inputImage) {
+        reader.fail(QStringLiteral("The picture given with --from has no recipe and is the starting image "
+                                   "already; leave out --image."));
+    } else if (path) {
         QImageReader imageReader(*path);
         QImage image = imageReader.read();
         if (image.isNull()) {
@@ -258,16 +270,18 @@ QList<QCommandLineOption> optionsOf(CommandLineInvocation::Command command)
     };
     switch (command) {
     case CommandLineInvocation::Command::create:
-        for (const char *name :
-            {"style", "images", "engine", "sampler", "steps", "cfg", "seed", "ratio", "size", "image"})
+        for (const char *name : {"style", "images", "engine", "sampler", "steps", "cfg", "seed", "ratio",
+                 "size", "image", "from"})
             options.append(QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
         options.append(QCommandLineOption(QStringLiteral("expert")));
         break;
     case CommandLineInvocation::Command::projects:
         options.append(QCommandLineOption(QStringLiteral("json")));
+        options.append(QCommandLineOption(QStringLiteral("search"), QString(), QStringLiteral("words")));
         break;
     case CommandLineInvocation::Command::history:
         options.append(QCommandLineOption(QStringLiteral("clear")));
+        options.append(QCommandLineOption(QStringLiteral("search"), QString(), QStringLiteral("words")));
         break;
     case CommandLineInvocation::Command::help:
         break;
@@ -355,9 +369,14 @@ ParsedCommandLine CommandLineParser::parse(const QStringList &arguments)
         break;
     case CommandLineInvocation::Command::projects:
         invocation.projectsAsJson = parser.isSet(QStringLiteral("json"));
+        invocation.searchWords = reader.single(QStringLiteral("search")).value_or(QString());
         break;
     case CommandLineInvocation::Command::history:
         invocation.clearHistory = parser.isSet(QStringLiteral("clear"));
+        invocation.searchWords = reader.single(QStringLiteral("search")).value_or(QString());
+        if (invocation.clearHistory && parser.isSet(QStringLiteral("search")))
+            reader.fail(
+                QStringLiteral("--clear removes the whole history; it cannot be combined with --search."));
         break;
     case CommandLineInvocation::Command::help:
         break;

@@ -54,10 +54,10 @@ void CommandLineTool::run(const CommandLineInvocation &invocation)
     }
     case CommandLineInvocation::Command::projects:
         DBManager::shared().configureLocalDB();
-        finish(ProjectsCommand::run(invocation.projectsAsJson, m_output));
+        finish(ProjectsCommand::run(invocation.projectsAsJson, invocation.searchWords, m_output));
         return;
     case CommandLineInvocation::Command::history:
-        finish(HistoryCommand::run(invocation.clearHistory, m_output));
+        finish(HistoryCommand::run(invocation.clearHistory, invocation.searchWords, m_output));
         return;
     case CommandLineInvocation::Command::help:
         break;

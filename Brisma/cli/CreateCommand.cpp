@@ -3,6 +3,7 @@
 #include "SaveShareMediaViewModel.h"
 #include "cli/ExitCode.h"
 #include "core/AIArtGeneratorViewModel.h"
+#include "core/RecipeRestorer.h"
 #include "core/ServiceMessages.h"
 #include "store/LocalDataManager.h"
 
@@ -24,9 +25,18 @@ void CreateCommand::start()
         &CreateCommand::styleRequestFailed);
 
     // What the create screen and its expert panel write into the view model.
-    m_viewModel->promtText = m_options.prompt;
-    m_viewModel->isShowAdvancedOption = m_options.expert;
     StabilityAiData &data = m_viewModel->stabilityAIData;
+    QString prompt = m_options.prompt;
+    if (m_options.recipe) {
+        // As dropping the picture onto the create screen does; the options given beside it win.
+        const RecipeRestorer::Outcome restored = RecipeRestorer::apply(*m_options.recipe, data);
+        if (prompt.isEmpty())
+            prompt = restored.prompt.value_or(QString());
+        if (!restored.leftOut.isEmpty())
+            m_output.printError(RecipeRestorer::leftOutMessage(restored.leftOut));
+    }
+    m_viewModel->promtText = prompt;
+    m_viewModel->isShowAdvancedOption = m_options.expert;
     data.isExpertModeOn = m_options.expert;
     data.numberOfImages = m_options.numberOfImages;
     if (m_options.engine)
@@ -41,7 +51,8 @@ void CreateCommand::start()
         data.seed = *m_options.seed;
     if (m_options.aspectRatio)
         data.setAspectRatio(*m_options.aspectRatio);
-    data.inputImage = m_options.inputImage;
+    if (m_options.inputImage)
+        data.inputImage = m_options.inputImage;
 
     if (!m_options.styleName) {
         generateWith(StyleDataModel::noneStyle());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AIArtDataModel.h"
+#include "core/PictureRecipe.h"
 
 #include <QImage>
 #include <QString>
@@ -10,7 +11,7 @@
 // screen itself could have produced.
 struct CreateOptions
 {
-    QString prompt; // as typed
+    QString prompt; // as typed; empty with --from: the recipe's prompt
     std::optional<QString> styleName;
     int numberOfImages = 2;
     std::optional<AIArtDataModel::AIStabileEngine> engine;
@@ -21,5 +22,9 @@ struct CreateOptions
     std::optional<AIArtDataModel::AspectRatio> aspectRatio; // from --ratio or --size
     std::optional<QImage> inputImage;
     QString inputImagePath;
+    // --from PICTURE: the recipe the picture carries (restored before the options above), or,
+    // for a picture without one, the picture as the starting image.
+    std::optional<PictureRecipe> recipe;
+    QString fromPath;
     bool expert = false;
 };

@@ -58,7 +58,7 @@ void printProject(const PromptStabilityData &project, ConsoleOutput &output)
 
 } // namespace
 
-int ProjectsCommand::run(bool asJson, ConsoleOutput &output)
+int ProjectsCommand::run(bool asJson, const QString &searchWords, ConsoleOutput &output)
 {
     if (!DBManager::shared().localDB()) {
         output.printError(
@@ -67,6 +67,8 @@ int ProjectsCommand::run(bool asJson, ConsoleOutput &output)
     }
     MyProjectViewModel projects;
     projects.loadProjects();
+    if (!searchWords.isEmpty())
+        projects.search(searchWords);
 
     if (asJson) {
         QJsonArray list;
@@ -76,7 +78,9 @@ int ProjectsCommand::run(bool asJson, ConsoleOutput &output)
         return ExitCode::success;
     }
     if (projects.promptStabilityData.isEmpty()) {
-        output.printError(QStringLiteral("No projects yet."));
+        output.printError(searchWords.isEmpty()
+                ? QStringLiteral("No projects yet.")
+                : QStringLiteral("No project has \"%1\" in its prompt.").arg(searchWords));
         return ExitCode::success;
     }
     for (qsizetype i = 0; i < projects.promptStabilityData.size(); ++i) {

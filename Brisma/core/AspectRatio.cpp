@@ -17,4 +17,21 @@ QSizeF AspectRatio::pixelSize() const
     return {512, 512};
 }
 
+bool AspectRatio::isCustomSide(int side)
+{
+    return side >= smallestCustomSide && side <= largestCustomSide
+        && (side - smallestCustomSide) % customSideStep == 0;
+}
+
+std::optional<AspectRatio> AspectRatio::forSize(int width, int height)
+{
+    for (const AspectRatio &fixed : {square(), ratio2_3(), ratio3_2()}) {
+        if (fixed.pixelSize() == QSizeF(width, height))
+            return fixed;
+    }
+    if (isCustomSide(width) && isCustomSide(height))
+        return custom(QSizeF(width, height));
+    return std::nullopt;
+}
+
 } // namespace AIArtDataModel

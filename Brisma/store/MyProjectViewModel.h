@@ -3,12 +3,14 @@
 #include "store/PromptStabilityData.h"
 
 #include <QList>
+#include <QString>
 #include <functional>
 
 // The projects list behind the projects screen.
 class MyProjectViewModel
 {
 public:
+    // The projects shown: all stored ones, or those matching the search.
     QList<PromptStabilityData> promptStabilityData;
     // Set by the screen before each load.
     std::function<void()> reloadModelView;
@@ -20,4 +22,16 @@ public:
     // Removes the entry that is the same stored object as project (same _id, whatever its
     // field values); false when the list holds no such entry.
     bool removeProject(const PromptStabilityData &project);
+
+    // Shows only the loaded projects whose prompt matches the typed words (every one when
+    // none are typed), in the same order, and then calls reloadModelView.
+    void search(const QString &typed);
+    const QString &searchText() const { return m_searchText; }
+
+private:
+    QList<PromptStabilityData> matching(const QList<PromptStabilityData> &projects) const;
+
+    // Everything the last load found, less what was removed since.
+    QList<PromptStabilityData> m_loaded;
+    QString m_searchText;
 };

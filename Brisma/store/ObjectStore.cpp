@@ -161,7 +161,13 @@ std::unique_ptr<ObjectStore> ObjectStore::open(const Configuration &configuratio
             return fail(reason);
         }
     }
-    return std::unique_ptr<ObjectStore>(new ObjectStore(std::move(database)));
+    QString indexError;
+    const auto searchIndex = ProjectSearchIndex::prepare(*database, &indexError);
+    if (searchIndex == ProjectSearchIndex::Preparation::failed)
+        qCWarning(lcDiagnostics).noquote() << "The projects file has no search index:" << indexError;
+    auto store = std::unique_ptr<ObjectStore>(new ObjectStore(std::move(database)));
+    store->m_searchIndex = searchIndex;
+    return store;
 }
 
 ObjectStore::ObjectStore(std::unique_ptr<SqliteDatabase> database)
@@ -362,6 +368,13 @@ QList<PromptStabilityData> ObjectStore::projects(
     if (ownTransaction)
         m_database->execute("COMMIT");
     return result;
+}
+
+std::optional<QSet<QUuid>> ObjectStore::searchProjects(const PromptSearchQuery &query) const
+{
+    if (m_searchIndex == ProjectSearchIndex::Preparation::failed)
+        return std::nullopt;
+    return ProjectSearchIndex::matchingProjects(*m_database, query);
 }
 
 QList<ResultImage> ObjectStore::allResultImages() const

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "store/ProjectSearchIndex.h"
 #include "store/PromptStabilityData.h"
 #include "store/ResultImage.h"
 #include "store/StoreResult.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -62,6 +64,12 @@ public:
     QList<ResultImage> allResultImages() const;
     std::optional<PromptStabilityData> promptStabilityData(const QUuid &id) const;
 
+    // The _id of every project whose prompt matches, from the file's search index; absent
+    // when the file has none (it could not be added), so that the caller reads instead.
+    std::optional<QSet<QUuid>> searchProjects(const PromptSearchQuery &query) const;
+    // Whether opening found the search index, had to build it, or could not.
+    ProjectSearchIndex::Preparation searchIndexPreparation() const { return m_searchIndex; }
+
 private:
     explicit ObjectStore(std::unique_ptr<SqliteDatabase> database);
 
@@ -72,4 +80,5 @@ private:
 
     std::unique_ptr<SqliteDatabase> m_database;
     bool m_inWrite = false;
+    ProjectSearchIndex::Preparation m_searchIndex = ProjectSearchIndex::Preparation::failed;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PromptSearchQuery.h"
 #include "store/PromptDataModel.h"
 
 #include <QList>
@@ -16,4 +17,20 @@ public:
     explicit PromptHistoryViewModel(QObject *parent = nullptr);
 
     std::optional<QList<PromptDataModel>> promptHistoryDataModelArr;
+
+    // Narrows the rows shown to the entries whose prompt matches the typed words; with no
+    // words typed every entry is shown.
+    void search(const QString &typed);
+    const PromptSearchQuery &searchQuery() const { return m_query; }
+    // The rows shown, in history order, each the index of its entry in the history.
+    int shownCount() const;
+    const PromptDataModel &shownEntry(int row) const;
+
+private:
+    const QList<qsizetype> &shownIndexes() const;
+
+    PromptSearchQuery m_query;
+    // Worked out again whenever the history it was made from changed size (a clear).
+    mutable QList<qsizetype> m_shown;
+    mutable qsizetype m_shownFrom = -1;
 };

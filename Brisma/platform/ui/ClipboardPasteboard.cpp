@@ -1,5 +1,7 @@
 #include "platform/ui/ClipboardPasteboard.h"
 
+#include "core/PngTextChunks.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -7,8 +9,12 @@
 void ClipboardPasteboard::setItems(const std::optional<QImage> &image, const std::optional<QString> &text)
 {
     auto *data = new QMimeData;
-    if (image && !image->isNull())
+    if (image && !image->isNull()) {
         data->setImageData(*image);
+        // Pasted elsewhere as a PNG file, the picture keeps its texts (its recipe).
+        if (!image->textKeys().isEmpty())
+            data->setData(QStringLiteral("image/png"), PngTextChunks::encode(*image));
+    }
     if (text)
         data->setText(*text);
     QGuiApplication::clipboard()->setMimeData(data);

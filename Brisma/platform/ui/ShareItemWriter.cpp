@@ -1,5 +1,7 @@
 #include "platform/ui/ShareItemWriter.h"
 
+#include "core/PngTextChunks.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -19,6 +21,17 @@ std::optional<QString> ShareItemWriter::writeImage(const QImage &image, const QS
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("\"%1\" could not be written: %2")
             .arg(QFileInfo(path).fileName(), file.errorString());
+    if (format == "png") {
+        // Our own encoding keeps the picture's texts (its recipe) readable by every tool.
+        const QByteArray png = PngTextChunks::encode(image);
+        if (png.isEmpty() || file.write(png) != png.size() || !file.commit()) {
+            file.cancelWriting();
+            return QStringLiteral("\"%1\" could not be written: %2")
+                .arg(QFileInfo(path).fileName(),
+                    png.isEmpty() ? QStringLiteral("the picture could not be encoded") : file.errorString());
+        }
+        return std::nullopt;
+    }
     QImageWriter writer(&file, format);
     if (format == "jpg")
         writer.setQuality(95);

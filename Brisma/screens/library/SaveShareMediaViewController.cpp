@@ -1,6 +1,7 @@
 #include "screens/library/SaveShareMediaViewController.h"
 
 #include "core/AIArtGeneratorViewModel.h"
+#include "core/PictureRecipeFile.h"
 #include "platform/AlertPresenter.h"
 #include "platform/MainQueue.h"
 #include "platform/PlatformServices.h"
@@ -241,7 +242,11 @@ QImage SaveShareMediaViewController::renderedCurrentImage() const
     const ResultImageTile *tile = resultImagesCollectionView->visibleTile(*page);
     if (!tile || tile->image().isNull())
         return {};
-    return ResultImageRenderer::render(tile->image());
+    QImage picture = ResultImageRenderer::render(tile->image());
+    // Saved, shared or copied, the picture carries what it was made with.
+    if (const auto recipe = saveShareMediaVM.pictureRecipe(*page))
+        PictureRecipeFile::attach(*recipe, picture);
+    return picture;
 }
 
 void SaveShareMediaViewController::fullViewAction()

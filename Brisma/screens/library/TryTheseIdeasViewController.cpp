@@ -1,5 +1,6 @@
 #include "screens/library/TryTheseIdeasViewController.h"
 
+#include "core/PictureRecipeFile.h"
 #include "platform/DeploymentConfig.h"
 #include "platform/MainQueue.h"
 #include "platform/ui/Pasteboard.h"
@@ -439,7 +440,14 @@ void TryTheseIdeasViewController::finishShare(const std::optional<QImage> &pictu
     shareButton->setEnabled(true);
     if (!picture || picture->isNull())
         return;
-    Helper::shareItems(true, Helper::ideaShareText(link), *picture);
+    QImage shared = *picture;
+    // A project's picture carries what it was made with; an idea's seed is not known.
+    if (promptStabilityData && promptStabilityData->isDraft && currentImageIndex >= 0
+        && currentImageIndex < imageCount())
+        PictureRecipeFile::attach(
+            PictureRecipe::of(*promptStabilityData, promptStabilityData->resultImages.at(currentImageIndex)),
+            shared);
+    Helper::shareItems(true, Helper::ideaShareText(link), shared);
 }
 
 void TryTheseIdeasViewController::viewDidAppear(bool)

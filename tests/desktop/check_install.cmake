@@ -1,0 +1,69 @@
+# Installs the build into a scratch prefix and checks what a desktop needs of it: both
+# programs, the desktop entry (offering to open PNG pictures), the icon in every size and as
+# SVG, and AppStream metainfo, the last two passing their validators. Nothing goes off the
+# machine: the metainfo is validated without the network.
+#
+# cmake -DBUILD_DIR=... -DPREFIX=... -P check_install.cmake
+
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${PREFIX}"
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed:\n${output}")
+endif()
+
+set(id ai.tolvane.Tolvane)
+set(share "${PREFIX}/share")
+set(expected
+    "${PREFIX}/bin/brisma"
+    "${PREFIX}/bin/brisma-backend"
+    "${share}/applications/${id}.desktop"
+    "${share}/metainfo/${id}.metainfo.xml"
+    "${share}/icons/hicolor/scalable/apps/${id}.svg")
+foreach(side 16 24 32 48 64 128 256 512)
+    list(APPEND expected "${share}/icons/hicolor/${side}x${side}/apps/${id}.png")
+endforeach()
+foreach(path IN LISTS expected)
+    if(NOT EXISTS "${path}")
+        message(FATAL_ERROR "Not installed: ${path}")
+    endif()
+endforeach()
+
+# Each PNG really is a picture of the size its folder names (the PNG header holds it).
+foreach(side 16 24 32 48 64 128 256 512)
+    file(READ "${share}/icons/hicolor/${side}x${side}/apps/${id}.png" header LIMIT 24 HEX)
+    string(SUBSTRING "${header}" 32 8 width)
+    string(SUBSTRING "${header}" 40 8 height)
+    math(EXPR width "0x${width}")
+    math(EXPR height "0x${height}")
+    if(NOT width EQUAL side OR NOT height EQUAL side)
+        message(FATAL_ERROR "The ${side}x${side} icon is ${width}x${height}.")
+    endif()
+endforeach()
+
+file(READ "${share}/applications/${id}.desktop" entry)
+foreach(line "MimeType=image/png;" "Exec=brisma %f" "Icon=${id}")
+    string(FIND "${entry}" "${line}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "The desktop entry lacks \"${line}\".")
+    endif()
+endforeach()
+
+execute_process(COMMAND desktop-file-validate "${share}/applications/${id}.desktop"
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0 OR output MATCHES "error")
+    message(FATAL_ERROR "desktop-file-validate: ${output}")
+endif()
+
+execute_process(COMMAND appstreamcli validate --no-net "${share}/metainfo/${id}.metainfo.xml"
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "appstreamcli validate: ${output}")
+endif()
+
+# The installed program runs on its own (its resources are built in).
+execute_process(COMMAND "${PREFIX}/bin/brisma" --help
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0 OR NOT output MATCHES "Usage: brisma")
+    message(FATAL_ERROR "The installed brisma --help failed (${result}): ${output}")
+endif()
