@@ -35,8 +35,8 @@ public:
     void generateAgain();
     // The image record at index of the shown result, or an empty record.
     StabilityImages resultImage(qsizetype index) const;
-    // Stores the shown result as a new project; nothing happens without a result or while the
-    // store is not open.
+    // Stores the shown result as a new project, trying a second time when the first write
+    // fails; nothing happens without a result or while the store is not open.
     void storeResultAsProject();
     // Why the last store did not happen, for callers that report it; empty after a success.
     const QString &storeFailureMessage() const { return m_storeFailureMessage; }

@@ -67,6 +67,10 @@ int ProjectsCommand::run(bool asJson, ConsoleOutput &output)
     }
     MyProjectViewModel projects;
     projects.loadProjects();
+    if (!projects.loadError.isEmpty()) {
+        output.printError(projects.loadError);
+        return ExitCode::failure;
+    }
 
     if (asJson) {
         QJsonArray list;

@@ -9,7 +9,9 @@ void MyProjectViewModel::loadProjects()
     ObjectStore *store = DBManager::shared().localDB();
     if (!store)
         return;
-    QList<PromptStabilityData> projects = store->allPromptStabilityData();
+    QList<PromptStabilityData> projects;
+    const StoreResult read = store->readAllPromptStabilityData(projects);
+    loadError = read.errorMessage();
     projects.removeIf([](const PromptStabilityData &project) { return !project.isDraft; });
     promptStabilityData = std::move(projects);
     if (reloadModelView)

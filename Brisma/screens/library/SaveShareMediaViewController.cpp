@@ -172,7 +172,21 @@ void SaveShareMediaViewController::viewDidLoad()
                 self->presentSavedPreview();
         });
     };
+    storeResult();
+}
+
+void SaveShareMediaViewController::storeResult()
+{
     saveShareMediaVM.storeResultAsProject();
+    const QString failure = saveShareMediaVM.storeFailureMessage();
+    if (failure.isEmpty())
+        return;
+    // Up once the screen is in place, as the saved hint is.
+    MainQueue::shared().async(this, [failure] {
+        PlatformServices::alerts().present(AlertRequest {QStringLiteral("Not saved"),
+            QStringLiteral("This result could not be kept in My Projects. %1").arg(failure),
+            {AlertAction {QStringLiteral("OK"), AlertAction::Style::Default, {}}}});
+    });
 }
 
 void SaveShareMediaViewController::presentSavedPreview()
@@ -318,7 +332,7 @@ void SaveShareMediaViewController::generationFinished(const CutOutModel &reply)
             saveShareMediaVM.stabilityResponseModel = reply;
             resultImagesCollectionView->setContentOffsetX(0);
             reloadPager();
-            saveShareMediaVM.storeResultAsProject();
+            storeResult();
             Helper::shared().requestReviewIfQualified();
         });
     });

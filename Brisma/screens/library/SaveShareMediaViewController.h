@@ -79,6 +79,8 @@ private:
     void pagerDidScroll();
     void showPrompt();
     void presentSavedPreview();
+    // Stores the shown result and tells the user when it could not be kept.
+    void storeResult();
     // saveImage:didFinishSavingWithError:contextInfo:
     void saveImageDidFinishSaving(const std::optional<QString> &error);
     void applyColours();
