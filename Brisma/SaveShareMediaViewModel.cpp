@@ -50,7 +50,12 @@ void SaveShareMediaViewModel::storeResultAsProject()
             : QStringLiteral("The project store is not open: %1").arg(reason);
         return;
     }
-    const StoreResult stored = store->write([store, &project] { return store->add(project); });
+    const auto add = [store, &project] { return store->add(project); };
+    StoreResult stored = store->write(add);
+    // The command line's write may have held the file just past the wait; one more try before
+    // the result is given up.
+    if (!stored)
+        stored = store->write(add);
     if (!stored) {
         // Nothing was stored and the result stays unsaved; the screen goes on without the hint.
         m_storeFailureMessage = stored.errorMessage();

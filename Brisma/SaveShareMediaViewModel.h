@@ -39,8 +39,8 @@ public:
     // What the picture at index of the shown result was made with, as the project stores it
     // (the index wraps as the pager's pages do); absent without a picture there.
     std::optional<PictureRecipe> pictureRecipe(qsizetype index) const;
-    // Stores the shown result as a new project; nothing happens without a result or while the
-    // store is not open.
+    // Stores the shown result as a new project, trying a second time when the first write
+    // fails; nothing happens without a result or while the store is not open.
     void storeResultAsProject();
     // Why the last store did not happen, for callers that report it; empty after a success.
     const QString &storeFailureMessage() const { return m_storeFailureMessage; }

@@ -7,6 +7,7 @@
 #include "cli/HistoryCommand.h"
 #include "cli/ProjectsCommand.h"
 #include "platform/DeploymentConfig.h"
+#include "platform/PreferencesStore.h"
 #include "store/DBManager.h"
 
 #include <QDir>
@@ -15,6 +16,19 @@ CommandLineTool::CommandLineTool(QTextStream &out, QTextStream &err, QObject *pa
     : QObject(parent)
     , m_output(out, err)
 {
+    PreferencesStore::onUnreadableFile([this](const QString &message) { m_output.printError(message); });
+}
+
+CommandLineTool::~CommandLineTool()
+{
+    PreferencesStore::onUnreadableFile({});
+}
+
+void CommandLineTool::openProjects()
+{
+    DBManager::shared().configureLocalDB();
+    if (const QString setAside = DBManager::shared().setAsideMessage(); !setAside.isEmpty())
+        m_output.printError(setAside);
 }
 
 void CommandLineTool::start(const QStringList &arguments)
@@ -43,7 +57,7 @@ void CommandLineTool::run(const CommandLineInvocation &invocation)
 
     switch (invocation.command) {
     case CommandLineInvocation::Command::create: {
-        DBManager::shared().configureLocalDB();
+        openProjects();
         auto *command = new CreateCommand(invocation.create, m_output, this);
         connect(command, &CreateCommand::finished, this, [this, command](int exitCode) {
             command->deleteLater();
@@ -53,7 +67,7 @@ void CommandLineTool::run(const CommandLineInvocation &invocation)
         return;
     }
     case CommandLineInvocation::Command::projects:
-        DBManager::shared().configureLocalDB();
+        openProjects();
         finish(ProjectsCommand::run(invocation.projectsAsJson, invocation.searchWords, m_output));
         return;
     case CommandLineInvocation::Command::history:

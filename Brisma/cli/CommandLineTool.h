@@ -15,6 +15,7 @@ class CommandLineTool : public QObject
 
 public:
     CommandLineTool(QTextStream &out, QTextStream &err, QObject *parent = nullptr);
+    ~CommandLineTool() override;
 
     // The arguments as the process received them, the program name first.
     void start(const QStringList &arguments);
@@ -28,6 +29,7 @@ Q_SIGNALS:
 private:
     void run(const CommandLineInvocation &invocation);
     void useDataFolder(const QString &path);
+    void openProjects();
     void finish(int exitCode);
 
     ConsoleOutput m_output;

@@ -151,9 +151,13 @@ void CreateCommand::generationFinished(const CutOutModel &reply)
     }
     if (printed == 0)
         m_output.printError(QStringLiteral("The backend reported success but sent no pictures."));
-    if (!result.artSaved)
+    if (!result.artSaved) {
+        // The pictures exist, but nothing keeps them: a script must not take this for success.
         m_output.printError(QStringLiteral("Warning: the result could not be kept as a project: %1")
                                 .arg(result.storeFailureMessage()));
+        finish(ExitCode::failure);
+        return;
+    }
     finish(ExitCode::success);
 }
 

@@ -67,6 +67,10 @@ int ProjectsCommand::run(bool asJson, const QString &searchWords, ConsoleOutput 
     }
     MyProjectViewModel projects;
     projects.loadProjects();
+    if (!projects.loadError.isEmpty()) {
+        output.printError(projects.loadError);
+        return ExitCode::failure;
+    }
     if (!searchWords.isEmpty())
         projects.search(searchWords);
 

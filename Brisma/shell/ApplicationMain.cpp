@@ -1,7 +1,11 @@
 #include "shell/ApplicationMain.h"
 
 #include "FontManager.h"
+#include "platform/AlertPresenter.h"
+#include "platform/AlertRequest.h"
 #include "platform/Diagnostics.h"
+#include "platform/PlatformServices.h"
+#include "platform/PreferencesStore.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/ViewController.h"
@@ -11,8 +15,32 @@
 #include "shell/RootScreenFactory.h"
 #include "shell/SceneDelegate.h"
 #include "shell/ThemePalette.h"
+#include "store/DBManager.h"
 
 #include <QApplication>
+#include <QTimer>
+
+namespace {
+
+void tellUser(const QString &message)
+{
+    // After the first screen is up: an alert needs a screen to stand on.
+    QTimer::singleShot(0, [message] {
+        PlatformServices::alerts().present(AlertRequest {QStringLiteral("Data kept aside"), message,
+            {AlertAction {QStringLiteral("OK"), AlertAction::Style::Default, {}}}});
+    });
+}
+
+// The preferences and the projects file are read before any screen exists; what had to be set
+// aside then is told now, and anything set aside later at once.
+void tellAboutSetAsideFiles()
+{
+    if (const QString projects = DBManager::shared().setAsideMessage(); !projects.isEmpty())
+        tellUser(projects);
+    PreferencesStore::onUnreadableFile(tellUser);
+}
+
+} // namespace
 
 int ApplicationMain::run(int argc, char **argv)
 {
@@ -51,6 +79,7 @@ int ApplicationMain::run(int argc, char **argv)
     if (FirstFrameProbe::isRequested())
         FirstFrameProbe::install(first);
     window->makeKeyAndVisible();
+    tellAboutSetAsideFiles();
 
     QObject::connect(&application, &QGuiApplication::applicationStateChanged, &delegate,
         [&delegate, &sceneDelegate](Qt::ApplicationState state) {

@@ -21,6 +21,9 @@ public:
     ObjectStore *localDB() const { return m_localDB.get(); }
     // Why the last configureLocalDB left the store absent; empty when it opened.
     const QString &openError() const { return m_openError; }
+    // For the user, when the file found was not a readable projects file of ours and was set
+    // aside for a new one; empty otherwise.
+    QString setAsideMessage() const { return m_localDB ? m_localDB->setAsideMessage() : QString(); }
 
     static QString defaultFilePath();
     // The configuration configureLocalDB opens with (file, schema version, migration).

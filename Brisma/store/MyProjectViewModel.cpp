@@ -10,7 +10,9 @@ void MyProjectViewModel::loadProjects()
     ObjectStore *store = DBManager::shared().localDB();
     if (!store)
         return;
-    QList<PromptStabilityData> projects = store->allPromptStabilityData();
+    QList<PromptStabilityData> projects;
+    const StoreResult read = store->readAllPromptStabilityData(projects);
+    loadError = read.errorMessage();
     projects.removeIf([](const PromptStabilityData &project) { return !project.isDraft; });
     m_loaded = std::move(projects);
     promptStabilityData = matching(m_loaded);

@@ -4,7 +4,9 @@
 #include "store/SqliteDatabase.h"
 #include "store/SqliteStatement.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
 
@@ -100,22 +102,105 @@ std::optional<quint64> readUserVersion(SqliteDatabase &database)
     return quint64(statement.integer(0));
 }
 
-std::optional<bool> hasTables(SqliteDatabase &database)
+std::optional<QStringList> tableNames(SqliteDatabase &database)
 {
-    SqliteStatement statement(database.handle(), "SELECT count(*) FROM sqlite_master WHERE type = 'table'");
-    if (!statement.step())
+    SqliteStatement statement(database.handle(), "SELECT name FROM sqlite_master WHERE type = 'table'");
+    QStringList names;
+    while (statement.step())
+        names.append(statement.text(0));
+    if (statement.failed())
         return std::nullopt;
-    return statement.integer(0) > 0;
+    return names;
+}
+
+enum class Found { empty, ours, notOurs };
+
+// Files of ours always hold the object tables: they are made in the same transaction that
+// stamps the version. Later versions may add tables of their own; a file without a version
+// holds nothing but ours, else it is another program's.
+Found whatIsFound(quint64 version, const QStringList &tables)
+{
+    static const QStringList objectTables {QStringLiteral("PromptStabilityData"), QStringLiteral("ResultImage"),
+        QStringLiteral("PromptStabilityData_resultImages")};
+    static const QStringList schemaTables = objectTables
+        + QStringList {QStringLiteral("TryTheseIdeasData"), QStringLiteral("TryTheseIdeasData_data")};
+    if (tables.isEmpty())
+        return version == 0 ? Found::empty : Found::notOurs;
+    for (const QString &table : objectTables) {
+        if (!tables.contains(table))
+            return Found::notOurs;
+    }
+    if (version == 0) {
+        for (const QString &table : tables) {
+            if (!schemaTables.contains(table))
+                return Found::notOurs;
+        }
+    }
+    return Found::ours;
+}
+
+bool isDamage(int code)
+{
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+}
+
+// Renames the file, with its journal, beside itself; the new name, or empty when it could not.
+QString setAside(const QString &filePath)
+{
+    const QString stem
+        = filePath + QStringLiteral(".unreadable-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = stem;
+    for (int number = 2; QFileInfo::exists(target); ++number)
+        target = stem + QStringLiteral("-%1").arg(number);
+    if (!QFile::rename(filePath, target))
+        return {};
+    for (const char *companion : {"-journal", "-wal", "-shm"}) {
+        const QString path = filePath + QLatin1String(companion);
+        if (QFileInfo::exists(path))
+            QFile::rename(path, target + QLatin1String(companion));
+    }
+    return target;
 }
 
 } // namespace
 
 std::unique_ptr<ObjectStore> ObjectStore::open(const Configuration &configuration, QString *errorMessage)
 {
-    const auto fail = [&](const QString &reason) -> std::unique_ptr<ObjectStore> {
-        if (errorMessage)
-            *errorMessage = QStringLiteral("The projects file %1 cannot be opened: %2")
-                                .arg(configuration.filePath, reason);
+    QString setAsideMessage;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        bool notOurs = false;
+        QString reason;
+        auto store = openFound(configuration, reason, notOurs);
+        if (!notOurs) {
+            if (store)
+                store->m_setAsideMessage = setAsideMessage;
+            else if (errorMessage)
+                *errorMessage
+                    = QStringLiteral("The projects file %1 cannot be opened: %2").arg(configuration.filePath, reason);
+            return store;
+        }
+        const QString target = setAside(configuration.filePath);
+        if (target.isEmpty()) {
+            if (errorMessage)
+                *errorMessage = QStringLiteral("The projects file %1 cannot be read (%2) and cannot be set aside.")
+                                    .arg(configuration.filePath, reason);
+            return nullptr;
+        }
+        qCWarning(lcDiagnostics) << "The projects file" << configuration.filePath << "is not ours (" << reason
+                                 << "); set aside as" << target;
+        setAsideMessage = QStringLiteral("Your projects file could not be read, so it was kept, unchanged, as "
+                                         "%1 and a new one was started.")
+                              .arg(QDir::toNativeSeparators(target));
+    }
+    if (errorMessage)
+        *errorMessage = QStringLiteral("The projects file %1 cannot be opened.").arg(configuration.filePath);
+    return nullptr;
+}
+
+std::unique_ptr<ObjectStore> ObjectStore::openFound(const Configuration &configuration, QString &reason, bool &notOurs)
+{
+    const auto fail = [&](const QString &why) -> std::unique_ptr<ObjectStore> {
+        reason = why;
         return nullptr;
     };
 
@@ -126,40 +211,57 @@ std::unique_ptr<ObjectStore> ObjectStore::open(const Configuration &configuratio
     if (!database)
         return fail(openError);
     database->setBusyTimeout(configuration.busyTimeoutMs);
-    if (!database->execute("PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL;"))
+    if (!database->execute("PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL;")) {
+        notOurs = isDamage(database->lastErrorCode());
         return fail(database->lastError());
+    }
 
-    auto version = readUserVersion(*database);
-    auto tables = hasTables(*database);
-    if (!version || !tables)
-        return fail(database->lastError());
-
-    if (*version != configuration.schemaVersion || !*tables) {
-        // Read again under the write lock: another process may be setting the file up as well.
-        if (!database->execute("BEGIN IMMEDIATE"))
-            return fail(database->lastError());
-        version = readUserVersion(*database);
-        tables = hasTables(*database);
+    // Nothing is written before the file is known to be ours. Empty, or ours from an older
+    // version, it is set up under the write lock: another process may be doing the same.
+    const auto examine = [&]() -> std::optional<std::pair<Found, quint64>> {
+        const auto version = readUserVersion(*database);
+        const auto tables = version ? tableNames(*database) : std::nullopt;
         if (!version || !tables) {
-            const QString reason = database->lastError();
-            database->execute("ROLLBACK");
-            return fail(reason);
+            notOurs = isDamage(database->lastErrorCode());
+            reason = database->lastError();
+            return std::nullopt;
+        }
+        const Found found = whatIsFound(*version, *tables);
+        if (found == Found::notOurs) {
+            notOurs = true;
+            reason = QStringLiteral("it holds another program's data");
+            return std::nullopt;
         }
         if (*version > configuration.schemaVersion) {
-            database->execute("ROLLBACK");
-            return fail(QStringLiteral("it was written by a newer version of the application (schema %1).")
-                            .arg(*version));
+            reason = QStringLiteral("it was written by a newer version of the application (schema %1).")
+                         .arg(*version);
+            return std::nullopt;
         }
-        if (*tables && *version < configuration.schemaVersion && configuration.migrationBlock)
-            configuration.migrationBlock(*version);
-        const QByteArray setVersion
-            = "PRAGMA user_version = " + QByteArray::number(configuration.schemaVersion);
-        if (!database->execute(schemaSql) || !database->execute(setVersion.constData())
-            || !database->execute("COMMIT")) {
-            const QString reason = database->lastError();
-            database->execute("ROLLBACK");
-            return fail(reason);
-        }
+        return std::pair {found, *version};
+    };
+
+    auto found = examine();
+    if (!found)
+        return nullptr;
+    if (found->first == Found::ours && found->second == configuration.schemaVersion)
+        return std::unique_ptr<ObjectStore>(new ObjectStore(std::move(database)));
+
+    if (!database->execute("BEGIN IMMEDIATE"))
+        return fail(database->lastError());
+    found = examine();
+    if (!found) {
+        database->execute("ROLLBACK");
+        return nullptr;
+    }
+    if (found->first == Found::ours && found->second < configuration.schemaVersion
+        && configuration.migrationBlock)
+        configuration.migrationBlock(found->second);
+    const QByteArray setVersion = "PRAGMA user_version = " + QByteArray::number(configuration.schemaVersion);
+    if (!database->execute(schemaSql) || !database->execute(setVersion.constData())
+        || !database->execute("COMMIT")) {
+        const QString why = database->lastError();
+        database->execute("ROLLBACK");
+        return fail(why);
     }
     QString indexError;
     const auto searchIndex = ProjectSearchIndex::prepare(*database, &indexError);
@@ -311,6 +413,15 @@ QList<PromptStabilityData> ObjectStore::allPromptStabilityData() const
     return projects("ORDER BY _key", "ORDER BY l.owner, l.position", nullptr);
 }
 
+StoreResult ObjectStore::readAllPromptStabilityData(QList<PromptStabilityData> &projects) const
+{
+    StoreResult outcome = StoreResult::success();
+    projects = this->projects("ORDER BY _key", "ORDER BY l.owner, l.position", nullptr, &outcome);
+    if (!outcome)
+        projects.clear();
+    return outcome;
+}
+
 std::optional<PromptStabilityData> ObjectStore::promptStabilityData(const QUuid &id) const
 {
     const auto found = projects("WHERE _id = ?",
@@ -323,7 +434,7 @@ std::optional<PromptStabilityData> ObjectStore::promptStabilityData(const QUuid 
 }
 
 QList<PromptStabilityData> ObjectStore::projects(
-    const char *projectSql, const char *imageSql, const QUuid *id) const
+    const char *projectSql, const char *imageSql, const QUuid *id, StoreResult *outcome) const
 {
     // One read transaction, so that both queries see the same state of a file the command line
     // may be writing to.
@@ -363,8 +474,11 @@ QList<PromptStabilityData> ObjectStore::projects(
         if (keys.at(current) == owner)
             result[current].resultImages.append(imageFromRow(imageRows, 1));
     }
-    if (projectRows.failed() || imageRows.failed())
+    if (projectRows.failed() || imageRows.failed()) {
         qCWarning(lcDiagnostics) << "Reading the projects failed:" << m_database->lastError();
+        if (outcome)
+            *outcome = failure(QStringLiteral("The projects could not be read"));
+    }
     if (ownTransaction)
         m_database->execute("COMMIT");
     return result;

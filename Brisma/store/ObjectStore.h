@@ -37,13 +37,18 @@ public:
     };
 
     // Opens the file, creating it and its folder when missing; absent, with errorMessage set,
-    // when the file cannot be opened, is no database, or was written with a newer schema.
+    // when the file cannot be opened or was written with a newer schema. A file that is not a
+    // projects file of ours (another program's database, no database at all, damaged) is never
+    // changed: it is set aside beside it, under a name with the time, a new file is started
+    // and setAsideMessage() tells the user.
     static std::unique_ptr<ObjectStore> open(const Configuration &configuration, QString *errorMessage);
     ~ObjectStore();
 
     const QString &filePath() const;
     // The schema version recorded in the file.
     quint64 storedSchemaVersion() const;
+    // For the user, when the file found at open was set aside; empty otherwise.
+    const QString &setAsideMessage() const { return m_setAsideMessage; }
 
     // Runs block as one write transaction: committed when it returns success, rolled back
     // (nothing stored) when it returns a failure or the commit fails.
@@ -61,6 +66,9 @@ public:
 
     // All objects of a type, unsorted, in the store's own order (the order they were added).
     QList<PromptStabilityData> allPromptStabilityData() const;
+    // The same, or a failure with projects left empty when the file could not be read
+    // (held by another process for too long, damaged): never a partial list.
+    StoreResult readAllPromptStabilityData(QList<PromptStabilityData> &projects) const;
     QList<ResultImage> allResultImages() const;
     std::optional<PromptStabilityData> promptStabilityData(const QUuid &id) const;
 
@@ -73,12 +81,16 @@ public:
 private:
     explicit ObjectStore(std::unique_ptr<SqliteDatabase> database);
 
+    // Opens the file as it is found; notOurs when it must be set aside first.
+    static std::unique_ptr<ObjectStore> openFound(const Configuration &configuration, QString &reason, bool &notOurs);
     StoreResult requireWrite() const;
     StoreResult failure(const QString &what) const;
     std::optional<qint64> projectKey(const QUuid &id) const;
-    QList<PromptStabilityData> projects(const char *projectSql, const char *imageSql, const QUuid *id) const;
+    QList<PromptStabilityData> projects(
+        const char *projectSql, const char *imageSql, const QUuid *id, StoreResult *outcome = nullptr) const;
 
     std::unique_ptr<SqliteDatabase> m_database;
     bool m_inWrite = false;
     ProjectSearchIndex::Preparation m_searchIndex = ProjectSearchIndex::Preparation::failed;
+    QString m_setAsideMessage;
 };

@@ -33,6 +33,12 @@ PromptStabilityData::PromptStabilityData(const CutOutModel &reply)
         ResultImage image;
         image.url = picture.url;
         image.date = picture.date;
+        // Every picture has its own seed; one that did not come keeps the default, which reads
+        // as unknown.
+        if (picture.data) {
+            if (const auto seed = parsedInteger(picture.data->seed))
+                image.seed = *seed;
+        }
         resultImages.append(std::move(image));
     }
 }

@@ -20,7 +20,10 @@ public:
 
     QUuid _id; // primary key; never serialised
     std::optional<QString> imageName; // no operation sets it
-    qint64 seed = defaultSeed; // no operation sets it
+    // The seed the picture was made with; defaultSeed where it is not known (images stored
+    // before seeds were kept, ideas).
+    qint64 seed = defaultSeed;
+    bool hasKnownSeed() const { return seed != defaultSeed; }
     std::optional<QString> url; // address of the generated picture
     std::optional<qint64> date; // the service's date value
 

@@ -40,6 +40,11 @@ QString SqliteDatabase::lastError() const
     return QString::fromUtf8(sqlite3_errmsg(m_handle));
 }
 
+int SqliteDatabase::lastErrorCode() const
+{
+    return sqlite3_errcode(m_handle) & 0xFF;
+}
+
 void SqliteDatabase::setBusyTimeout(int milliseconds)
 {
     sqlite3_busy_timeout(m_handle, milliseconds);

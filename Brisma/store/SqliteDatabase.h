@@ -24,6 +24,8 @@ public:
     bool execute(const char *sql);
     // SQLite's description of the last failure on this connection.
     QString lastError() const;
+    // SQLite's primary result code of the last failure (SQLITE_NOTADB, SQLITE_CORRUPT, ...).
+    int lastErrorCode() const;
     void setBusyTimeout(int milliseconds);
 
 private:

@@ -3,6 +3,8 @@
 #include "cli/WorkflowFixture.h"
 #include "store/LocalDataManager.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -34,6 +36,9 @@ private Q_SLOTS:
     void unknownStyleAfterTheCatalogueArrived();
     void uncachedStyleWithoutNetwork();
     void historyClear();
+    void projectsThatCannotBeReadExitWithTheReason();
+    void resultThatCannotBeKeptFailsTheCreate();
+    void unreadablePreferencesAreSetAsideAndTold();
     void runCommandLineReturnsTheExitStatus_data();
     void runCommandLineReturnsTheExitStatus();
 
@@ -203,6 +208,63 @@ void TestCommandLineTool::uncachedStyleWithoutNetwork()
     QCOMPARE(created.exitCode, 1);
     QVERIFY2(created.err.contains(QStringLiteral("Internet is not available")), qPrintable(created.err));
     QCOMPARE(m_fixture->server().receivedCount(), 0);
+}
+
+void TestCommandLineTool::projectsThatCannotBeReadExitWithTheReason()
+{
+    DBManager::shared().configureLocalDB();
+    ObjectStore *store = DBManager::shared().localDB();
+    QVERIFY(store);
+    QVERIFY(store->write([store] {
+        for (int index = 0; index < 300; ++index) {
+            PromptStabilityData project;
+            project.propmt = QString(300, QLatin1Char('p'));
+            project.isDraft = true;
+            if (auto added = store->add(project); !added)
+                return added;
+        }
+        return StoreResult::success();
+    }));
+    restart();
+    // Damaged after the last write: the first pages, the header and the table list, are whole.
+    QFile file(DBManager::defaultFilePath());
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.size() > 16 * 4096);
+    QVERIFY(file.seek(4 * 4096));
+    file.write(QByteArray(8 * 4096, '\xA5'));
+    file.close();
+
+    const Run projects = run({"--data-dir", m_fixture->dataDir(), "projects", "--json"});
+    QCOMPARE(projects.exitCode, 1);
+    QCOMPARE(projects.out, QString());
+    QVERIFY2(projects.err.contains(QStringLiteral("could not be read")), qPrintable(projects.err));
+}
+
+void TestCommandLineTool::resultThatCannotBeKeptFailsTheCreate()
+{
+    // A folder where the projects file should be: it cannot be opened, so nothing keeps the result.
+    QVERIFY(QDir().mkpath(DBManager::defaultFilePath()));
+    m_fixture->server().enqueue(QStringLiteral("/generate/v2/prompt"), WorkflowFixture::successReply(1));
+    m_fixture->server().setFallbackReply(ScriptedReply::json("[]"));
+
+    const Run created = run({"--data-dir", m_fixture->dataDir(), "create", "a heron"});
+    QCOMPARE(created.exitCode, 1);
+    QCOMPARE(created.out, QStringLiteral("https://images.example/1.png\n"));
+    QVERIFY2(created.err.contains(QStringLiteral("could not be kept")), qPrintable(created.err));
+}
+
+void TestCommandLineTool::unreadablePreferencesAreSetAsideAndTold()
+{
+    QFile damaged(QDir(m_fixture->dataDir()).filePath(QStringLiteral("Preferences.plist")));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("bplist00 damaged beyond reading");
+    damaged.close();
+
+    const Run history = run({"--data-dir", m_fixture->dataDir(), "history"});
+    QCOMPARE(history.exitCode, 0);
+    QCOMPARE(history.out, QString());
+    QVERIFY2(history.err.contains(QStringLiteral("Preferences.plist.unreadable-")), qPrintable(history.err));
+    QCOMPARE(history.err.count(QStringLiteral("could not be read")), 1);
 }
 
 void TestCommandLineTool::historyClear()

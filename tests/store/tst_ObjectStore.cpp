@@ -4,6 +4,8 @@
 #include "store/ObjectStore.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QProcess>
@@ -91,6 +93,10 @@ private Q_SLOTS:
     void dbManagerLogsTheOldSchemaVersion();
     void filesThatCannotBeOpened_data();
     void filesThatCannotBeOpened();
+    void filesNotOursAreSetAsideUnchanged_data();
+    void filesNotOursAreSetAsideUnchanged();
+    void unreadableProjectsAreAFailureNotAnEmptyList_data();
+    void unreadableProjectsAreAFailureNotAnEmptyList();
     void failedTransactionStoresNothing_data();
     void failedTransactionStoresNothing();
     void busyFileFailsTheWriteAndStoresNothing();
@@ -222,9 +228,8 @@ void TestObjectStore::filesThatCannotBeOpened_data()
     QTest::addColumn<QByteArray>("rawContent");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("written with a newer schema")
-        << QByteArray("PRAGMA user_version = 2;") << QByteArray() << "newer version";
-    QTest::newRow("not a database") << QByteArray() << QByteArray(4096, 'x') << "not a database";
+    QTest::newRow("ours, written with a newer schema") << QByteArray("PRAGMA user_version = 2;") << QByteArray()
+                                                       << "newer version";
 }
 
 void TestObjectStore::filesThatCannotBeOpened()
@@ -235,10 +240,10 @@ void TestObjectStore::filesThatCannotBeOpened()
 
     const QString path = DBManager::defaultFilePath();
     if (!sql.isEmpty()) {
+        QVERIFY(openStore(path));
         sqlite3 *raw = nullptr;
         QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(raw, ("CREATE TABLE t (x); " + sql).constData(), nullptr, nullptr, nullptr),
-            SQLITE_OK);
+        QCOMPARE(sqlite3_exec(raw, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(raw);
     } else {
         QFile file(path);
@@ -262,6 +267,109 @@ void TestObjectStore::filesThatCannotBeOpened()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
+}
+
+void TestObjectStore::filesNotOursAreSetAsideUnchanged_data()
+{
+    QTest::addColumn<QByteArray>("sql");
+    QTest::addColumn<QByteArray>("rawContent");
+
+    QTest::newRow("another program's database")
+        << QByteArray("CREATE TABLE notes (text); INSERT INTO notes VALUES ('mine');") << QByteArray();
+    QTest::newRow("another program's database with a version of its own")
+        << QByteArray("CREATE TABLE items (x); PRAGMA user_version = 7;") << QByteArray();
+    QTest::newRow("ours in part: a table of another program beside them")
+        << QByteArray("CREATE TABLE PromptStabilityData (x); CREATE TABLE ResultImage (x); "
+                      "CREATE TABLE PromptStabilityData_resultImages (x); CREATE TABLE notes (x);")
+        << QByteArray();
+    QTest::newRow("not a database") << QByteArray() << QByteArray(4096, 'x');
+}
+
+void TestObjectStore::filesNotOursAreSetAsideUnchanged()
+{
+    QFETCH(QByteArray, sql);
+    QFETCH(QByteArray, rawContent);
+
+    const QString path = DBManager::defaultFilePath();
+    if (!sql.isEmpty()) {
+        sqlite3 *raw = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(raw, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(rawContent);
+    }
+    QFile original(path);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("set aside")));
+    DBManager::shared().configureLocalDB();
+
+    // A new, empty file of ours in its place.
+    ObjectStore *store = DBManager::shared().localDB();
+    QVERIFY2(store, qPrintable(DBManager::shared().openError()));
+    QCOMPARE(store->storedSchemaVersion(), quint64(1));
+    QVERIFY(store->allPromptStabilityData().isEmpty());
+    QVERIFY(addAll(*store, {makeProject(QStringLiteral("new"), {"https://i/1.png"})}));
+
+    // The old one beside it, byte for byte, and the user told where.
+    const QStringList aside = QDir(m_dir->path()).entryList({QStringLiteral("Projects.sqlite.unreadable-*")});
+    QCOMPARE(aside.size(), 1);
+    QFile kept(m_dir->filePath(aside.first()));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), before);
+    QVERIFY2(DBManager::shared().setAsideMessage().contains(aside.first()),
+        qPrintable(DBManager::shared().setAsideMessage()));
+}
+
+void TestObjectStore::unreadableProjectsAreAFailureNotAnEmptyList_data()
+{
+    QTest::addColumn<bool>("damaged");
+
+    QTest::newRow("file damaged after it was opened") << true;
+    QTest::newRow("file held by another process") << false;
+}
+
+void TestObjectStore::unreadableProjectsAreAFailureNotAnEmptyList()
+{
+    QFETCH(bool, damaged);
+    const QString path = m_dir->filePath(QStringLiteral("Projects.sqlite"));
+    {
+        auto store = openStore(path);
+        QVERIFY(store);
+        QList<PromptStabilityData> many;
+        for (int index = 0; index < 300; ++index)
+            many.append(makeProject(QStringLiteral("project %1 ").arg(index) + QString(200, QLatin1Char('x')),
+                {"https://i/1.png"}));
+        QVERIFY(addAll(*store, many));
+    }
+    auto store = openStore(path, {}, 50);
+    QVERIFY(store);
+    sqlite3 *other = nullptr;
+    if (damaged) {
+        QFile file(path);
+        QVERIFY(file.resize(file.size() / 2));
+    } else {
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+
+    QList<PromptStabilityData> projects {makeProject(QStringLiteral("stale"), {})};
+    const StoreResult read = store->readAllPromptStabilityData(projects);
+    QVERIFY(!read.ok());
+    QVERIFY2(read.errorMessage().contains(QStringLiteral("could not be read")), qPrintable(read.errorMessage()));
+    QVERIFY(projects.isEmpty());
+
+    if (other) {
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        QVERIFY(store->readAllPromptStabilityData(projects));
+        QCOMPARE(projects.size(), 300);
+    }
 }
 
 void TestObjectStore::failedTransactionStoresNothing_data()

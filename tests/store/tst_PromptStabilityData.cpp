@@ -100,6 +100,7 @@ void TestPromptStabilityData::fromReplyTakesTheFirstPicturesParameters_data()
     QTest::addColumn<QString>("egine");
     QTest::addColumn<QString>("sampler");
     QTest::addColumn<Text>("propmt");
+    QTest::addColumn<qint64>("seed");
 
     StabilityImageData all;
     all.height = "768";
@@ -113,20 +114,21 @@ void TestPromptStabilityData::fromReplyTakesTheFirstPicturesParameters_data()
     all.samples = "4";
     QTest::newRow("every parameter") << all << qint64(768) << qint64(1024) << qint64(12) << qint64(50)
                                      << "stable-diffusion-xl"
-                                     << "k_euler" << Text("a fox");
+                                     << "k_euler" << Text("a fox") << qint64(42);
 
     StabilityImageData broken;
     broken.height = "";
     broken.width = "wide";
     broken.cfgScale = "7.5";
     broken.steps = "many";
+    broken.seed = "lucky";
     QTest::newRow("empty and non-numbers fall back")
         << broken << qint64(512) << qint64(512) << qint64(7) << qint64(30) << "Stable Diffusion v1.5"
-        << "Automatic" << Text();
+        << "Automatic" << Text() << ResultImage::defaultSeed;
 
     QTest::newRow("nothing given") << StabilityImageData() << qint64(512) << qint64(512) << qint64(7)
                                    << qint64(30) << "Stable Diffusion v1.5"
-                                   << "Automatic" << Text();
+                                   << "Automatic" << Text() << ResultImage::defaultSeed;
 }
 
 void TestPromptStabilityData::fromReplyTakesTheFirstPicturesParameters()
@@ -139,9 +141,11 @@ void TestPromptStabilityData::fromReplyTakesTheFirstPicturesParameters()
     QFETCH(QString, egine);
     QFETCH(QString, sampler);
     QFETCH(Text, propmt);
+    QFETCH(qint64, seed);
 
     StabilityImageData other;
     other.height = "64";
+    other.seed = "4242";
     other.prompt = "not read";
     CutOutModel reply;
     reply.success = true;
@@ -159,7 +163,9 @@ void TestPromptStabilityData::fromReplyTakesTheFirstPicturesParameters()
     QVERIFY(!project.isDraft);
     QCOMPARE(urlsOf(project), (QStringList {"https://i/1.png", "https://i/2.png"}));
     QCOMPARE(project.resultImages.at(1).date, std::optional<qint64>(1700000001));
-    QCOMPARE(project.resultImages.at(0).seed, ResultImage::defaultSeed);
+    // Each picture keeps its own seed.
+    QCOMPARE(project.resultImages.at(0).seed, seed);
+    QCOMPARE(project.resultImages.at(1).seed, qint64(4242));
 }
 
 void TestPromptStabilityData::fromReplyWithoutParametersKeepsDefaultsButTakesEveryPicture()

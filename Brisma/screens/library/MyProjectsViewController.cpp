@@ -7,6 +7,7 @@
 #include "screens/create/SuggestedStyleCollectionCell.h"
 #include "screens/library/LibraryIcons.h"
 #include "screens/library/ProjectGridCell.h"
+#include "screens/library/ProjectsReadErrorView.h"
 #include "screens/library/ResultScreenTheme.h"
 #include "screens/library/TryTheseIdeasViewController.h"
 #include "shell/AttributedText.h"
@@ -109,6 +110,23 @@ void MyProjectsViewController::redraw()
 
 void MyProjectsViewController::updateEmptyState()
 {
+    // A file that could not be read is not an empty library.
+    if (!myProjectVM().loadError.isEmpty()) {
+        if (!m_readErrorView) {
+            m_readErrorView = new ProjectsReadErrorView;
+            connect(m_readErrorView, &ProjectsReadErrorView::tryAgain, this,
+                &MyProjectsViewController::reloadViewModel);
+            myProjectsCollectionView->setBackgroundView(m_readErrorView);
+            m_emptyStateLabel = nullptr;
+        }
+        m_readErrorView->setReason(myProjectVM().loadError);
+        applyLook();
+        return;
+    }
+    if (m_readErrorView) {
+        myProjectsCollectionView->setBackgroundView(nullptr);
+        m_readErrorView = nullptr;
+    }
     const bool empty = myProjectVM().promptStabilityData.isEmpty();
     if (!empty) {
         myProjectsCollectionView->setBackgroundView(nullptr);
@@ -280,6 +298,9 @@ void MyProjectsViewController::applyLook()
     crossButton->setStyleSheet(buttonStyle);
     settingButton->setStyleSheet(buttonStyle);
 
+    if (m_readErrorView)
+        m_readErrorView->setColours(T::colour(this, AppColor::appTextTitleColor),
+            T::colour(this, AppColor::appTextPlaceholder), T::colour(this, AppColor::appGrayBackground));
     if (m_emptyStateLabel) {
         const QColor heading = T::colour(this, AppColor::appTextTitleColor);
         const QColor hint = T::colour(this, AppColor::appTextPlaceholder);

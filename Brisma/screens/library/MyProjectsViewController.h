@@ -13,6 +13,7 @@
 
 class CollectionView;
 class QLabel;
+class ProjectsReadErrorView;
 class QToolButton;
 class WaterfallLayout;
 
@@ -88,6 +89,7 @@ private:
 
     std::unique_ptr<MyProjectViewModel> m_viewModel;
     QLabel *m_emptyStateLabel = nullptr;
+    ProjectsReadErrorView *m_readErrorView = nullptr;
 };
 
 BRISMA_STORYBOARD_SCREEN(profile, MyProjectsViewController)

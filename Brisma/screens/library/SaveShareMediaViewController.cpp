@@ -181,6 +181,16 @@ void SaveShareMediaViewController::storeResult()
 {
     m_savedHintComing = false;
     saveShareMediaVM.storeResultAsProject();
+    const QString failure = saveShareMediaVM.storeFailureMessage();
+    if (!failure.isEmpty()) {
+        // Up once the screen is in place, as the saved hint is.
+        MainQueue::shared().async(this, [failure] {
+            PlatformServices::alerts().present(AlertRequest {QStringLiteral("Not saved"),
+                QStringLiteral("This result could not be kept in My Projects. %1").arg(failure),
+                {AlertAction {QStringLiteral("OK"), AlertAction::Style::Default, {}}}});
+        });
+        return;
+    }
     // The rating request waits for the saved hint to close: the two never share the screen.
     if (!m_savedHintComing)
         Helper::shared().requestReviewIfQualified();

@@ -81,7 +81,8 @@ private:
     void pagerDidScroll();
     void showPrompt();
     void presentSavedPreview();
-    // Stores the shown result as a project, then asks for a rating once nothing else is showing.
+    // Stores the shown result and tells the user when it could not be kept; then asks for a rating
+    // once nothing else is showing.
     void storeResult();
     // saveImage:didFinishSavingWithError:contextInfo:
     void saveImageDidFinishSaving(const std::optional<QString> &error);

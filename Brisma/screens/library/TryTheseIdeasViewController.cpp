@@ -263,7 +263,8 @@ void TryTheseIdeasViewController::showSeed(int index)
         seedValueLabel->clear();
         return;
     }
-    seedValueLabel->setText(QString::number(promptStabilityData->resultImages.at(index).seed));
+    const ResultImage &image = promptStabilityData->resultImages.at(index);
+    seedValueLabel->setText(image.hasKnownSeed() ? QString::number(image.seed) : QStringLiteral("Unknown"));
 }
 
 int TryTheseIdeasViewController::imageCount() const

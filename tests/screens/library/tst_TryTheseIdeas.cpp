@@ -195,6 +195,18 @@ private slots:
         QTRY_VERIFY(!sheet->fullPreviewCollectionView->tile(2)->isShowingPlaceholder());
     }
 
+    void aSeedNeverKnownReadsAsUnknown()
+    {
+        // As a project stored before seeds were kept reads back.
+        PromptStabilityData project = object(2, false);
+        project.resultImages[0].seed = ResultImage::defaultSeed;
+        const auto sheet = openSheet(project, false);
+        QCOMPARE(sheet->seedValueLabel->text(), QStringLiteral("Unknown"));
+        ImageStripView *strip = sheet->imageListCollectionView;
+        QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, strip->tile(1)->geometry().center());
+        QCOMPARE(sheet->seedValueLabel->text(), QStringLiteral("1001"));
+    }
+
     void tappingAThumbnailShowsItsSeedAndPage()
     {
         const auto sheet = openSheet(object(3, false), false);
