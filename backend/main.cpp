@@ -31,12 +31,14 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "brisma-backend: %s\n", qPrintable(server.errorString()));
         return 1;
     }
+    QStringList servers;
+    for (const QUrl &url : outcome.config.diffusionServers)
+        servers.append(url.toString(QUrl::RemoveUserInfo));
     std::fprintf(stderr, "brisma-backend: listening on %s (data in %s)%s\n",
         qPrintable(server.baseUrl().toString()), qPrintable(outcome.config.dataDir),
-        outcome.config.diffusionServer.isEmpty()
-            ? ""
-            : qPrintable(QStringLiteral(", forwarding generations to ")
-                + outcome.config.diffusionServer.toString(QUrl::RemoveUserInfo)));
+        servers.isEmpty() ? ""
+                          : qPrintable(QStringLiteral(", forwarding generations to ")
+                              + servers.join(QStringLiteral(", "))));
 
     int received = 0;
     sigwait(&stopSignals, &received);

@@ -3,6 +3,7 @@
 #include "cli/CommandLineParser.h"
 #include "cli/CommandLineTool.h"
 #include "cli/ConsoleAlertPresenter.h"
+#include "cli/InterruptSignal.h"
 #include "platform/PlatformServices.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QTextStream>
 #include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +45,9 @@ int runCommandLine(int argc, char **argv)
     PlatformServices::setAlerts(std::make_shared<ConsoleAlertPresenter>(err));
 
     CommandLineTool tool(out, err);
+    tool.setShowsProgress(::isatty(STDERR_FILENO) == 1);
+    InterruptSignal interrupt;
+    QObject::connect(&interrupt, &InterruptSignal::interrupted, &tool, &CommandLineTool::interrupt);
     QObject::connect(
         &tool, &CommandLineTool::finished, &tool, [](int exitCode) { QCoreApplication::exit(exitCode); });
     tool.start(argumentsOf(argc, argv));

@@ -59,6 +59,7 @@ void CommandLineTool::run(const CommandLineInvocation &invocation)
     case CommandLineInvocation::Command::create: {
         openProjects();
         auto *command = new CreateCommand(invocation.create, m_output, this);
+        m_create = command;
         connect(command, &CreateCommand::finished, this, [this, command](int exitCode) {
             command->deleteLater();
             finish(exitCode);
@@ -76,6 +77,17 @@ void CommandLineTool::run(const CommandLineInvocation &invocation)
     case CommandLineInvocation::Command::help:
         break;
     }
+}
+
+void CommandLineTool::interrupt()
+{
+    if (m_finished)
+        return;
+    if (m_create) {
+        m_create->interrupt();
+        return;
+    }
+    finish(ExitCode::interrupted);
 }
 
 void CommandLineTool::useDataFolder(const QString &path)

@@ -4,7 +4,10 @@
 #include "cli/ConsoleOutput.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
+
+class CreateCommand;
 
 // Runs one command line: reads the arguments, chooses the data folder, opens what the command
 // needs and runs it. Work that waits for the backend runs on the event loop; finished tells the
@@ -20,6 +23,11 @@ public:
     // The arguments as the process received them, the program name first.
     void start(const QStringList &arguments);
 
+    // Ctrl-C: a running generation is cancelled at the backend before the tool finishes.
+    void interrupt();
+    // Whether a progress line is shown while waiting (standard error is a terminal).
+    void setShowsProgress(bool shows) { m_output.setShowsProgress(shows); }
+
     bool isFinished() const { return m_finished; }
     int exitCode() const { return m_exitCode; }
 
@@ -33,6 +41,7 @@ private:
     void finish(int exitCode);
 
     ConsoleOutput m_output;
+    QPointer<CreateCommand> m_create;
     bool m_finished = false;
     int m_exitCode = 0;
 };

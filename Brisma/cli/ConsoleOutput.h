@@ -4,7 +4,8 @@
 #include <QTextStream>
 
 // Where a command writes: results to standard output, messages about failures to standard
-// error. Tests hand in streams over strings.
+// error, and, when standard error is a terminal, one progress line that rewrites itself. Tests
+// hand in streams over strings.
 class ConsoleOutput
 {
 public:
@@ -16,17 +17,44 @@ public:
 
     void print(const QString &line)
     {
+        clearProgress();
         m_out << line << '\n';
         m_out.flush();
     }
 
     void printError(const QString &line)
     {
+        clearProgress();
         m_err << line << '\n';
         m_err.flush();
+    }
+
+    // Whether progress lines are written at all: only a terminal shows them as one line.
+    void setShowsProgress(bool shows) { m_showsProgress = shows; }
+    bool showsProgress() const { return m_showsProgress; }
+
+    // Replaces the progress line with `line` (our own text: no control characters).
+    void printProgress(const QString &line)
+    {
+        if (!m_showsProgress)
+            return;
+        m_err << '\r' << line << "\x1b[K";
+        m_err.flush();
+        m_progressShown = true;
+    }
+
+    void clearProgress()
+    {
+        if (!m_progressShown)
+            return;
+        m_err << "\r\x1b[K";
+        m_err.flush();
+        m_progressShown = false;
     }
 
 private:
     QTextStream &m_out;
     QTextStream &m_err;
+    bool m_showsProgress = false;
+    bool m_progressShown = false;
 };

@@ -3,6 +3,7 @@
 #include "SaveShareMediaViewModel.h"
 #include "cli/ExitCode.h"
 #include "core/AIArtGeneratorViewModel.h"
+#include "core/GenerationProgressText.h"
 #include "core/RecipeRestorer.h"
 #include "core/ServiceMessages.h"
 #include "store/LocalDataManager.h"
@@ -23,6 +24,10 @@ void CreateCommand::start()
     m_viewModel->delegate = this;
     connect(m_viewModel.get(), &AIArtGeneratorViewModel::styleRequestFailed, this,
         &CreateCommand::styleRequestFailed);
+    connect(m_viewModel.get(), &AIArtGeneratorViewModel::generationProgressed, this,
+        [this](const GenerationProgress &progress) {
+            m_output.printProgress(GenerationProgressText::describe(progress));
+        });
 
     // What the create screen and its expert panel write into the view model.
     StabilityAiData &data = m_viewModel->stabilityAIData;
@@ -121,6 +126,24 @@ void CreateCommand::generateWith(const StyleDataModel &style)
     // recorded when the outcome is reported before generate() returns.
     LocalDataManager::shared().savePromptToHistory(m_viewModel->promptForHistory());
     m_viewModel->generate();
+}
+
+void CreateCommand::interrupt()
+{
+    if (m_finished)
+        return;
+    if (GenerationRun *generation = m_viewModel ? m_viewModel->currentGeneration() : nullptr) {
+        m_output.printProgress(QStringLiteral("Cancelling…"));
+        generation->cancel();
+        return;
+    }
+    generationCancelled();
+}
+
+void CreateCommand::generationCancelled()
+{
+    m_output.printError(QStringLiteral("Cancelled; nothing was made or stored."));
+    finish(ExitCode::interrupted);
 }
 
 void CreateCommand::generationFailed(const QString &message)

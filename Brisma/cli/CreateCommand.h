@@ -25,6 +25,8 @@ public:
 
     // finished may be emitted before start returns (a usage error, no network).
     void start();
+    // Ctrl-C: cancels the generation at the backend (storing nothing), then finishes.
+    void interrupt();
 
 Q_SIGNALS:
     void finished(int exitCode);
@@ -32,6 +34,7 @@ Q_SIGNALS:
 private:
     void generationFailed(const QString &message) override;
     void generationFinished(const CutOutModel &reply) override;
+    void generationCancelled() override;
     void stylesLoaded() override;
 
     void styleRequestFailed(const QString &message);

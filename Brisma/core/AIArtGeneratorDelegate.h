@@ -15,6 +15,8 @@ public:
     virtual void generationFailed(const QString &message) = 0;
     // A generation produced a result (`success` true).
     virtual void generationFinished(const CutOutModel &reply) = 0;
+    // The user cancelled the generation: nothing was made or stored, and nothing is to be shown.
+    virtual void generationCancelled() { }
     // The style catalogue was replaced. The result screens have no catalogue and ignore it.
     virtual void stylesLoaded() { }
     // The example ideas were replaced. The result screens ignore it too.

@@ -3,7 +3,6 @@
 #include "core/APIManager.h"
 #include "core/GenerationRequest.h"
 #include "core/PromptComposer.h"
-#include "store/PromptStabilityData.h"
 #include "core/RandomPromptList.h"
 #include "core/RandomPrompts.h"
 #include "core/StabilityIdeasFromAPIModel.h"
@@ -12,6 +11,7 @@
 #include "store/CatalogueCache.h"
 #include "store/Helper.h"
 #include "store/PreferenceKeys.h"
+#include "store/PromptStabilityData.h"
 
 #include <QJsonArray>
 #include <QRandomGenerator>
@@ -29,8 +29,17 @@ AIArtGeneratorViewModel::AIArtGeneratorViewModel(QObject *parent)
 
 void AIArtGeneratorViewModel::generate()
 {
-    GenerationRequest::start(
+    m_currentGeneration = GenerationRequest::start(
         this, delegate, PromptComposer::composed(promtText, currentAIStyle), stabilityAIData);
+    if (m_currentGeneration)
+        connect(m_currentGeneration, &GenerationRun::progressed, this,
+            &AIArtGeneratorViewModel::generationProgressed);
+}
+
+void AIArtGeneratorViewModel::cancelGeneration()
+{
+    if (m_currentGeneration)
+        m_currentGeneration->cancel();
 }
 
 QString AIArtGeneratorViewModel::promptForHistory() const

@@ -2,6 +2,8 @@
 
 #include "core/AIArtGeneratorDelegate.h"
 #include "core/CreateStyleType.h"
+#include "core/GenerationProgress.h"
+#include "core/GenerationRun.h"
 #include "core/ListPreview.h"
 #include "core/StabilityAiData.h"
 #include "core/StyleDataModel.h"
@@ -10,6 +12,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <optional>
 
@@ -40,6 +43,10 @@ public:
     // Sends the prompt, the style's prompt and the parameters; the outcome reaches `delegate`.
     // Each call is a request of its own.
     void generate();
+    // The latest generation while it is on its way; null once it ended.
+    GenerationRun *currentGeneration() const { return m_currentGeneration; }
+    // Stops the latest generation: the delegate hears generationCancelled, and nothing else.
+    void cancelGeneration();
     // What the prompt history records for this request.
     QString promptForHistory() const;
     // The prompt and the style prompt as one text of at most 501 characters.
@@ -55,6 +62,8 @@ Q_SIGNALS:
     // The backend did not give a style catalogue; the one shown stays. The screens need not
     // listen (nothing changes for them); headless callers waiting for a style do.
     void styleRequestFailed(const QString &message);
+    // How far the latest generation is, each time the backend tells.
+    void generationProgressed(const GenerationProgress &progress);
 
 private:
     void loadStyles();
@@ -64,4 +73,5 @@ private:
     QList<StyleDataModel> m_styleDataModel;
     QList<PromptStabilityData> m_promtIdeasData;
     bool m_loadingStyles = false;
+    QPointer<GenerationRun> m_currentGeneration;
 };

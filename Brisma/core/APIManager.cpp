@@ -15,6 +15,11 @@
 namespace {
 
 const QString generationPath = QStringLiteral("generate/v2/prompt");
+const QString progressPath = QStringLiteral("generate/v2/progress/");
+const QString cancelPath = QStringLiteral("generate/v2/cancel/");
+// Names a generation for its progress and cancel calls; proxies in front of several backends
+// route all three by it.
+const QByteArray generationIdHeader = QByteArrayLiteral("X-Generation-Id");
 const QString textToImagePath = QStringLiteral("api/v1/text2image");
 
 ErrorObject errorWithMessage(const QString &message, int statusCode = 0)
@@ -93,20 +98,21 @@ void APIManager::sendCatalogueRequest(const EndpointItem &endpoint,
         });
 }
 
-void APIManager::uploadGeneration(const QString &prompt, const QVariantMap &parameters,
+HttpTask *APIManager::uploadGeneration(const QString &prompt, const QVariantMap &parameters,
     const std::optional<QImage> &image, QObject *context, Progress progress,
-    std::function<void(const std::optional<CutOutModel> &)> success, Failure failure)
+    std::function<void(const std::optional<CutOutModel> &)> success, Failure failure,
+    const QString &generationId)
 {
     if (!isReachable()) {
         failLater(context, std::move(failure), errorWithMessage(ServiceMessages::noInternet()));
-        return;
+        return nullptr;
     }
 
     const std::optional<MultipartForm> form = GenerationUploadForm::make(parameters, image, m_clock->now());
     if (!form) {
         failLater(context, std::move(failure),
             errorWithMessage(QStringLiteral("The starting image could not be prepared for sending.")));
-        return;
+        return nullptr;
     }
     // The form goes to a temporary file first, whatever its size, and is removed once the reply is in.
     QString writeError;
@@ -114,12 +120,14 @@ void APIManager::uploadGeneration(const QString &prompt, const QVariantMap &para
     if (!written) {
         failLater(context, std::move(failure),
             errorWithMessage(QStringLiteral("The request could not be prepared: %1").arg(writeError)));
-        return;
+        return nullptr;
     }
     QTemporaryFile *file = written.release();
 
     QNetworkRequest request(EndpointItem::backendUrl(generationPath));
     request.setHeader(QNetworkRequest::ContentTypeHeader, form->contentType());
+    if (!generationId.isEmpty())
+        request.setRawHeader(generationIdHeader, generationId.toUtf8());
     HttpTask *task = m_sessionManager->send(EndpointItem::textWithImage(prompt).httpMethod(), request, file);
     file->setParent(task);
 
@@ -160,6 +168,43 @@ void APIManager::uploadGeneration(const QString &prompt, const QVariantMap &para
             }
             success(model);
         });
+    return task;
+}
+
+void APIManager::generationProgress(const QString &generationId, QObject *context,
+    std::function<void(const GenerationProgress &)> success, Failure failure)
+{
+    QNetworkRequest request(EndpointItem::backendUrl(progressPath + generationId));
+    request.setRawHeader(generationIdHeader, generationId.toUtf8());
+    HttpTask *task = m_sessionManager->send("GET", request, QByteArray());
+    const QPointer<QObject> guard(context ? context : this);
+    connect(task, &HttpTask::finished, this,
+        [guard, success = std::move(success), failure = std::move(failure)](const HttpResponse &response) {
+            if (!guard)
+                return;
+            if (const auto error = failureOf(response)) {
+                failure(*error);
+                return;
+            }
+            if (const std::optional<GenerationProgress> progress
+                = GenerationProgress::fromJson(response.body))
+                success(*progress);
+            else
+                failure(errorWithMessage(ServiceMessages::loadError()));
+        });
+}
+
+void APIManager::cancelGeneration(
+    const QString &generationId, QObject *context, std::function<void(bool)> done)
+{
+    QNetworkRequest request(EndpointItem::backendUrl(cancelPath + generationId));
+    request.setRawHeader(generationIdHeader, generationId.toUtf8());
+    HttpTask *task = m_sessionManager->send("POST", request, QByteArray());
+    const QPointer<QObject> guard(context ? context : this);
+    connect(task, &HttpTask::finished, this, [guard, done = std::move(done)](const HttpResponse &response) {
+        if (guard && done)
+            done(!failureOf(response));
+    });
 }
 
 void APIManager::submitTextToImage(const QString &prompt, const QString &style)

@@ -3,6 +3,7 @@
 #include "core/CutOutModel.h"
 #include "core/EndpointItem.h"
 #include "core/ErrorObject.h"
+#include "core/GenerationProgress.h"
 #include "core/JsonReader.h"
 #include "core/ServiceMessages.h"
 
@@ -18,6 +19,7 @@
 class Clock;
 struct HttpResponse;
 class HttpSession;
+class HttpTask;
 class Reachability;
 
 // The one gateway to the remote services. Call it on the main thread; every callback runs on the
@@ -64,9 +66,18 @@ public:
 
     // The direct generation request: a multipart POST of the parameters and, when given, the
     // already prepared starting image. success receives no record when the reply is a picture.
-    void uploadGeneration(const QString &prompt, const QVariantMap &parameters,
+    // `generationId`, when given, names the generation for progress and cancel calls. The task
+    // can be aborted; it is null when the request ended before it was sent.
+    HttpTask *uploadGeneration(const QString &prompt, const QVariantMap &parameters,
         const std::optional<QImage> &image, QObject *context, Progress progress,
-        std::function<void(const std::optional<CutOutModel> &)> success, Failure failure);
+        std::function<void(const std::optional<CutOutModel> &)> success, Failure failure,
+        const QString &generationId = {});
+
+    // Where the generation of this id stands at the backend.
+    void generationProgress(const QString &generationId, QObject *context,
+        std::function<void(const GenerationProgress &)> success, Failure failure);
+    // Asks the backend to stop the generation of this id; `done` tells whether it acknowledged.
+    void cancelGeneration(const QString &generationId, QObject *context, std::function<void(bool)> done);
 
     // Hands a prompt to the asynchronous text-to-image service; the reply is only logged.
     void submitTextToImage(const QString &prompt, const QString &style);

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+class GenerationRun;
+
 // The one road of every generation, shared by the create screen's and the result screen's
 // view models: check the network, send the composed prompt with the record's parameters and
 // starting image, and tell the delegate how it ended. The reply is bound to the context (the
@@ -15,7 +17,9 @@
 class GenerationRequest
 {
 public:
-    static void start(QObject *context, const WeakDelegate<AIArtGeneratorDelegate> &delegate,
+    // The generation on its way (for its progress and to cancel it); null when it could not start,
+    // which the delegate hears.
+    static GenerationRun *start(QObject *context, const WeakDelegate<AIArtGeneratorDelegate> &delegate,
         const QString &composedPrompt, const StabilityAiData &stabilityData);
 
     // The text a failed request hands to generationFailed: the client's message, with the

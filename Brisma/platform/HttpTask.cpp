@@ -104,6 +104,12 @@ void HttpTask::onReplyFinished()
     finish(response);
 }
 
+void HttpTask::abort()
+{
+    if (m_reply && m_reply->isRunning())
+        m_reply->abort();
+}
+
 void HttpTask::finish(const HttpResponse &response)
 {
     Q_EMIT finished(response);

@@ -19,6 +19,9 @@ public:
     // A request refused before it was sent: finishes with this transport failure.
     HttpTask(QNetworkReply::NetworkError error, const QString &description, QObject *parent = nullptr);
 
+    // Stops the exchange; finished still follows, as a transport failure.
+    void abort();
+
 Q_SIGNALS:
     void uploadProgress(qint64 bytesSent, qint64 bytesTotal);
     void finished(const HttpResponse &response);

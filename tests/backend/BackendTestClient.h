@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QMap>
 #include <QString>
 #include <QUrl>
@@ -46,13 +47,36 @@ public:
         };
     }
 
-    // POSTs a generation form; an image, when given, goes last as "imagePrompt".
-    httplib::Result generate(const QMap<QString, QString> &fields, const QByteArray &jpeg = {})
+    // POSTs a generation form; an image, when given, goes last as "imagePrompt". A job id, when
+    // given, names the generation for the progress and cancel calls.
+    httplib::Result generate(
+        const QMap<QString, QString> &fields, const QByteArray &jpeg = {}, const std::string &jobId = {})
     {
         auto items = form(fields);
         if (!jpeg.isEmpty())
             items.push_back({"imagePrompt", jpeg.toStdString(), "2026-01-05-09-07-03.jpg", "image/jpeg"});
-        return m_client.Post("/generate/v2/prompt", items);
+        httplib::Headers headers;
+        if (!jobId.empty())
+            headers.emplace("X-Generation-Id", jobId);
+        return m_client.Post("/generate/v2/prompt", headers, items);
+    }
+
+    // The progress reply for a job id, parsed.
+    QJsonObject progress(const std::string &jobId)
+    {
+        const auto result = m_client.Get(("/generate/v2/progress/" + jobId).c_str());
+        return result ? QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object()
+                      : QJsonObject();
+    }
+
+    bool cancel(const std::string &jobId)
+    {
+        const auto result = m_client.Post(("/generate/v2/cancel/" + jobId).c_str());
+        return result
+            && QJsonDocument::fromJson(QByteArray::fromStdString(result->body))
+                   .object()
+                   .value(QStringLiteral("cancelled"))
+                   .toBool();
     }
 
     // GETs an absolute URL handed out by the server (its path only: the host is this server's).

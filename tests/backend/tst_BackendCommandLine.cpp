@@ -36,7 +36,7 @@ void TestBackendCommandLine::defaultsListenOnLoopbackPort8787()
     QCOMPARE(outcome.config.port, 8787);
     QVERIFY(!outcome.config.dataDir.isEmpty());
     QVERIFY(outcome.config.publicUrl.isEmpty());
-    QVERIFY(outcome.config.diffusionServer.isEmpty());
+    QVERIFY(outcome.config.diffusionServers.isEmpty());
     QVERIFY(outcome.config.accessLog);
     QCOMPARE(outcome.config.maxBodyBytes, qint64(20 * 1024 * 1024));
     QVERIFY(outcome.config.asyncApiKey.isEmpty());
@@ -56,7 +56,7 @@ void TestBackendCommandLine::readsEveryOption()
     QCOMPARE(outcome.config.port, 0);
     QCOMPARE(outcome.config.dataDir, QStringLiteral("/tmp/brisma-data"));
     QCOMPARE(outcome.config.publicUrl, QUrl(QStringLiteral("https://pictures.example/")));
-    QCOMPARE(outcome.config.diffusionServer, QUrl(QStringLiteral("http://127.0.0.1:7860/")));
+    QCOMPARE(outcome.config.diffusionServers, QList<QUrl> {QUrl(QStringLiteral("http://127.0.0.1:7860/"))});
     QCOMPARE(outcome.config.diffusionTimeoutSeconds, 60);
     QCOMPARE(outcome.config.maxRunningGenerations, 3);
     QCOMPARE(outcome.config.maxQueuedGenerations, 20);

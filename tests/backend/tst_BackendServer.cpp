@@ -642,7 +642,7 @@ void TestBackendServer::fullQueueAnswers503()
     upstream.setMode(FakeDiffusionServer::Mode::Hold);
     QTemporaryDir dir;
     BackendConfig config;
-    config.diffusionServer = upstream.url();
+    config.diffusionServers = {upstream.url()};
     config.maxRunningGenerations = 1;
     config.maxQueuedGenerations = 0;
     auto server = startServer(config, dir);
@@ -728,7 +728,7 @@ void TestBackendServer::proxyForwardsToTheDiffusionServer()
     FakeDiffusionServer upstream;
     QTemporaryDir dir;
     BackendConfig config;
-    config.diffusionServer = upstream.url();
+    config.diffusionServers = {upstream.url()};
     auto server = startServer(config, dir);
     QVERIFY(server);
     BackendTestClient client(server->baseUrl());
@@ -758,7 +758,8 @@ void TestBackendServer::proxyForwardsToTheDiffusionServer()
     QCOMPARE(sent.value(QStringLiteral("cfg_scale")).toDouble(), 9.0);
     QCOMPARE(sent.value(QStringLiteral("width")).toInt(), 512);
     QCOMPARE(sent.value(QStringLiteral("height")).toInt(), 768);
-    QCOMPARE(sent.value(QStringLiteral("batch_size")).toInt(), 2);
+    QCOMPARE(sent.value(QStringLiteral("batch_size")).toInt(), 1);
+    QCOMPARE(sent.value(QStringLiteral("n_iter")).toInt(), 2);
     QCOMPARE(sent.value(QStringLiteral("sampler_name")).toString(), QStringLiteral("Euler a"));
     QVERIFY(sent.value(QStringLiteral("seed")).isDouble());
 
@@ -801,7 +802,7 @@ void TestBackendServer::proxyTurnsUpstreamFailuresIntoReasons()
     }
     QTemporaryDir dir;
     BackendConfig config;
-    config.diffusionServer = upstreamUrl;
+    config.diffusionServers = {upstreamUrl};
     config.diffusionTimeoutSeconds = 1;
     auto server = startServer(config, dir);
     QVERIFY(server);

@@ -1,5 +1,6 @@
 #include "generation/DiffusionUpstream.h"
 
+#include "generation/GenerationJob.h"
 #include "paint/PngEncoder.h"
 
 #include <QBuffer>
@@ -7,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <future>
 #include <httplib.h>
 
 namespace {
@@ -31,15 +33,24 @@ QString describe(httplib::Error error, int timeoutSeconds)
 
 } // namespace
 
-DiffusionUpstream::DiffusionUpstream(const QUrl &server, int timeoutSeconds)
+DiffusionUpstream::DiffusionUpstream(const QUrl &server, Timing timing, const EngineMap *engines)
     : m_server(server)
-    , m_timeoutSeconds(timeoutSeconds)
+    , m_timing(timing)
+    , m_engines(engines)
 {
+}
+
+QString DiffusionUpstream::name() const
+{
+    return QStringLiteral("The diffusion server %1")
+        .arg(m_server.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment));
 }
 
 QString DiffusionUpstream::samplerName(const QString &sampler)
 {
     static const QHash<QString, QString> names = {
+        // The servers' own default when the user leaves the choice to us.
+        {QStringLiteral("Automatic"), QStringLiteral("Euler a")},
         {QStringLiteral("ddim"), QStringLiteral("DDIM")},
         {QStringLiteral("plms"), QStringLiteral("PLMS")},
         {QStringLiteral("k_euler"), QStringLiteral("Euler")},
@@ -54,65 +65,164 @@ QString DiffusionUpstream::samplerName(const QString &sampler)
     return names.value(sampler);
 }
 
-QByteArray DiffusionUpstream::body(const GenerationRequest &request, qint64 firstSeed)
+QByteArray DiffusionUpstream::body(
+    const GenerationRequest &request, qint64 firstSeed, const EngineMap::Mapping *mapping)
 {
-    QJsonObject json {
-        {QStringLiteral("prompt"), request.prompt},
-        {QStringLiteral("steps"), request.steps},
-        {QStringLiteral("cfg_scale"), request.cfgScale},
-        {QStringLiteral("width"), request.width},
-        {QStringLiteral("height"), request.height},
-        {QStringLiteral("seed"), firstSeed},
-        {QStringLiteral("batch_size"), request.samples},
-        {QStringLiteral("n_iter"), 1},
-    };
-    const QString sampler = samplerName(request.sampler);
-    if (!sampler.isEmpty())
-        json.insert(QStringLiteral("sampler_name"), sampler);
+    QJsonObject json = mapping ? mapping->defaults : QJsonObject();
+    const bool automatic = request.sampler == QLatin1String("Automatic");
+    if (!automatic || !json.contains(QStringLiteral("sampler_name")))
+        json.insert(QStringLiteral("sampler_name"), samplerName(request.sampler));
+    json.insert(QStringLiteral("prompt"), request.prompt);
+    json.insert(QStringLiteral("steps"), request.steps);
+    json.insert(QStringLiteral("cfg_scale"), request.cfgScale);
+    json.insert(QStringLiteral("width"), request.width);
+    json.insert(QStringLiteral("height"), request.height);
+    json.insert(QStringLiteral("seed"), firstSeed);
+    // One picture after the other: the progress endpoint then tells which picture is being made,
+    // and a modest card is not asked to hold eight large pictures at once.
+    json.insert(QStringLiteral("batch_size"), 1);
+    json.insert(QStringLiteral("n_iter"), request.samples);
+    if (mapping) {
+        QJsonObject overrides = json.value(QStringLiteral("override_settings")).toObject();
+        overrides.insert(QStringLiteral("sd_model_checkpoint"), mapping->model);
+        json.insert(QStringLiteral("override_settings"), overrides);
+        // Keep the model loaded: switching back after every request would double the load time.
+        json.insert(QStringLiteral("override_settings_restore_afterwards"), false);
+    }
     if (!request.startImage.isNull()) {
         const QByteArray png = PngEncoder::encode(request.startImage, {});
         json.insert(QStringLiteral("init_images"), QJsonArray {QString::fromLatin1(png.toBase64())});
-        json.insert(QStringLiteral("denoising_strength"), 0.6);
+        if (!json.contains(QStringLiteral("denoising_strength")))
+            json.insert(QStringLiteral("denoising_strength"), 0.6);
     }
     return QJsonDocument(json).toJson(QJsonDocument::Compact);
 }
 
-GenerationOutcome DiffusionUpstream::generate(
-    const GenerationRequest &request, const QList<qint64> &seeds) const
+QString DiffusionUpstream::origin() const
 {
-    const QString where = m_server.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
-    auto failed = [&](const QString &what) {
-        return GenerationOutcome::failure(
-            QStringLiteral("The diffusion server %1 %2. Please try again later.").arg(where, what));
-    };
-
-    const QString origin = m_server.toString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment
+    return m_server.toString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment
         | QUrl::RemoveUserInfo | QUrl::StripTrailingSlash);
+}
+
+QString DiffusionUpstream::path(const char *endpoint) const
+{
     QString prefix = m_server.path();
     while (prefix.endsWith(u'/'))
         prefix.chop(1);
-    const QString path = prefix
-        + (request.startImage.isNull() ? QStringLiteral("/sdapi/v1/txt2img")
-                                       : QStringLiteral("/sdapi/v1/img2img"));
+    return prefix + QLatin1String(endpoint);
+}
 
-    httplib::Client client(origin.toStdString());
-    client.set_connection_timeout(std::min(10, m_timeoutSeconds), 0);
-    client.set_read_timeout(m_timeoutSeconds, 0);
-    client.set_write_timeout(m_timeoutSeconds, 0);
-    const QByteArray payload = body(request, seeds.value(0));
+bool DiffusionUpstream::readProgress(httplib::Client &client, GenerationJob &job) const
+{
     const httplib::Result result
-        = client.Post(path.toStdString(), payload.constData(), size_t(payload.size()), "application/json");
-    if (!result)
-        return failed(describe(result.error(), m_timeoutSeconds));
-    if (result->status != 200)
-        return failed(QStringLiteral("answered with HTTP status %1").arg(result->status));
+        = client.Get(path("/sdapi/v1/progress?skip_current_image=true").toStdString());
+    if (!result || result->status != 200)
+        return false;
+    const QJsonObject progress = QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object();
+    if (progress.isEmpty())
+        return false;
+    const QJsonObject state = progress.value(QStringLiteral("state")).toObject();
+    const int jobCount = state.value(QStringLiteral("job_count")).toInt();
+    const int jobNumber = state.value(QStringLiteral("job_no")).toInt();
+    const double eta = progress.value(QStringLiteral("eta_relative")).toDouble(-1.0);
+    // Before the server has begun, or after it has finished, it reports no job.
+    if (jobCount <= 0)
+        return true;
+    job.reportProgress(progress.value(QStringLiteral("progress")).toDouble(), jobNumber + 1, jobCount,
+        eta > 0 ? std::optional<double>(eta) : std::nullopt);
+    return true;
+}
 
+void DiffusionUpstream::interrupt() const
+{
+    httplib::Client client(origin().toStdString());
+    client.set_connection_timeout(2, 0);
+    client.set_read_timeout(2, 0);
+    client.set_write_timeout(2, 0);
+    client.Post(path("/sdapi/v1/interrupt").toStdString(), "", 0, "application/json");
+}
+
+GenerationOutcome DiffusionUpstream::make(GenerationJob &job)
+{
+    const GenerationRequest &request = job.request();
+    const EngineMap::Mapping *mapping = m_engines ? m_engines->find(request.engine) : nullptr;
+    if (m_engines && !mapping)
+        return GenerationOutcome::failure(
+            QStringLiteral("The engine %1 is not set up here.").arg(request.engine));
+
+    auto client = std::make_shared<httplib::Client>(origin().toStdString());
+    client->set_connection_timeout(std::min(10, m_timing.timeoutSeconds), 0);
+    client->set_read_timeout(m_timing.timeoutSeconds, 0);
+    client->set_write_timeout(m_timing.timeoutSeconds, 0);
+    const std::string target
+        = path(request.startImage.isNull() ? "/sdapi/v1/txt2img" : "/sdapi/v1/img2img").toStdString();
+    const QByteArray payload = body(request, job.seeds().value(0), mapping);
+    std::future<httplib::Result> answer = std::async(std::launch::async, [client, target, payload] {
+        return client->Post(target, payload.constData(), size_t(payload.size()), "application/json");
+    });
+
+    job.setInterrupt([this, client] {
+        interrupt();
+        client->stop();
+    });
+    if (job.isCancelled())
+        client->stop();
+
+    httplib::Client progressClient(origin().toStdString());
+    const int pollSeconds = std::max(1, std::min(5, m_timing.stallMilliseconds / 1000));
+    progressClient.set_connection_timeout(pollSeconds, 0);
+    progressClient.set_read_timeout(pollSeconds, 0);
+    auto lastAnswer = std::chrono::steady_clock::now();
+    bool stalled = false;
+    const auto interval = std::chrono::milliseconds(std::max(1, m_timing.progressIntervalMilliseconds));
+    while (answer.wait_for(interval) != std::future_status::ready) {
+        if (stalled || job.isCancelled())
+            continue;
+        if (readProgress(progressClient, job)) {
+            lastAnswer = std::chrono::steady_clock::now();
+        } else if (std::chrono::steady_clock::now() - lastAnswer
+            > std::chrono::milliseconds(m_timing.stallMilliseconds)) {
+            stalled = true;
+            client->stop();
+        }
+    }
+    job.setInterrupt(nullptr);
+    const httplib::Result result = answer.get();
+
+    if (job.isCancelled())
+        return GenerationOutcome::failure(QStringLiteral("The generation was cancelled."));
+    auto fault = [&](const QString &what) {
+        return GenerationOutcome::fault(QStringLiteral("%1 %2. Please try again later.").arg(name(), what));
+    };
+    if (stalled)
+        return fault(QStringLiteral("stopped answering"));
+    if (!result)
+        return fault(describe(result.error(), m_timing.timeoutSeconds));
+    if (result->status >= 400 && result->status < 500) {
+        // The server understood and refused this request (an unknown model, say): another server
+        // would refuse it too.
+        return GenerationOutcome::failure(QStringLiteral("%1 refused the request (HTTP status %2). Please "
+                                                         "check the engine and sampler.")
+                                              .arg(name())
+                                              .arg(result->status));
+    }
+    if (result->status != 200)
+        return fault(QStringLiteral("answered with HTTP status %1").arg(result->status));
+    GenerationOutcome outcome = pictures(result->body, job);
+    if (!outcome.ok())
+        return fault(outcome.error);
+    return outcome;
+}
+
+GenerationOutcome DiffusionUpstream::pictures(const std::string &reply, const GenerationJob &job) const
+{
+    const GenerationRequest &request = job.request();
+    const QList<qint64> &seeds = job.seeds();
     QJsonParseError parseError;
-    const QJsonDocument document
-        = QJsonDocument::fromJson(QByteArray::fromStdString(result->body), &parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(reply), &parseError);
     const QJsonArray images = document.object().value(QStringLiteral("images")).toArray();
     if (!document.isObject() || images.isEmpty())
-        return failed(QStringLiteral("sent no pictures"));
+        return GenerationOutcome::failure(QStringLiteral("sent no pictures"));
 
     // Seeds as the upstream reports them (its "info" is JSON inside a string), else ours.
     QList<qint64> usedSeeds = seeds;
@@ -137,7 +247,7 @@ GenerationOutcome DiffusionUpstream::generate(
         QByteArray bytes = QByteArray::fromBase64(text.toLatin1());
         const QImage image = QImage::fromData(bytes);
         if (image.isNull())
-            return failed(QStringLiteral("sent a picture that cannot be read"));
+            return GenerationOutcome::failure(QStringLiteral("sent a picture that cannot be read"));
         if (!bytes.startsWith("\x89PNG"))
             bytes = PngEncoder::encode(image, {});
         const qsizetype index = i - first;

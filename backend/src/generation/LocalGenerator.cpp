@@ -1,13 +1,20 @@
 #include "generation/LocalGenerator.h"
 
+#include "generation/GenerationJob.h"
 #include "paint/ArtPainter.h"
 #include "paint/PngEncoder.h"
 
 #include <QtConcurrent/QtConcurrentMap>
+#include <atomic>
+#include <algorithm>
 
-GenerationOutcome LocalGenerator::generate(const GenerationRequest &request, const QList<qint64> &seeds)
+GenerationOutcome LocalGenerator::generate(const GenerationRequest &request, const QList<qint64> &seeds,
+    const std::function<void(int done)> &pictureDone, const std::function<bool()> &stop)
 {
-    auto paintOne = [&request, count = seeds.size()](qint64 seed) {
+    std::atomic<int> done = 0;
+    auto paintOne = [&, count = seeds.size()](qint64 seed) {
+        if (stop && stop())
+            return GeneratedPicture {};
         PaintJob job;
         job.prompt = request.prompt;
         job.width = request.width;
@@ -33,13 +40,28 @@ GenerationOutcome LocalGenerator::generate(const GenerationRequest &request, con
             {QStringLiteral("subjects"), image.text(QStringLiteral("subjects"))},
             {QStringLiteral("Software"), QStringLiteral("brisma-backend")},
         };
-        return GeneratedPicture {PngEncoder::encode(image, texts), seed};
+        GeneratedPicture picture {PngEncoder::encode(image, texts), seed};
+        if (pictureDone)
+            pictureDone(++done);
+        return picture;
     };
     const QList<GeneratedPicture> pictures = QtConcurrent::blockingMapped(seeds, paintOne);
+    if (stop && stop())
+        return GenerationOutcome::failure(QStringLiteral("The generation was cancelled."));
     for (const GeneratedPicture &picture : pictures) {
         if (picture.png.isEmpty())
             return GenerationOutcome::failure(
                 QStringLiteral("A picture could not be encoded. Please try again."));
     }
     return {pictures, {}};
+}
+
+GenerationOutcome LocalGenerator::make(GenerationJob &job)
+{
+    const int count = int(job.seeds().size());
+    return generate(
+        job.request(), job.seeds(),
+        [&job, count](
+            int done) { job.reportProgress(double(done) / count, std::min(done + 1, count), count); },
+        [&job] { return job.isCancelled(); });
 }

@@ -2,10 +2,19 @@
 
 #include "generation/GenerationOutcome.h"
 #include "generation/GenerationRequest.h"
+#include "generation/PictureMaker.h"
+
+#include <functional>
 
 // Paints the pictures of a request here, in parallel on the available cores.
-class LocalGenerator
+class LocalGenerator : public PictureMaker
 {
 public:
-    static GenerationOutcome generate(const GenerationRequest &request, const QList<qint64> &seeds);
+    // `pictureDone` is told the number of pictures finished so far, from the painting threads;
+    // `stop` is asked before each picture and skips the rest once it answers yes.
+    static GenerationOutcome generate(const GenerationRequest &request, const QList<qint64> &seeds,
+        const std::function<void(int done)> &pictureDone = {}, const std::function<bool()> &stop = {});
+
+    GenerationOutcome make(GenerationJob &job) override;
+    QString name() const override { return QStringLiteral("this server's painter"); }
 };

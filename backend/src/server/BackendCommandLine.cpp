@@ -1,6 +1,7 @@
 #include "server/BackendCommandLine.h"
 
 #include "async/AsyncCredentials.h"
+#include "generation/EngineMap.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -31,7 +32,17 @@ BackendCommandLine::Outcome BackendCommandLine::parse(
         "text-to-image service and a link shortener, on one HTTP server.\n\n"
         "The asynchronous service's key and client flag are read from BRISMA_ASYNC_API_KEY and "
         "BRISMA_ASYNC_CLIENT_FLAG, or from the file given with --async-credentials (lines apiKey=... and "
-        "clientFlag=...); without them that service answers 503."));
+        "clientFlag=...); without them that service answers 503.\n\n"
+        "Diffusion servers: give --diffusion-server once per server (the sdapi/v1 JSON API, as served "
+        "with --api). Each server takes one generation at a time; a generation goes to a free server, "
+        "waits in the queue while all are busy, and moves to another server when one fails. A server "
+        "that fails or stops answering is left alone for --diffusion-retry seconds. With --engine-map, "
+        "each engine runs on the model the map names for it (a JSON object: engine id to model name, "
+        "or to {\"model\": ..., \"defaults\": {...}}); engines it does not name are refused. While a "
+        "generation waits or runs, its reply sends a space every few seconds, so clients keep waiting; "
+        "behind a reverse proxy, turn off response buffering for /generate/ and route "
+        "/generate/v2/progress/ and /generate/v2/cancel/ by the X-Generation-Id header to the backend "
+        "that runs the generation (see the backend README)."));
     const QCommandLineOption help(
         {QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
     const QCommandLineOption host(QStringLiteral("host"),
@@ -47,24 +58,33 @@ BackendCommandLine::Outcome BackendCommandLine::parse(
         QStringLiteral("Base of the addresses handed out (default: from each request's Host)."),
         QStringLiteral("url"));
     const QCommandLineOption diffusion(QStringLiteral("diffusion-server"),
-        QStringLiteral("Forward generations to this diffusion server (its sdapi/v1 JSON API)."),
+        QStringLiteral("Forward generations to this diffusion server (its sdapi/v1 JSON API); give it once "
+                       "per server."),
         QStringLiteral("url"));
     const QCommandLineOption diffusionTimeout(QStringLiteral("diffusion-timeout"),
-        QStringLiteral("Seconds to wait for the diffusion server (default 300)."), QStringLiteral("seconds"),
-        QStringLiteral("300"));
+        QStringLiteral("The longest one generation may take on a diffusion server, in seconds "
+                       "(default 1800)."),
+        QStringLiteral("seconds"), QStringLiteral("1800"));
+    const QCommandLineOption diffusionRetry(QStringLiteral("diffusion-retry"),
+        QStringLiteral("Seconds a failing diffusion server is left alone before it is tried again "
+                       "(default 30)."),
+        QStringLiteral("seconds"), QStringLiteral("30"));
+    const QCommandLineOption engineMap(QStringLiteral("engine-map"),
+        QStringLiteral("JSON file naming the diffusion servers' model for each engine."),
+        QStringLiteral("file"));
     const QCommandLineOption credentials(QStringLiteral("async-credentials"),
         QStringLiteral("File with the asynchronous service's apiKey and clientFlag."),
         QStringLiteral("file"));
     const QCommandLineOption running(QStringLiteral("max-generations"),
-        QStringLiteral("Generations that run at once (default 2)."), QStringLiteral("n"),
-        QStringLiteral("2"));
+        QStringLiteral("Generations painted here at once, without diffusion servers (default 2)."),
+        QStringLiteral("n"), QStringLiteral("2"));
     const QCommandLineOption queued(QStringLiteral("max-queued"),
         QStringLiteral("Generations that may wait for a turn before the server answers "
                        "503 (default 8)."),
         QStringLiteral("n"), QStringLiteral("8"));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Do not write the access log."));
-    parser.addOptions({help, host, port, dataDir, publicUrl, diffusion, diffusionTimeout, credentials,
-        running, queued, quiet});
+    parser.addOptions({help, host, port, dataDir, publicUrl, diffusion, diffusionTimeout, diffusionRetry,
+        engineMap, credentials, running, queued, quiet});
 
     auto fail = [&](const QString &message) {
         outcome.message = message + QStringLiteral("\nRun brisma-backend --help for the options.\n");
@@ -95,15 +115,29 @@ BackendCommandLine::Outcome BackendCommandLine::parse(
             || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
             return fail(QStringLiteral("The public URL must be a complete http or https address."));
     }
-    if (parser.isSet(diffusion)) {
-        config.diffusionServer = QUrl(parser.value(diffusion), QUrl::StrictMode);
-        const QString scheme = config.diffusionServer.scheme();
-        if (!config.diffusionServer.isValid() || config.diffusionServer.host().isEmpty()
+    for (const QString &value : parser.values(diffusion)) {
+        const QUrl server(value, QUrl::StrictMode);
+        const QString scheme = server.scheme();
+        if (!server.isValid() || server.host().isEmpty()
             || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
             return fail(QStringLiteral("The diffusion server must be a complete http or https address."));
+        if (!config.diffusionServers.contains(server))
+            config.diffusionServers.append(server);
     }
-    if (!positiveNumber(parser.value(diffusionTimeout), 1, 3600, &config.diffusionTimeoutSeconds))
-        return fail(QStringLiteral("The diffusion timeout must be from 1 to 3600 seconds."));
+    if (!positiveNumber(parser.value(diffusionTimeout), 1, 86400, &config.diffusionTimeoutSeconds))
+        return fail(QStringLiteral("The diffusion timeout must be from 1 to 86400 seconds."));
+    int retrySeconds = 0;
+    if (!positiveNumber(parser.value(diffusionRetry), 1, 3600, &retrySeconds))
+        return fail(QStringLiteral("The diffusion retry must be from 1 to 3600 seconds."));
+    config.diffusionRetryMilliseconds = retrySeconds * 1000;
+    if (parser.isSet(engineMap)) {
+        if (config.diffusionServers.isEmpty())
+            return fail(QStringLiteral("An engine map needs at least one --diffusion-server."));
+        QString problem;
+        config.engineMap = EngineMap::load(parser.value(engineMap), &problem);
+        if (!config.engineMap)
+            return fail(problem);
+    }
     if (!positiveNumber(parser.value(running), 1, 64, &config.maxRunningGenerations))
         return fail(QStringLiteral("The number of generations at once must be from 1 to 64."));
     if (!positiveNumber(parser.value(queued), 0, 1000, &config.maxQueuedGenerations))
@@ -117,7 +151,9 @@ BackendCommandLine::Outcome BackendCommandLine::parse(
     config.asyncClientFlag = secrets.clientFlag;
 
     // Every waiting or running generation holds a worker; keep plenty for everything else.
-    config.workerThreads = std::max(32, config.maxRunningGenerations + config.maxQueuedGenerations + 24);
+    const int lanes = config.diffusionServers.isEmpty() ? config.maxRunningGenerations
+                                                        : int(config.diffusionServers.size());
+    config.workerThreads = std::max(32, lanes + config.maxQueuedGenerations + 24);
     config.accessLog = !parser.isSet(quiet);
     config.warmCatalogue = true;
     outcome.run = true;

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "generation/EngineMap.h"
+
+#include <QList>
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <optional>
 
 // Everything a backend server is started with. The command line fills it for the executable;
 // tests and the application's end-to-end tests fill it directly.
@@ -16,9 +20,22 @@ struct BackendConfig
     // Host header of each request.
     QUrl publicUrl;
 
-    // A self-hosted diffusion server to forward generations to. Empty: paint them here.
-    QUrl diffusionServer;
-    int diffusionTimeoutSeconds = 300;
+    // Self-hosted diffusion servers to forward generations to, each taking one at a time. None:
+    // paint them here.
+    QList<QUrl> diffusionServers;
+    int diffusionTimeoutSeconds = 1800; // the longest one generation may take upstream
+    // A server that failed is left alone this long before it gets another job.
+    int diffusionRetryMilliseconds = 30'000;
+    // A server whose progress endpoint stays silent this long while it works has stopped.
+    int diffusionStallMilliseconds = 60'000;
+    // Which upstream model each engine runs on. None: whatever model the servers have loaded.
+    std::optional<EngineMap> engineMap;
+
+    // While a generation waits or runs, its reply carries a space this often, so that clients
+    // that give up on a silent connection keep waiting.
+    int heartbeatMilliseconds = 5000;
+    // How often the diffusion servers' progress is read.
+    int progressIntervalMilliseconds = 1000;
 
     // The asynchronous text-to-image service answers only requests that carry this key and client
     // flag; with either empty it answers 503. Never logged.

@@ -20,6 +20,9 @@
 namespace {
 
 const char *const kJson = "application/json; charset=utf-8";
+// The id a client gives its generation, to ask for its progress or cancel it. Proxies in front of
+// several backends route by it.
+const char *const kJobIdHeader = "X-Generation-Id";
 
 void setJson(httplib::Response &res, int status, const QByteArray &json)
 {
@@ -69,6 +72,7 @@ struct BackendServer::Impl
 
     bool prepare();
     void route();
+    void streamReply(httplib::Response &res, std::shared_ptr<GenerationJob> job);
     QString base(const httplib::Request &req) const
     {
         return publicUrl.base(QString::fromStdString(req.get_header_value("Host")), port);
@@ -176,7 +180,9 @@ void BackendServer::Impl::route()
         catalogueReply(res, catalogue->ideasJson(base(req)));
     });
 
-    // Generation.
+    // Generation. The reply is committed at once and carries a space every heartbeat while the
+    // job waits or runs (JSON allows leading white space), so a client that gives up on a silent
+    // connection keeps waiting however long the pictures take. A client that goes away cancels.
     http.Post(R"(/generate/v2/prompt/?)", [this](const httplib::Request &req, httplib::Response &res) {
         if (!req.is_multipart_form_data()) {
             setJson(res, 200,
@@ -193,9 +199,32 @@ void BackendServer::Impl::route()
             else if (!form.texts.contains(key))
                 form.texts.insert(key, QString::fromStdString(part.content));
         }
-        const GenerationService::Reply reply = generation->generate(form, base(req));
-        setJson(res, reply.status, reply.json);
+        auto submitted
+            = generation->submit(form, base(req), QString::fromStdString(req.get_header_value(kJobIdHeader)));
+        if (const auto *refusal = std::get_if<GenerationService::Reply>(&submitted)) {
+            setJson(res, refusal->status, refusal->json);
+            return;
+        }
+        streamReply(res, std::get<std::shared_ptr<GenerationJob>>(std::move(submitted)));
     });
+    http.Get(R"(/generate/v2/progress/([A-Za-z0-9-]{8,64}))",
+        [this](const httplib::Request &req, httplib::Response &res) {
+            res.set_header("Cache-Control", "no-store");
+            const auto progress = generation->progress(QString::fromStdString(req.matches[1]));
+            if (!progress) {
+                setError(res, 404, QStringLiteral("No generation with this id is known here."));
+                return;
+            }
+            setJson(res, 200, QJsonDocument(progress->toJson()).toJson(QJsonDocument::Compact));
+        });
+    http.Post(R"(/generate/v2/cancel/([A-Za-z0-9-]{8,64}))",
+        [this](const httplib::Request &req, httplib::Response &res) {
+            const bool cancelled = generation->cancel(QString::fromStdString(req.matches[1]));
+            setJson(res, 200,
+                QJsonDocument(
+                    QJsonObject {{QStringLiteral("success"), true}, {QStringLiteral("cancelled"), cancelled}})
+                    .toJson(QJsonDocument::Compact));
+        });
 
     http.Post(R"(/api/v1/text2image/?)", [this](const httplib::Request &req, httplib::Response &res) {
         const AsyncTextToImageService::Reply reply
@@ -260,6 +289,34 @@ void BackendServer::Impl::route()
         }
         res.set_redirect(link->toStdString(), 302);
     });
+}
+
+void BackendServer::Impl::streamReply(httplib::Response &res, std::shared_ptr<GenerationJob> job)
+{
+    res.status = 200;
+    res.set_header("Cache-Control", "no-store");
+    // A proxy that buffers would hold the heartbeats back.
+    res.set_header("X-Accel-Buffering", "no");
+    res.set_header(kJobIdHeader, job->id().toStdString());
+    const auto heartbeat = std::chrono::milliseconds(std::max(1, config.heartbeatMilliseconds));
+    GenerationService *service = generation.get();
+    res.set_chunked_content_provider(
+        kJson,
+        [job, heartbeat](size_t, httplib::DataSink &sink) {
+            if (job->waitUntilOver(heartbeat)) {
+                const QByteArray json = job->reply().json;
+                const bool written = sink.write(json.constData(), size_t(json.size()));
+                if (written)
+                    sink.done();
+                return written;
+            }
+            return sink.write(" ", 1);
+        },
+        [job, service](bool completed) {
+            // The client went away (or the server is stopping) before the reply was out.
+            if (!completed)
+                service->cancel(job);
+        });
 }
 
 BackendServer::BackendServer(BackendConfig config)
