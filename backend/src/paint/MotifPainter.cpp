@@ -492,12 +492,15 @@ QPointF MotifPainter::cliff(Rng &rng, double horizonY)
     face.setColorAt(1, sunBehindFace ? stone.darker(160) : mix(stone, r.glowColour, 0.35));
     p.setBrush(face);
     p.drawPath(rock);
-    // Strata across the face.
+    // Strata across the face, within the rock.
+    p.save();
+    p.setClipPath(rock);
     p.setBrush(withAlpha(stone.darker(150), 0.35));
     for (int i = 0; i < 6; ++i) {
         const double y = top + (h - top) * rng.range(0.08, 0.9);
         p.drawRect(QRectF(-2, y, brink + w * 0.15, h * rng.range(0.004, 0.01)));
     }
+    p.restore();
     // Grass (or snow) along the top.
     QPainterPath turf;
     turf.moveTo(-2, top - h * 0.012);
