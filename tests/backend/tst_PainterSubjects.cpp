@@ -81,6 +81,8 @@ void TestPainterSubjects::pictureNamesWhatItDrew_data()
     QTest::newRow("count") << "three cows in a field at noon" << QStringList {"3 cow"};
     QTest::newRow("count of the painter's own boats")
         << "two boats on a lake at noon" << QStringList {"2 boat"};
+    QTest::newRow("one of the painter's own balloons")
+        << "a hot air balloon over the hills at noon" << QStringList {"hot-air balloon"};
     QTest::newRow("one of the painter's own boats") << "a pirate ship at sea at noon" << QStringList {"boat"};
     QTest::newRow("everyday word") << "a kitten in a meadow at noon" << QStringList {"cat"};
     QTest::newRow("keywords pick the one thing")

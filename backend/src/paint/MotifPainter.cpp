@@ -203,14 +203,16 @@ void MotifPainter::loneTree(Rng &rng, QPointF foot, double height)
         blossom && !r.wintry);
 }
 
-int MotifPainter::balloons(Rng &rng)
+int MotifPainter::balloons(Rng &rng, int count)
 {
     const SceneRecipe &r = m_canvas.recipe;
     QPainter p(&m_canvas.image);
     p.setRenderHint(QPainter::Antialiasing);
-    const int n = rng.integer(3, 7);
+    const int n = count > 0 ? count : rng.integer(3, 7);
+    // Counted balloons are the picture's subject: larger, so each can be told apart.
+    const double scale = count > 0 ? 2.2 / std::sqrt(double(count)) : 1.0;
     for (int i = 0; i < n; ++i) {
-        const double size = rng.range(14, 46) * m_canvas.unit;
+        const double size = rng.range(14, 46) * m_canvas.unit * std::max(1.0, scale);
         const QPointF c(rng.range(0.05, 0.95) * m_canvas.w, rng.range(0.1, 0.75) * m_canvas.horizonY);
         const QColor a = r.blossoms[rng.integer(0, int(r.blossoms.size()) - 1)];
         const QColor b = r.blossoms[rng.integer(0, int(r.blossoms.size()) - 1)];
@@ -492,12 +494,15 @@ QPointF MotifPainter::cliff(Rng &rng, double horizonY)
     face.setColorAt(1, sunBehindFace ? stone.darker(160) : mix(stone, r.glowColour, 0.35));
     p.setBrush(face);
     p.drawPath(rock);
-    // Strata across the face.
+    // Strata across the face, within the rock.
+    p.save();
+    p.setClipPath(rock);
     p.setBrush(withAlpha(stone.darker(150), 0.35));
     for (int i = 0; i < 6; ++i) {
         const double y = top + (h - top) * rng.range(0.08, 0.9);
         p.drawRect(QRectF(-2, y, brink + w * 0.15, h * rng.range(0.004, 0.01)));
     }
+    p.restore();
     // Grass (or snow) along the top.
     QPainterPath turf;
     turf.moveTo(-2, top - h * 0.012);

@@ -15,8 +15,9 @@ public:
     void castle(Rng &rng, QPointF foot, double height);
     void lighthouse(Rng &rng, QPointF foot, double height);
     void loneTree(Rng &rng, QPointF foot, double height);
-    // Gives how many it drew.
-    int balloons(Rng &rng);
+    // Hot-air balloons in the sky; `count` named by the prompt draws them larger, 0 leaves how many
+    // to the seed. Gives how many it drew.
+    int balloons(Rng &rng, int count = 0);
     void birds(Rng &rng);
     // In the sky above `skyBottom` (the horizon, or the bottom of a picture of space).
     void planet(Rng &rng, double skyBottom);

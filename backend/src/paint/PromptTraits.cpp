@@ -324,6 +324,10 @@ PromptTraits PromptTraits::fromPrompt(const QString &prompt)
             const bool plural = word.endsWith(u's') && !word.endsWith(QLatin1String("ss"));
             traits.boats = std::max(traits.boats, std::max(countBefore(words, i), plural ? 0 : 1));
         }
+        if (word.startsWith(QLatin1String("balloon"))) {
+            const bool plural = word.endsWith(u's');
+            traits.balloons = std::max(traits.balloons, std::max(countBefore(words, i), plural ? 0 : 1));
+        }
     }
 
     // Colours in the order they are named, each with what it colours (the noun right after it).

@@ -33,7 +33,8 @@ QImage ScenePainter::paint(const SceneRecipe &recipe, int width, int height, Rng
             drawn.append(QStringLiteral("planet"));
         }
         if (recipe.motifs.contains(Motif::Balloons))
-            drawn += QStringList(motifs.balloons(propRng), QStringLiteral("hot-air balloon"));
+            drawn
+                += QStringList(motifs.balloons(propRng, recipe.balloons), QStringLiteral("hot-air balloon"));
         drawn += SubjectPainter(canvas).paint(subjectRng);
         return image;
     }
@@ -155,7 +156,7 @@ QImage ScenePainter::paint(const SceneRecipe &recipe, int width, int height, Rng
         drawn.append(QStringLiteral("tree"));
     }
     if (recipe.motifs.contains(Motif::Balloons))
-        drawn += QStringList(motifs.balloons(propRng), QStringLiteral("hot-air balloon"));
+        drawn += QStringList(motifs.balloons(propRng, recipe.balloons), QStringLiteral("hot-air balloon"));
     if (recipe.motifs.contains(Motif::Birds)) {
         motifs.birds(propRng);
         drawn.append(QStringLiteral("birds"));

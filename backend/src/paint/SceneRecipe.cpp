@@ -335,6 +335,7 @@ SceneRecipe SceneRecipe::compose(const PromptTraits &traits, const PaintJob &job
         r.motifs.append(m);
     r.portrait = traits.portrait;
     r.boats = traits.boats;
+    r.balloons = traits.balloons;
     r.subjects = traits.subjects;
     for (PromptTraits::Subject &s : r.subjects) {
         if (s.count == 0)

@@ -95,6 +95,12 @@ void TreatmentFilter::apply(QImage &image)
     }
 }
 
+double TreatmentFilter::subjectScale() const
+{
+    // A named thing needs finer pieces than a landscape for its shape to show through them.
+    return m_recipe.subjects.isEmpty() ? 1.0 : 0.6;
+}
+
 void TreatmentFilter::bloom(QImage &image, int threshold, double radius, double amount)
 {
     // The glow has no detail: find the bright parts and blur them on a reduced copy.
@@ -434,7 +440,7 @@ void TreatmentFilter::lowPoly(QImage &image)
 {
     const int w = image.width();
     const int h = image.height();
-    const double cell = (34 - 14 * m_recipe.detail) * m_unit;
+    const double cell = (34 - 14 * m_recipe.detail) * m_unit * subjectScale();
     const int cols = int(std::ceil(w / cell)) + 1;
     const int rows = int(std::ceil(h / cell)) + 1;
     std::vector<QPointF> points(size_t(cols + 1) * (rows + 1));
@@ -481,7 +487,7 @@ void TreatmentFilter::stainedGlass(QImage &image)
 {
     const int w = image.width();
     const int h = image.height();
-    const double cell = (30 - 12 * m_recipe.detail) * m_unit;
+    const double cell = (30 - 12 * m_recipe.detail) * m_unit * subjectScale();
     const int cols = int(std::ceil(w / cell)) + 2;
     const int rows = int(std::ceil(h / cell)) + 2;
     std::vector<QPointF> seeds(size_t(cols) * rows);
@@ -594,7 +600,7 @@ void TreatmentFilter::pastel(QImage &image)
 
 void TreatmentFilter::mosaic(QImage &image)
 {
-    const double tile = (14 - 5 * m_recipe.detail) * m_unit;
+    const double tile = (14 - 5 * m_recipe.detail) * m_unit * subjectScale();
     const double grout = std::max(1.0, 1.3 * m_unit);
     QImage source = image.copy();
     QPainter p(&image);

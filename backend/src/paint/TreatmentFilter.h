@@ -32,6 +32,8 @@ private:
     void anime(QImage &image);
     void noir(QImage &image);
 
+    // Scales the pieces of the looks made of pieces (panes, tiles, facets).
+    double subjectScale() const;
     void bloom(QImage &image, int threshold, double radius, double amount);
     void paperTexture(QImage &image, double strength);
     void outline(QImage &image, int threshold, QRgb ink, double strength);
