@@ -72,8 +72,8 @@ QByteArray manyStylesReply()
 {
     QStringList entries;
     for (int index = 0; index < 12; ++index)
-        entries << QStringLiteral(
-            R"({"iconUrl": "http://127.0.0.1:9/%1.png", "name": "Style %1", "prompt": "style %1"})")
+        entries << QStringLiteral("{\"iconUrl\": \"http://127.0.0.1:9/%1.png\", \"name\": \"Style %1\","
+                                  " \"prompt\": \"style %1\"}")
                        .arg(index);
     return (QLatin1Char('[') + entries.join(QLatin1Char(',')) + QLatin1Char(']')).toUtf8();
 }
@@ -322,7 +322,7 @@ void tst_CreateStyleViewController::clearingResetsStyleToNone()
 void tst_CreateStyleViewController::editScreenOpensReadyForTyping()
 {
     StabilityAiData data;
-    data.prompt = QStringLiteral("a quiet harbour at dawn with small boats");
+    data.prompt = QStringLiteral("a quiet harbour");
     EditResultReceiver receiver;
     CreateStyleViewController *editor = presentEditScreen(data, &receiver);
     auto *field = editor->findChild<PromptTextView *>(QStringLiteral("prompTextView"));
@@ -383,7 +383,8 @@ void tst_CreateStyleViewController::theWheelScrollsTheStyleStripSideways()
 {
     m_server->enqueue(QStringLiteral("/api/data/styles"), ScriptedReply::json(manyStylesReply()));
     auto *screen = m_fixture->show(new CreateStyleViewController, true);
-    QTRY_VERIFY(screen->aiArtGeneratorVM->styleDataModel().size() == 12);
+    // The catalogue's own None comes first.
+    QTRY_VERIFY(screen->aiArtGeneratorVM->styleDataModel().size() == 13);
     runMainQueue();
     auto *strip = screen->findChild<StyleStripView *>(QStringLiteral("mostPopularPromptCollectionView"));
     QScrollBar *sideways = strip->horizontalScrollBar();
@@ -626,7 +627,8 @@ void tst_CreateStyleViewController::expertChoicesReachTheRequest()
     ExpertModeView *panel = screen->existingExpertModeView();
     QVERIFY(panel);
     QVERIFY(panel->isVisible());
-    QCOMPARE(panel->currentPromptText, screen->aiArtGeneratorVM->promptForHistory());
+    // The panel's modifiers start from the prompt alone: the style is added on Create only.
+    QCOMPARE(panel->currentPromptText, QStringLiteral("a glass city"));
     QCOMPARE(screen->findChild<QWidget *>(QStringLiteral("expertModeContainerView"))->height(),
         ExpertModeView::fullHeight);
 
