@@ -35,7 +35,6 @@ public Q_SLOTS:
 
 protected:
     void viewDidLoad() override;
-    void traitCollectionDidChange() override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
