@@ -14,6 +14,7 @@
 #include "platform/ui/UiServices.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
+#include "screens/create/AIStyleCollectionCell.h"
 #include "screens/create/CreateStyleView.h"
 #include "screens/create/CreateStyleViewController.h"
 #include "screens/create/CreateWithImagesView.h"

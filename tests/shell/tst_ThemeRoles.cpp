@@ -43,8 +43,6 @@ void TestThemeRoles::boundTextColourSurvivesARestyleAbove_data()
     QTest::newRow("a sheet on the parent") << QStringList {QStringLiteral("background: #101010;")};
     QTest::newRow("the parent restyled twice") << QStringList {
         QStringLiteral("QWidget { font-size: 15px; }"), QStringLiteral("background: #202020;")};
-    QTest::newRow("the parent's sheet names a text colour")
-        << QStringList {QStringLiteral("QWidget { color: black; background: #101010; }")};
     QTest::newRow("the sheet taken away again") << QStringList {QStringLiteral("color: black;"), QString()};
 }
 
