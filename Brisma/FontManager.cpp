@@ -50,6 +50,27 @@ QList<FontManager::Face> makeSystemFaces()
     };
 }
 
+// Our faces cover Latin, Greek and Cyrillic only. Prompts are free text: emoji and Chinese,
+// Japanese or Korean are drawn from the system's Noto faces (Debian's fonts-noto-color-emoji and
+// fonts-noto-cjk) before the font database tries anything else.
+const QStringList &fallbackFamilies()
+{
+    static const QStringList families {
+        QStringLiteral("Noto Color Emoji"),
+        QStringLiteral("Noto Sans CJK SC"),
+        QStringLiteral("Noto Sans CJK JP"),
+        QStringLiteral("Noto Sans CJK KR"),
+    };
+    return families;
+}
+
+void addFallbacks(const QString &family)
+{
+    if (!QFont::substitutes(family).isEmpty())
+        return;
+    QFont::insertSubstitutions(family, fallbackFamilies());
+}
+
 double logicalDpi()
 {
     if (qGuiApp) {
@@ -86,6 +107,8 @@ bool FontManager::ensureRegistered(const Face &face)
         return *known;
     const bool registered = QFontDatabase::addApplicationFont(face.resource) != -1;
     m_registered.insert(face.resource, registered);
+    if (registered)
+        addFallbacks(face.family);
     return registered;
 }
 

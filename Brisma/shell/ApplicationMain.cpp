@@ -11,6 +11,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "shell/AppDelegate.h"
+#include "shell/AppStyle.h"
 #include "shell/FirstFrameProbe.h"
 #include "shell/RootScreenFactory.h"
 #include "shell/SceneDelegate.h"
@@ -53,6 +54,7 @@ int ApplicationMain::run(int argc, char **argv)
     if (const QStringList missing = FontManager::missingFaces(); !missing.isEmpty())
         FontManager::stopForMissingFont(missing.constFirst());
     QApplication::setFont(FontManager::shared().systemFont(15.0));
+    AppStyle::install();
 
     // Alerts, the share sheet and the rating request of non-widget code go through the widgets.
     UiServices::installPlatformServices();

@@ -9,6 +9,7 @@ namespace {
 
 // The dark tint the phone's dark blur lays over what it blurs.
 const QColor darkTint(18, 18, 22, 178);
+constexpr int settleMs = 120; // after the last move of a sliding sheet
 constexpr int blurFactor = 8; // shrinking by this much and back spreads each point over ~8 points
 
 QImage blurred(const QImage &image)
@@ -40,6 +41,31 @@ void BlurView::setCornerRadius(double radius)
 {
     m_cornerRadius = radius;
     update();
+}
+
+void BlurView::setTintFromPalette(bool fromPalette)
+{
+    m_tintFromPalette = fromPalette;
+    update();
+}
+
+void BlurView::setTopCornersOnly(bool topOnly)
+{
+    m_topCornersOnly = topOnly;
+    update();
+}
+
+void BlurView::setOverlayColor(const QColor &colour)
+{
+    m_overlay = colour;
+    update();
+}
+
+void BlurView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_tintFromPalette)
+        update();
 }
 
 void BlurView::refresh()
@@ -84,6 +110,17 @@ QImage BlurView::captureBackdrop() const
     return image;
 }
 
+void BlurView::refreshSoon()
+{
+    if (!m_settle) {
+        m_settle = new QTimer(this);
+        m_settle->setSingleShot(true);
+        m_settle->setInterval(settleMs);
+        connect(m_settle, &QTimer::timeout, this, &BlurView::scheduleRefresh);
+    }
+    m_settle->start();
+}
+
 void BlurView::scheduleRefresh()
 {
     // Rendering other widgets is not allowed while painting, so the capture waits for the event loop.
@@ -104,16 +141,28 @@ void BlurView::paintEvent(QPaintEvent *)
     painter.setOpacity(m_alpha);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
+    if (m_topCornersOnly) // square off the lower half
+        shape.addRect(QRectF(rect()).adjusted(0, height() / 2.0, 0, 0));
+    shape.setFillRule(Qt::WindingFill);
+    shape = shape.simplified();
     painter.setClipPath(shape);
     if (!m_backdrop.isNull())
         painter.drawImage(rect(), m_backdrop);
-    painter.fillPath(shape, darkTint);
+    painter.fillPath(shape, m_tintFromPalette ? palette().color(QPalette::Window) : darkTint);
+    if (m_overlay.alpha() > 0) {
+        painter.setOpacity(1.0);
+        painter.fillPath(shape, m_overlay);
+    }
 }
 
 void BlurView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     scheduleRefresh();
+    // A sheet sliding in moves the view over what lies behind it: capture again once it rests.
+    for (QWidget *ancestor = parentWidget(); ancestor && !ancestor->isWindow();
+         ancestor = ancestor->parentWidget())
+        ancestor->installEventFilter(this);
 }
 
 void BlurView::resizeEvent(QResizeEvent *event)
@@ -126,6 +175,8 @@ bool BlurView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());
+    if (event->type() == QEvent::Move && isVisible())
+        refreshSoon();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -1,9 +1,12 @@
 #include "shell/ThemeManager.h"
 
 #include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "shell/ThemePalette.h"
 #include "store/Helper.h"
 #include "store/PreferenceKeys.h"
+
+#include <QApplication>
 
 Theme ThemeManager::currentTheme()
 {
@@ -29,4 +32,18 @@ void ThemeManager::apply(Theme theme, ViewController *screen)
     screen->setOverrideUserInterfaceStyle(style);
     screen->setPalette(ThemePalette::palette(style, screen->palette()));
     ToolkitColors::setCurrent(ThemePalette::toolkitColors(style));
+}
+
+void ThemeManager::applyCurrentThemeToOpenScreens()
+{
+    const Theme theme = currentTheme();
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *window = qobject_cast<Window *>(widget);
+        if (!window)
+            continue;
+        for (ViewController *screen : window->findChildren<ViewController *>()) {
+            if (screen->overrideUserInterfaceStyle() != UserInterfaceStyle::Unspecified)
+                apply(theme, screen);
+        }
+    }
 }

@@ -17,4 +17,7 @@ public:
     // widgets' palette and the toolkit's alerts and sheets follow.
     static void applyCurrentTheme(ViewController *screen);
     static void apply(Theme theme, ViewController *screen);
+    // After the user changes the theme: every open screen that takes the theme takes the new one
+    // now (the others follow the screen that hosts or presents them).
+    static void applyCurrentThemeToOpenScreens();
 };

@@ -3,6 +3,9 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QProcess>
 #include <QTest>
 
@@ -18,6 +21,8 @@ private Q_SLOTS:
     void resolvesEachKind();
     void everyBundledFaceIsPackagedAndMatchesItsCatalogueEntry();
     void monospacedDigitsAreAllOneWidth();
+    void emojiAndCjkAreDrawnFromFacesThatHaveThem_data();
+    void emojiAndCjkAreDrawnFromFacesThatHaveThem();
     void systemWeightsMapOntoTheFontScale_data();
     void systemWeightsMapOntoTheFontScale();
     void aMissingApplicationFontStopsWithItsMessage();
@@ -102,6 +107,44 @@ void TestFont::monospacedDigitsAreAllOneWidth()
     const qreal zero = metrics.horizontalAdvance(QLatin1Char('0'));
     for (char digit = '1'; digit <= '9'; ++digit)
         QCOMPARE(metrics.horizontalAdvance(QLatin1Char(digit)), zero);
+}
+
+void TestFont::emojiAndCjkAreDrawnFromFacesThatHaveThem_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("family");
+    QTest::newRow("Chinese") << QStringLiteral("灯台") << QStringLiteral("Noto Sans CJK");
+    QTest::newRow("Japanese") << QStringLiteral("ひかり") << QStringLiteral("Noto Sans CJK");
+    QTest::newRow("Korean") << QStringLiteral("등대") << QStringLiteral("Noto Sans CJK");
+    QTest::newRow("emoji") << QStringLiteral("🌊🏝") << QStringLiteral("Noto Color Emoji");
+}
+
+void TestFont::emojiAndCjkAreDrawnFromFacesThatHaveThem()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, family);
+    // Prompts are typed in the screens' faces; what those lack must come from a face that has it,
+    // glyph for glyph, or the user sees boxes.
+    const QList<QFont> fonts {
+        Font {FontType::installed(FontName::myRiadRegular), FontSize::standard(StandardSize::h3)}.instance(),
+        Font {FontType::system(), FontSize::standard(StandardSize::h4)}.instance(),
+    };
+    for (const QFont &font : fonts) {
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        QVERIFY(!runs.isEmpty());
+        for (const QGlyphRun &run : runs) {
+            const QRawFont face = run.rawFont();
+            QVERIFY2(face.familyName().startsWith(family),
+                qPrintable(font.family() + QStringLiteral(" draws ") + text + QStringLiteral(" with ")
+                    + face.familyName()));
+            for (const quint32 glyph : run.glyphIndexes())
+                QVERIFY2(glyph != 0, qPrintable(text + QStringLiteral(": a missing glyph")));
+        }
+    }
 }
 
 void TestFont::systemWeightsMapOntoTheFontScale_data()

@@ -2,8 +2,10 @@
 #include "platform/PreferencesStore.h"
 #include "platform/ui/ToolkitColors.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "shell/AppColor.h"
 #include "shell/ThemeManager.h"
+#include "shell/ThemeRoles.h"
 #include "store/Helper.h"
 #include "store/PreferenceKeys.h"
 
@@ -21,6 +23,7 @@ private Q_SLOTS:
     void readsTheStoredTheme_data();
     void readsTheStoredTheme();
     void applyingRecoloursTheScreenAndTheToolkit();
+    void aChangedThemeReachesEveryOpenScreenThatTakesIt();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dataDir;
@@ -79,6 +82,33 @@ void TestThemeManager::applyingRecoloursTheScreenAndTheToolkit()
         AppColor::color(AppColor::appTextWhiteColor, UserInterfaceStyle::Dark));
     QCOMPARE(AppColor::color(AppColor::appBackground, label),
         AppColor::color(AppColor::appBackground, UserInterfaceStyle::Dark));
+}
+
+void TestThemeManager::aChangedThemeReachesEveryOpenScreenThatTakesIt()
+{
+    Window window;
+    auto *root = new ViewController;
+    window.setRootViewController(root);
+    auto *covered = new ViewController;
+    root->present(covered, false);
+    Helper::setValue(0, PreferenceKeys::selectedTheme);
+    ThemeManager::applyCurrentTheme(root);
+    ThemeManager::applyCurrentTheme(covered);
+    auto *title = new QLabel(QStringLiteral("Title"), root);
+    ThemeRoles::setTextColor(title, {AppColor::appTextTitleColor});
+    // A screen that follows the one presenting it rather than the theme.
+    auto *follower = new ViewController;
+    covered->present(follower, false);
+
+    Helper::setValue(1, PreferenceKeys::selectedTheme);
+    ThemeManager::applyCurrentThemeToOpenScreens();
+
+    QCOMPARE(root->effectiveUserInterfaceStyle(), UserInterfaceStyle::Light);
+    QCOMPARE(covered->effectiveUserInterfaceStyle(), UserInterfaceStyle::Light);
+    QCOMPARE(follower->overrideUserInterfaceStyle(), UserInterfaceStyle::Unspecified);
+    QCOMPARE(follower->effectiveUserInterfaceStyle(), UserInterfaceStyle::Light);
+    QCOMPARE(title->palette().color(QPalette::WindowText),
+        AppColor::color(AppColor::appTextTitleColor, UserInterfaceStyle::Light));
 }
 
 QTEST_MAIN(TestThemeManager)

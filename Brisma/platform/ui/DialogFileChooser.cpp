@@ -1,5 +1,7 @@
 #include "platform/ui/DialogFileChooser.h"
 
+#include "platform/ui/ToolkitPalette.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QPointer>
@@ -9,6 +11,10 @@ namespace {
 
 void openDialog(QFileDialog *dialog, QObject *context, FileChooser::Completion completion)
 {
+    // The desktop's own dialog would open in the desktop's colours, not the application's: the
+    // widget dialog takes the theme of the screens.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setPalette(ToolkitPalette::make(ToolkitColors::current()));
     QPointer<QObject> guard(context);
     const bool hadContext = context != nullptr;
     auto answered = std::make_shared<bool>(false);

@@ -1,7 +1,5 @@
 #include "platform/ui/DocumentView.h"
 
-#include "platform/ui/ToolkitColors.h"
-
 #include <QFileInfo>
 #include <QPdfDocument>
 #include <QPdfView>
@@ -18,11 +16,9 @@ DocumentView::DocumentView(QWidget *parent)
     m_view->setPageSpacing(8);
     m_view->setDocumentMargins(QMargins(0, 0, 0, 0));
     m_view->setFrameShape(QFrame::NoFrame);
-    QPalette palette = m_view->palette();
-    palette.setColor(QPalette::Dark, ToolkitColors::current().screenBackground);
-    palette.setColor(QPalette::Window, ToolkitColors::current().screenBackground);
-    m_view->setPalette(palette);
-    m_view->setBackgroundRole(QPalette::Dark);
+    // The pages lie on this view's Window colour, which the screen showing it chooses.
+    m_view->setBackgroundRole(QPalette::Window);
+    m_view->viewport()->setBackgroundRole(QPalette::Window);
 }
 
 bool DocumentView::loadFile(const QString &path)

@@ -1,5 +1,6 @@
 #include "platform/ui/ViewController.h"
 
+#include "platform/ui/InterfaceStyleProperty.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PopoverPresentationController.h"
 #include "platform/ui/PresentationContainer.h"
@@ -48,6 +49,7 @@ void ViewController::loadViewIfNeeded()
     if (m_viewLoaded)
         return;
     m_viewLoaded = true;
+    setProperty(interfaceStyleProperty, int(effectiveUserInterfaceStyle()));
     viewDidLoad();
 }
 
@@ -57,6 +59,10 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated)
         if (m_appearState == AppearState::Appeared || m_appearState == AppearState::Appearing)
             return;
         loadViewIfNeeded();
+        // A screen loaded before it was presented or pushed took the style in force then; the
+        // screen that now hosts it may be in another.
+        if (property(interfaceStyleProperty).toInt() != int(effectiveUserInterfaceStyle()))
+            notifyStyleChanged();
         m_appearState = AppearState::Appearing;
         m_transitionAnimated = animated;
         viewWillAppear(animated);
@@ -437,6 +443,8 @@ void ViewController::setDefaultUserInterfaceStyle(UserInterfaceStyle style)
 
 void ViewController::notifyStyleChanged()
 {
+    // Watchers of colour take the change from the property before the screen hears of it.
+    setProperty(interfaceStyleProperty, int(effectiveUserInterfaceStyle()));
     traitCollectionDidChange();
     QList<ViewController *> followers;
     if (auto *navigation = qobject_cast<NavigationController *>(this))

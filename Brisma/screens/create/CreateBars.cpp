@@ -115,10 +115,3 @@ void CreateBars::refreshTitles()
     bottomBar()->refreshTitles();
     m_keyboardBar->refreshTitles();
 }
-
-void CreateBars::applyLook()
-{
-    m_keyboardBar->applyLook();
-    if (m_bottomBar)
-        m_bottomBar->applyLook();
-}

@@ -28,7 +28,6 @@ public:
     void setNumberOfImages(int count);
     // Both bars along the screen's bottom edge; called whenever the screen is laid out.
     void place();
-    void applyLook();
 
 private:
     CreateWithImagesView *makeBar(bool keyboardFace) const;

@@ -5,6 +5,7 @@
 #include "screens/create/NamedImage.h"
 #include "screens/create/PromptFieldRules.h"
 #include "screens/create/PromptTextView.h"
+#include "shell/ThemeRoles.h"
 
 #include <QVariantAnimation>
 #include <cmath>
@@ -26,6 +27,7 @@ void CreatePromptArea::showPlaceholder()
     m_textColour = AppColor::appTextPlaceholder;
     m_view->prompTextView->showPlaceholder(AppColor::color(m_textColour, m_screen),
         QPixmap::fromImage(NamedImage::named(QStringLiteral("smile"))));
+    ThemeRoles::setColor(m_view->prompTextView, QPalette::Text, {m_textColour});
 }
 
 bool CreatePromptArea::clearPlaceholderForTyping()
@@ -42,12 +44,8 @@ bool CreatePromptArea::clearPlaceholderForTyping()
 void CreatePromptArea::setTextColour(AppColor::Name colour)
 {
     m_textColour = colour;
-    m_view->prompTextView->setTextColor(AppColor::color(colour, m_screen));
-}
-
-void CreatePromptArea::repaintText()
-{
-    setTextColour(m_textColour);
+    // Bound, not set: restyling the screen around the field must not take it back to black.
+    ThemeRoles::setColor(m_view->prompTextView, QPalette::Text, {colour});
 }
 
 void CreatePromptArea::fitHeightToText(bool animated)

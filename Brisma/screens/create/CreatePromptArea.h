@@ -20,8 +20,6 @@ public:
     // Empties a field that shows the placeholder, ready for typing; whether it did.
     bool clearPlaceholderForTyping();
     void setTextColour(AppColor::Name colour);
-    // Paints the text again in its colour, after the theme changed.
-    void repaintText();
     // The field's height from its text; animated as the text changes, at once when the field
     // only got its width.
     void fitHeightToText(bool animated = true);

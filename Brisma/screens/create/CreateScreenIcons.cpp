@@ -1,8 +1,9 @@
 #include "screens/create/CreateScreenIcons.h"
 
+#include "shell/IconPainter.h"
+
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 #include <cmath>
 
 namespace {
@@ -88,19 +89,6 @@ void drawKind(QPainter &p, CreateScreenIcons::Kind kind, double s)
 
 QIcon CreateScreenIcons::icon(Kind kind, const QColor &color, int side)
 {
-    QIcon result;
-    for (const int scale : {1, 2, 3}) {
-        QPixmap pixmap(side * scale, side * scale);
-        pixmap.fill(Qt::transparent);
-        pixmap.setDevicePixelRatio(scale);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPen pen(color, std::max(1.5, side / 13.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        drawKind(painter, kind, side);
-        painter.end();
-        result.addPixmap(pixmap);
-    }
-    return result;
+    return IconPainter::icon(side, color, IconPainter::penWidthFor(side, 13.0),
+        [kind](QPainter &painter, double s) { drawKind(painter, kind, s); });
 }

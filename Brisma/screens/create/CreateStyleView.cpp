@@ -8,6 +8,7 @@
 #include "screens/create/StyleStripView.h"
 #include "shell/AppColor.h"
 #include "shell/Font.h"
+#include "shell/ThemeRoles.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -28,13 +29,17 @@ QFont fontOf(FontName name, double points)
     return Font {FontType::installed(name), FontSize::custom(points)}.instance();
 }
 
-QString rgba(const QColor &color)
+// Pills: a radius over half the height would be dropped, leaving square corners.
+constexpr int toolRadius = 20;
+
+// A rounded tool container and the text of the button inside it, in named colours.
+QString toolContainerSheet(const QString &name, const QString &fill, const QString &border, int radius)
 {
-    return QStringLiteral("rgba(%1,%2,%3,%4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alpha());
+    return QStringLiteral("#%1 { background: %2; border-radius: %4px; border: 1px solid %3; }"
+                          "QPushButton { color: @appTextLightGray; background: transparent; border: none;"
+                          " font-weight: 600; padding: 0 8px; }")
+        .arg(name, fill, border)
+        .arg(radius);
 }
 
 QPushButton *makeButton(const QString &objectName, const QString &text, QWidget *parent)
@@ -294,109 +299,87 @@ void CreateStyleView::setExpertContainerHeight(int height)
 void CreateStyleView::setStyleButtonHighlighted(bool highlighted)
 {
     m_styleHighlighted = highlighted;
-    applyLook();
+    applyStyleButtonLook();
 }
 
-void CreateStyleView::changeEvent(QEvent *event)
+void CreateStyleView::applyStyleButtonLook()
 {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        applyLook();
+    ThemeRoles::setStyleSheet(styleButtonContainerView,
+        toolContainerSheet(styleButtonContainerView->objectName(),
+            m_styleHighlighted ? QStringLiteral("@appBlueColor/50") : QStringLiteral("transparent"),
+            m_styleHighlighted ? QStringLiteral("@appBlueColor") : QStringLiteral("@appGray"), toolRadius));
 }
 
 void CreateStyleView::applyLook()
 {
-    if (m_applyingLook)
-        return;
-    m_applyingLook = true;
-    const QColor background = AppColor::color(AppColor::appBackground, this);
-    const QColor title = AppColor::color(AppColor::appTextTitleColor, this);
-    const QColor white = AppColor::color(AppColor::appTextWhiteColor, this);
-    const QColor lightGray = AppColor::color(AppColor::appTextLightGray, this);
-    const QColor placeholder = AppColor::color(AppColor::appTextPlaceholder, this);
-    const QColor gray = AppColor::color(AppColor::appGray, this);
-    const QColor blue = AppColor::color(AppColor::appBlueColor, this);
-    const QColor fieldBackground = AppColor::color(AppColor::txtViewBgColor, this);
-    const QColor toolBackground = AppColor::color(AppColor::appGrayBackground, this);
-
-    setStyleSheet(QStringLiteral(
-        "#createStyleView, #contentView, #topAreaView, #editPromptTopView { background: %1; }"
-        " QScrollArea#contentScrollView { background: %1; border: none; }"
-        " QScrollBar:vertical { width: 4px; background: transparent; }"
-        " QScrollBar::handle:vertical { background: %2; border-radius: 2px; min-height: 30px; }"
-        " QScrollBar::add-line, QScrollBar::sub-line { height: 0; }")
-                      .arg(rgba(background), rgba(gray)));
+    ThemeRoles::setStyleSheet(this,
+        QStringLiteral(
+            "#createStyleView, #contentView, #topAreaView, #editPromptTopView { background: @appBackground; }"
+            " QScrollArea#contentScrollView { background: @appBackground; border: none; }"
+            " QScrollBar:vertical { width: 4px; background: transparent; }"
+            " QScrollBar::handle:vertical { background: @appGray; border-radius: 2px; min-height: 30px; }"
+            " QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"));
 
     appTitleLabel->setFont(fontOf(FontName::myRiadBold, 24));
-    appTitleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(rgba(title)));
-    const QString roundButton
-        = QStringLiteral("QPushButton { background: %1; border: none; border-radius: 20px; }"
-                         " QPushButton:pressed { background: %2; }")
-              .arg(rgba(toolBackground), rgba(gray));
+    ThemeRoles::setTextColor(appTitleLabel, {AppColor::appTextTitleColor});
+    const auto icon = [](CreateScreenIcons::Kind kind) {
+        return [kind](const QColor &colour) { return CreateScreenIcons::icon(kind, colour); };
+    };
     for (QPushButton *button : {promptHistoryButton, settingButton, backButton})
-        button->setStyleSheet(roundButton);
-    promptHistoryButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::history, title));
-    settingButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::projects, title));
-    backButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::back, title));
+        ThemeRoles::setStyleSheet(button,
+            QStringLiteral(
+                "QPushButton { background: @appGrayBackground; border: none; border-radius: 20px; }"
+                " QPushButton:pressed { background: @appGray; }"));
+    ThemeRoles::setIcon(
+        promptHistoryButton, {AppColor::appTextTitleColor}, icon(CreateScreenIcons::Kind::history));
+    ThemeRoles::setIcon(
+        settingButton, {AppColor::appTextTitleColor}, icon(CreateScreenIcons::Kind::projects));
+    ThemeRoles::setIcon(backButton, {AppColor::appTextTitleColor}, icon(CreateScreenIcons::Kind::back));
     editPromptLabel->setFont(fontOf(FontName::myRiadSemiBold, 18));
-    editPromptLabel->setStyleSheet(QStringLiteral("color: %1;").arg(rgba(white)));
+    ThemeRoles::setTextColor(editPromptLabel, {AppColor::appTextWhiteColor});
 
     headlineLabel->setFont(fontOf(FontName::myRiadSemiBold, 20));
-    headlineLabel->setStyleSheet(QStringLiteral("color: %1;").arg(rgba(title)));
+    ThemeRoles::setTextColor(headlineLabel, {AppColor::appTextTitleColor});
 
-    enterPromtTextBackView->setStyleSheet(QStringLiteral(
-        "#enterPromtTextBackView { background: %1; border: 1px solid %2; border-radius: 16px; }")
-                                              .arg(rgba(fieldBackground), rgba(gray)));
+    ThemeRoles::setStyleSheet(enterPromtTextBackView,
+        QStringLiteral("#enterPromtTextBackView { background: @txtViewBgColor; border: 1px solid @appGray; "
+                       "border-radius: 16px; }"));
     prompTextView->setFont(fontOf(FontName::myRiadRegular, 17));
     prompTextView->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; }"));
+    ThemeRoles::setColor(prompTextView, QPalette::PlaceholderText, {AppColor::appTextPlaceholder});
     textCountButton->setFont(fontOf(FontName::myRiadRegular, 13));
-    textCountButton->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; background: transparent; border: none; text-align: left; }")
-            .arg(rgba(placeholder)));
+    ThemeRoles::setStyleSheet(textCountButton,
+        QStringLiteral("QPushButton { color: @appTextPlaceholder; background: transparent; border: none; "
+                       "text-align: left; }"));
     clearPrompTextButton->setStyleSheet(
         QStringLiteral("QPushButton { background: transparent; border: none; }"));
-    clearPrompTextButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::clear, placeholder));
+    ThemeRoles::setIcon(
+        clearPrompTextButton, {AppColor::appTextPlaceholder}, icon(CreateScreenIcons::Kind::clear));
 
-    QColor highlighted = blue;
-    highlighted.setAlphaF(0.5);
-    const QString toolContainer
-        = QStringLiteral("#%1 { background: %2; border-radius: %4px; border: 1px solid %3; }");
-    // Pills: a radius over half the height would be dropped, leaving square corners.
-    constexpr int toolRadius = 20;
-    const QString toolButton = QStringLiteral("QPushButton { color: %1; background: transparent; border: "
-                                              "none; font-weight: 600; padding: 0 8px; }");
-    styleButtonContainerView->setStyleSheet(
-        toolContainer
-            .arg(styleButtonContainerView->objectName(),
-                m_styleHighlighted ? rgba(highlighted) : QStringLiteral("transparent"),
-                m_styleHighlighted ? rgba(blue) : rgba(gray))
-            .arg(toolRadius)
-        + toolButton.arg(rgba(lightGray)));
+    applyStyleButtonLook();
     for (QWidget *container : {randomInSimpleModeContainerView, enhanceButtonContainerView})
-        container->setStyleSheet(
-            toolContainer.arg(container->objectName(), rgba(toolBackground), rgba(toolBackground))
-                .arg(toolRadius)
-            + toolButton.arg(rgba(lightGray)));
-    randomContainerView->setStyleSheet(
-        toolContainer.arg(randomContainerView->objectName(), rgba(toolBackground), rgba(toolBackground))
-            .arg(randomButton->maximumHeight() / 2)
-        + toolButton.arg(rgba(lightGray)));
+        ThemeRoles::setStyleSheet(container,
+            toolContainerSheet(container->objectName(), QStringLiteral("@appGrayBackground"),
+                QStringLiteral("@appGrayBackground"), toolRadius));
+    ThemeRoles::setStyleSheet(randomContainerView,
+        toolContainerSheet(randomContainerView->objectName(), QStringLiteral("@appGrayBackground"),
+            QStringLiteral("@appGrayBackground"), randomButton->maximumHeight() / 2));
     for (QPushButton *button : {styleButton, randomInSimpleModeButton, enhanceButton, randomButton})
         button->setFont(fontOf(FontName::myRiadSemiBold, 14));
-    styleButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::style, lightGray));
-    randomInSimpleModeButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::random, lightGray));
-    randomButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::random, lightGray));
-    enhanceButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::modifiers, lightGray));
+    ThemeRoles::setIcon(styleButton, {AppColor::appTextLightGray}, icon(CreateScreenIcons::Kind::style));
+    ThemeRoles::setIcon(
+        randomInSimpleModeButton, {AppColor::appTextLightGray}, icon(CreateScreenIcons::Kind::random));
+    ThemeRoles::setIcon(randomButton, {AppColor::appTextLightGray}, icon(CreateScreenIcons::Kind::random));
+    ThemeRoles::setIcon(
+        enhanceButton, {AppColor::appTextLightGray}, icon(CreateScreenIcons::Kind::modifiers));
 
-    exportModeContainerView->setStyleSheet(
-        QStringLiteral("#exportModeContainerView { background: %1; border-radius: 16px; }")
-            .arg(rgba(fieldBackground)));
+    ThemeRoles::setStyleSheet(exportModeContainerView,
+        QStringLiteral("#exportModeContainerView { background: @txtViewBgColor; border-radius: 16px; }"));
     showAdvancedLabel->setFont(fontOf(FontName::myRiadSemiBold, 15));
-    showAdvancedLabel->setStyleSheet(QStringLiteral("color: %1;").arg(rgba(white)));
+    ThemeRoles::setTextColor(showAdvancedLabel, {AppColor::appTextWhiteColor});
 
     for (QLabel *caption : {mostPopularLabel, tryTheseIdeaLabel}) {
         caption->setFont(fontOf(FontName::myRiadBold, 18));
-        caption->setStyleSheet(QStringLiteral("color: %1;").arg(rgba(title)));
+        ThemeRoles::setTextColor(caption, {AppColor::appTextTitleColor});
     }
-    m_applyingLook = false;
 }

@@ -78,11 +78,8 @@ public:
     void setStyleButtonHighlighted(bool highlighted);
     bool isStyleButtonHighlighted() const { return m_styleHighlighted; }
 
-    // Restyles everything in the colours of the interface style in force.
+    // Binds every colour of the view to its named colour, once: they follow the theme from then on.
     void applyLook();
-
-protected:
-    void changeEvent(QEvent *event) override;
 
 private:
     void buildTopArea(QVBoxLayout *screenLayout);
@@ -90,9 +87,9 @@ private:
     void buildSimpleModeTools(QVBoxLayout *content);
     void buildExpertRow(QVBoxLayout *content);
     void buildCatalogues(QVBoxLayout *content);
+    void applyStyleButtonLook();
 
     double m_fieldHeight = 50.0;
     double m_topDistance = 80.0;
     bool m_styleHighlighted = false;
-    bool m_applyingLook = false;
 };

@@ -78,6 +78,11 @@ void CreateStyleViewController::viewDidLoad()
     m_bars = std::make_unique<CreateBars>(
         this, this, aiArtGeneratorVM->createStyleType, aiArtGeneratorVM->stabilityAIData.numberOfImages);
     createViewAsInputAccessoryView = m_bars->keyboardBar();
+    // The bottom bar is frosted: what scrolls under it is blurred again once it rests.
+    connect(m_view->contentScrollView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (m_bars->isBottomBarShown())
+            m_bars->bottomBar()->backdropChanged();
+    });
     if (!Helper::boolForKey(PreferenceKeys::appTourCompleted))
         m_routes->presentWelcomeTour();
     m_prompt->showPlaceholder();
@@ -228,9 +233,7 @@ void CreateStyleViewController::traitCollectionDidChange()
 {
     if (!m_view)
         return;
-    m_view->applyLook();
-    m_prompt->repaintText();
-    m_bars->applyLook();
+    // Colours follow by themselves; the switch and the catalogues' cells draw theirs.
     applySwitchColours();
     m_catalogues->reloadStyles();
     m_catalogues->reloadIdeas();

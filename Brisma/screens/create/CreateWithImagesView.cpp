@@ -2,6 +2,8 @@
 
 #include "screens/create/CreateScreenIcons.h"
 #include "shell/AppColor.h"
+#include "shell/BlurView.h"
+#include "shell/ThemeRoles.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -67,6 +69,11 @@ void CreateWithImagesView::buildFullFace()
     blurContainerView = new QWidget(this);
     blurContainerView->setObjectName(QStringLiteral("blurContainerView"));
     blurContainerView->setAttribute(Qt::WA_StyledBackground);
+    // A real frost: what scrolls under the bar shows through blurred, under the theme's sheet tint.
+    m_blur = BlurView::addBlurBackground(blurContainerView, 1.0, 22.0);
+    m_blur->setTopCornersOnly(true);
+    m_blur->setTintFromPalette(true);
+    ThemeRoles::setColor(m_blur, QPalette::Window, {AppColor::bottomViewBgColor, 0.85});
 
     imagesButton = makeButton(QStringLiteral("imagesButton"), blurContainerView);
     imagesButtonContainerView
@@ -167,65 +174,59 @@ void CreateWithImagesView::setKeyboardCreateEnabled(bool enabled)
     applyLook();
 }
 
-void CreateWithImagesView::changeEvent(QEvent *event)
+void CreateWithImagesView::backdropChanged()
 {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        applyLook();
+    if (m_blur && blurContainerView->isVisible())
+        m_blur->refreshSoon();
 }
 
 void CreateWithImagesView::applyLook()
 {
-    static thread_local bool applying = false;
-    if (applying)
-        return;
-    applying = true;
-    const QColor blue = AppColor::color(AppColor::appBlueColor, this);
-    const QColor lightGray = AppColor::color(AppColor::appTextLightGray, this);
-    const QColor darkGray = AppColor::color(AppColor::appDarkGray, this);
-    QColor frosted = AppColor::color(AppColor::bottomViewBgColor, this);
-    frosted.setAlphaF(0.92);
-    QColor outline = AppColor::color(AppColor::startImageBorderColor, this);
-    const QColor deeperBlue = blue.darker(135);
-
-    blurContainerView->setStyleSheet(QStringLiteral(
-        "#blurContainerView { background: %1; border-top-left-radius: 22px; border-top-right-radius: 22px; }")
-                                         .arg(rgba(frosted)));
+    blurContainerView->setStyleSheet(
+        QStringLiteral("#blurContainerView { background: transparent; border-top-left-radius: 22px; "
+                       "border-top-right-radius: 22px; }"));
     const QString pill = QStringLiteral(
         "QPushButton { color: %1; background: transparent; border: none; font-size: 15px; font-weight: 600;"
         " padding: 0 16px; }");
-    imagesButtonContainerView->setStyleSheet(
+    ThemeRoles::setStyleSheet(imagesButtonContainerView,
         QStringLiteral(
-            "#imagesButtonContainerView { border: 1px solid %1; border-radius: 24px; background: %2; }")
-            .arg(rgba(outline), rgba(QColor(255, 255, 255, 10)))
-        + pill.arg(rgba(lightGray)));
-    createButtonContainerView->setStyleSheet(
-        QStringLiteral("#createButtonContainerView { border-radius: 24px;"
-                       " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2); }")
-            .arg(rgba(blue), rgba(deeperBlue))
-        + pill.arg(QStringLiteral("white")));
-    imagesButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::images, lightGray));
+            "#imagesButtonContainerView { border: 1px solid @startImageBorderColor; border-radius: 24px;"
+            " background: rgba(255, 255, 255, 10); }")
+            + pill.arg(QStringLiteral("@appTextLightGray")));
+    // The theme's blue running into a deeper blue; the dark theme's blue is light, so its
+    // gradient starts deeper for the white title to read.
+    const QString createSheet = QStringLiteral("#createButtonContainerView { border-radius: 24px;"
+                                               " background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
+                                               " stop:0 %1, stop:1 %2); }")
+        + pill.arg(QStringLiteral("white"));
+    ThemeRoles::setStyleSheet(createButtonContainerView,
+        createSheet.arg(QStringLiteral("@appBlueColor"), QStringLiteral("@appBlueColor*135")),
+        createSheet.arg(QStringLiteral("@appBlueColor*135"), QStringLiteral("@appBlueColor*170")));
+    const auto icon = [](CreateScreenIcons::Kind kind, int side = 24) {
+        return [kind, side](const QColor &colour) { return CreateScreenIcons::icon(kind, colour, side); };
+    };
+    ThemeRoles::setIcon(imagesButton, {AppColor::appTextLightGray}, icon(CreateScreenIcons::Kind::images));
     createButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::sparkle, Qt::white));
 
-    const QColor accessoryBackground = AppColor::color(AppColor::appBackground, this);
-    customInputAccessoryView->setStyleSheet(
-        QStringLiteral("#customInputAccessoryView { background: %1; border-top: 1px solid %2; }")
-            .arg(rgba(accessoryBackground), rgba(outline)));
+    ThemeRoles::setStyleSheet(customInputAccessoryView,
+        QStringLiteral("#customInputAccessoryView { background: @appBackground; border-top: 1px solid "
+                       "@startImageBorderColor; }"));
     // White on the dark keyboard bar; the light theme needs its dark counterpart to stay legible.
-    const QColor accessoryText = AppColor::color(AppColor::appTextWhiteColor, this);
-    numberOfImagesAccessoryView->setStyleSheet(
-        QStringLiteral("#numberOfImagesAccessoryView { border-radius: 20px; background: %1; }")
-            .arg(rgba(AppColor::color(AppColor::appGrayBackground, this)))
-        + pill.arg(rgba(accessoryText)));
-    const QString createBackground = m_keyboardCreateEnabled ? rgba(blue) : rgba(darkGray);
-    createButtonAccessoryView->setStyleSheet(
-        QStringLiteral("#createButtonAccessoryView { border-radius: 20px; background: %1; }")
-            .arg(createBackground)
-        + pill.arg(QStringLiteral("white")));
-    numberOfImagesAccessoryButton->setIcon(
-        CreateScreenIcons::icon(CreateScreenIcons::Kind::images, Qt::white));
+    ThemeRoles::setStyleSheet(numberOfImagesAccessoryView,
+        QStringLiteral(
+            "#numberOfImagesAccessoryView { border-radius: 20px; background: @appGrayBackground; }")
+            + pill.arg(QStringLiteral("@appTextWhiteColor")));
+    const QString createAccessory
+        = QStringLiteral("#createButtonAccessoryView { border-radius: 20px; background: %1; }")
+        + pill.arg(QStringLiteral("white"));
+    ThemeRoles::setStyleSheet(createButtonAccessoryView,
+        createAccessory.arg(
+            m_keyboardCreateEnabled ? QStringLiteral("@appBlueColor") : QStringLiteral("@appDarkGray")),
+        createAccessory.arg(
+            m_keyboardCreateEnabled ? QStringLiteral("@appBlueColor*145") : QStringLiteral("@appDarkGray")));
+    ThemeRoles::setIcon(
+        numberOfImagesAccessoryButton, {AppColor::appTextWhiteColor}, icon(CreateScreenIcons::Kind::images));
     createAccessoryButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::sparkle, Qt::white, 18));
-    applying = false;
 }
 
 void CreateWithImagesView::imageCountTapped(QPushButton *sender)

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+class BlurView;
 class QLabel;
 class QPushButton;
 
@@ -51,13 +52,13 @@ public:
 
     // Restyles both faces in the colours of the interface style in force.
     void applyLook();
+    // What scrolls under the bar moved: its frost is captured again once it rests.
+    void backdropChanged();
 
     static QString numberOfImagesTitle(int numberOfImages);
     static QString createTitle(CreateStyleType type);
 
 protected:
-    void changeEvent(QEvent *event) override;
-
 private:
     void buildFullFace();
     void buildKeyboardFace();
@@ -65,4 +66,5 @@ private:
     void createTapped(QPushButton *sender);
 
     bool m_keyboardCreateEnabled = true;
+    BlurView *m_blur = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "screens/create/FrostedContainerView.h"
 #include "shell/AppColor.h"
 #include "shell/Font.h"
+#include "shell/ThemeRoles.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -20,22 +21,6 @@ const QString samplerCaption = QStringLiteral("Sampler");
 const QString samplerDescription = QStringLiteral(
     " - Enabling CLIP Guidance can help to\n improve image results for complex prompts or\n larger "
     "resolutions. It can also make images look\n more realistic.");
-
-QString rgba(const QColor &colour)
-{
-    return QStringLiteral("rgba(%1,%2,%3,%4)")
-        .arg(colour.red())
-        .arg(colour.green())
-        .arg(colour.blue())
-        .arg(colour.alpha());
-}
-
-void setTextColour(QLabel *label, const QColor &colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
 
 // "Caption - description" with the caption stronger than its explanation.
 QString captionText(const QString &caption, const QString &description, const QColor &captionColour,
@@ -53,66 +38,78 @@ QString captionText(const QString &caption, const QString &description, const QC
 
 void ExpertPanelLook::apply(ExpertModeView *panel)
 {
-    const QColor strong = AppColor::color(AppColor::appTextWhiteColor, panel);
-    const QColor lightGray = AppColor::color(AppColor::appTextLightGray, panel);
-    const QColor placeholder = AppColor::color(AppColor::appTextPlaceholder, panel);
-    const QColor fieldFill = AppColor::color(AppColor::txtViewBgColor, panel);
-    const QColor outline = AppColor::color(AppColor::startImageBorderColor, panel);
-
+    // Every colour is bound by name, so the panel follows the theme and no restyle undoes it;
+    // this runs again only when a switch changes what a row offers.
+    using Colour = ThemeRoles::Colour;
+    const bool samplerOn = panel->samplingEngineButton->isEnabled();
     for (QLabel *label : panel->findChildren<QLabel *>()) {
         if (label->objectName().endsWith(QLatin1String("TitleLabel")) && label->textFormat() != Qt::RichText)
-            setTextColour(label, lightGray);
+            ThemeRoles::setTextColor(label, {AppColor::appTextLightGray});
     }
-    setTextColour(panel->inputImageLabel, placeholder);
-    setTextColour(panel->randomSeedLabel, lightGray);
-    setTextColour(panel->clipGuidanceLabel, lightGray);
-    setTextColour(panel->samplerEngineLabel, panel->samplingEngineButton->isEnabled() ? strong : placeholder);
-    panel->seedTitleLabel->setText(captionText(seedCaption, seedDescription, strong, lightGray));
-    panel->samplerTitleLabel->setText(captionText(samplerCaption, samplerDescription, strong, lightGray));
+    ThemeRoles::setTextColor(panel->inputImageLabel, {AppColor::appTextPlaceholder});
+    ThemeRoles::setTextColor(panel->randomSeedLabel, {AppColor::appTextLightGray});
+    ThemeRoles::setTextColor(panel->clipGuidanceLabel, {AppColor::appTextLightGray});
+    ThemeRoles::setTextColor(
+        panel->samplerEngineLabel, {samplerOn ? AppColor::appTextWhiteColor : AppColor::appTextPlaceholder});
+    const auto caption = [](const QString &title, const QString &description) {
+        return [title, description](UserInterfaceStyle style) {
+            return captionText(title, description, AppColor::color(AppColor::appTextWhiteColor, style),
+                AppColor::color(AppColor::appTextLightGray, style));
+        };
+    };
+    ThemeRoles::setText(panel->seedTitleLabel, caption(seedCaption, seedDescription));
+    ThemeRoles::setText(panel->samplerTitleLabel, caption(samplerCaption, samplerDescription));
 
-    panel->stableEngineButton->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; background: transparent; border: none; font-size: 15px;"
-                       " text-align: right; padding: 0 24px 0 90px; }")
-            .arg(rgba(lightGray)));
+    ThemeRoles::setStyleSheet(panel->stableEngineButton,
+        QStringLiteral("QPushButton { color: @appTextLightGray; background: transparent; border: none;"
+                       " font-size: 15px; text-align: right; padding: 0 24px 0 90px; }"));
     panel->samplingEngineButton->setStyleSheet(
         QStringLiteral("QPushButton { background: transparent; border: none; }"));
-    const QString tileButton = QStringLiteral("QPushButton { color: %1; background: transparent; border: "
-                                              "none; font-size: 15px; font-weight: 600; }");
     for (QPushButton *button : {panel->promptStyleButton, panel->listOfPromptButton,
              panel->randomPromptButton, panel->stepsButton, panel->cgfScaleButton})
-        button->setStyleSheet(tileButton.arg(rgba(lightGray)));
+        ThemeRoles::setStyleSheet(button,
+            QStringLiteral("QPushButton { color: @appTextLightGray; background: transparent; border: none;"
+                           " font-size: 15px; font-weight: 600; }"));
     panel->selectInputImageButton->setStyleSheet(
         QStringLiteral("QPushButton { background: transparent; border: none; }"));
 
-    const QIcon chevron = ExpertPanelIcons::icon(ExpertPanelIcons::Kind::chevronDown, lightGray, 16);
+    const auto chevron = [](const QColor &colour) {
+        return ExpertPanelIcons::icon(ExpertPanelIcons::Kind::chevronDown, colour, 16);
+    };
+    const auto chevronPicture = [chevron](const QColor &colour) { return chevron(colour).pixmap(16, 16); };
     for (QPushButton *button : {panel->stepsButton, panel->cgfScaleButton})
-        button->setIcon(chevron);
+        ThemeRoles::setIcon(button, {AppColor::appTextLightGray}, chevron);
     if (auto *engineChevron
         = panel->stableEngineContainerView->findChild<QLabel *>(QStringLiteral("stableEngineChevronIcon")))
-        engineChevron->setPixmap(chevron.pixmap(16, 16));
+        ThemeRoles::setPixmap(engineChevron, {AppColor::appTextLightGray}, chevronPicture);
     if (auto *samplerChevron
         = panel->samplerEngineListButtonView->findChild<QLabel *>(QStringLiteral("samplerChevronIcon")))
-        samplerChevron->setPixmap(ExpertPanelIcons::icon(ExpertPanelIcons::Kind::chevronDown,
-            panel->samplingEngineButton->isEnabled() ? lightGray : placeholder, 16)
-                                      .pixmap(16, 16));
-    panel->promptStyleButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::style, lightGray, 18));
-    panel->listOfPromptButton->setIcon(
-        CreateScreenIcons::icon(CreateScreenIcons::Kind::modifiers, lightGray, 18));
-    panel->randomPromptButton->setIcon(
-        CreateScreenIcons::icon(CreateScreenIcons::Kind::random, lightGray, 18));
+        ThemeRoles::setPixmap(samplerChevron,
+            Colour {samplerOn ? AppColor::appTextLightGray : AppColor::appTextPlaceholder}, chevronPicture);
+    const auto icon = [](CreateScreenIcons::Kind kind) {
+        return [kind](const QColor &colour) { return CreateScreenIcons::icon(kind, colour, 18); };
+    };
+    ThemeRoles::setIcon(
+        panel->promptStyleButton, {AppColor::appTextLightGray}, icon(CreateScreenIcons::Kind::style));
+    ThemeRoles::setIcon(
+        panel->listOfPromptButton, {AppColor::appTextLightGray}, icon(CreateScreenIcons::Kind::modifiers));
+    ThemeRoles::setIcon(
+        panel->randomPromptButton, {AppColor::appTextLightGray}, icon(CreateScreenIcons::Kind::random));
     if (auto *addIcon
         = panel->imputImageContainerView->findChild<QLabel *>(QStringLiteral("inputImageAddIcon")))
-        addIcon->setPixmap(
-            ExpertPanelIcons::icon(ExpertPanelIcons::Kind::addPhoto, lightGray, 28).pixmap(28, 28));
+        ThemeRoles::setPixmap(addIcon, {AppColor::appTextLightGray}, [](const QColor &colour) {
+            return ExpertPanelIcons::icon(ExpertPanelIcons::Kind::addPhoto, colour, 28).pixmap(28, 28);
+        });
 
     panel->samplerEngineListButtonView->update();
-    panel->seedNumberTextField->setStyleSheet(
-        QStringLiteral("QLineEdit { color: %1; background: %2; border: 1px solid %3; border-radius: 12px;"
-                       " padding: 0 12px; font-size: 15px; }"
-                       "QLineEdit:focus { border-color: %4; }"
-                       "QLineEdit:disabled { color: %5; }")
-            .arg(rgba(strong), rgba(fieldFill), rgba(outline),
-                rgba(AppColor::color(AppColor::appBlueColor, panel)), rgba(placeholder)));
+    ThemeRoles::setStyleSheet(panel->seedNumberTextField,
+        QStringLiteral("QLineEdit { color: @appTextWhiteColor; background: @txtViewBgColor;"
+                       " border: 1px solid @startImageBorderColor; border-radius: 12px; padding: 0 12px;"
+                       " font-size: 15px; }"
+                       "QLineEdit:focus { border-color: @appBlueColor; }"
+                       "QLineEdit:disabled { color: @appTextPlaceholder; }"));
+    ThemeRoles::setColor(
+        panel->seedNumberTextField, QPalette::PlaceholderText, {AppColor::appTextPlaceholder});
     panel->seedNumberTextField->setPlaceholderText(
         panel->seedNumberTextField->isEnabled() ? QStringLiteral("Enter a seed") : QStringLiteral("Random"));
 
@@ -124,19 +121,14 @@ void ExpertPanelLook::apply(ExpertModeView *panel)
 void ExpertPanelLook::applyToRatioButtons(ExpertModeView *panel)
 {
     const QFont font = Font {FontType::installed(FontName::PadaukRegular), FontSize::custom(18)}.instance();
-    const QColor selected = AppColor::color(AppColor::appBlueColor, panel);
-    const QColor other = AppColor::color(AppColor::appTextLightGray, panel);
-    QColor selectedFill = selected;
-    selectedFill.setAlphaF(0.16f);
-    QColor outline = AppColor::color(AppColor::startImageBorderColor, panel);
     for (QPushButton *button : panel->ratioButtonsCollection) {
-        const bool isSelected = button->isChecked();
         button->setFont(font);
-        button->setStyleSheet(QStringLiteral(
-            "QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 12px;"
-            " padding: 0; }")
-                                  .arg(rgba(isSelected ? selected : other),
-                                      rgba(isSelected ? selectedFill : QColor(Qt::transparent)),
-                                      rgba(isSelected ? selected : outline)));
+        ThemeRoles::setStyleSheet(button,
+            button->isChecked()
+                ? QStringLiteral("QPushButton { color: @appBlueColor; background: @appBlueColor/16;"
+                                 " border: 1px solid @appBlueColor; border-radius: 12px; padding: 0; }")
+                : QStringLiteral(
+                    "QPushButton { color: @appTextLightGray; background: transparent;"
+                    " border: 1px solid @startImageBorderColor; border-radius: 12px; padding: 0; }"));
     }
 }

@@ -3,6 +3,7 @@
 #include "screens/create/NamedImage.h"
 #include "screens/create/TemplateImageView.h"
 #include "shell/AppColor.h"
+#include "shell/ThemeRoles.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -47,6 +48,7 @@ ImageNumberColleactionCell::ImageNumberColleactionCell(QWidget *parent)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    setProperty("cornerRadius", 8.0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     bgIconImageView = new TemplateImageView(this);
@@ -95,10 +97,9 @@ void ImageNumberColleactionCell::applyLook()
         = m_isCurrent ? AppColor::color(AppColor::appBlueColor, this) : QColor(Qt::transparent);
     borderView->update();
     // White on the blue tile; on the grey tile the theme's strongest text colour, white when dark.
-    QPalette palette = titleCountLabel->palette();
-    palette.setColor(QPalette::WindowText,
-        m_isCurrent ? QColor(Qt::white) : AppColor::color(AppColor::appTextWhiteColor, this));
-    titleCountLabel->setPalette(palette);
+    ThemeRoles::setTextColor(titleCountLabel,
+        m_isCurrent ? ThemeRoles::Colour::always(Qt::white)
+                    : ThemeRoles::Colour {AppColor::appTextWhiteColor});
 }
 
 void ImageNumberColleactionCell::resizeEvent(QResizeEvent *event)
@@ -121,13 +122,6 @@ void ImageNumberColleactionCell::changeEvent(QEvent *event)
 
 void ImageNumberColleactionCell::paintEvent(QPaintEvent *)
 {
-    // The tile and its outline are child views; the button itself only shows keyboard focus.
-    if (!hasFocus())
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor ring = AppColor::color(AppColor::appBlueColor, this);
-    ring.setAlphaF(0.4f);
-    painter.setPen(QPen(ring, 1, Qt::DashLine));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    // The tile and its outline are child views; keyboard focus is shown by the application's
+    // focus ring, which follows the tile's corners (see the "cornerRadius" property).
 }

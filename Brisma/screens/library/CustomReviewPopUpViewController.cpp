@@ -8,6 +8,7 @@
 #include "screens/library/ResultScreenIcons.h"
 #include "screens/library/ResultScreenTheme.h"
 #include "shell/AttributedText.h"
+#include "shell/ThemeRoles.h"
 #include "shell/ViewLayer.h"
 #include "store/Helper.h"
 #include "store/PreferenceKeys.h"
@@ -120,25 +121,16 @@ void CustomReviewPopUpViewController::resizeEvent(QResizeEvent *event)
     closeButton->raise();
 }
 
-void CustomReviewPopUpViewController::traitCollectionDidChange()
-{
-    if (containerPopUpView)
-        applyColours();
-}
-
 void CustomReviewPopUpViewController::applyColours()
 {
     using T = ResultScreenTheme;
-    const QColor text = T::colour(this, AppColor::appTextWhiteColor);
-    containerPopUpView->setStyleSheet(
-        QStringLiteral("#containerPopUpView { background: %1; border-radius: 7px; }")
-            .arg(T::css(T::colour(this, AppColor::bottomViewBgColor))));
+    ThemeRoles::setStyleSheet(containerPopUpView,
+        QStringLiteral("#containerPopUpView { background: @bottomViewBgColor; border-radius: 7px; }"));
 
-    T::styleLabel(titleLabel, text, T::font(StandardSize::size23, true));
+    T::styleLabel(titleLabel, AppColor::appTextWhiteColor, T::font(StandardSize::size23, true));
 
     AttributedText description;
     description.font = T::font(StandardSize::h4);
-    description.colour = text;
     description.alignment = Qt::AlignCenter;
     description.text = descriptionText;
     description.lineSpacing = 10;
@@ -148,14 +140,18 @@ void CustomReviewPopUpViewController::applyColours()
     request.text = rateRequestText;
     request.font = T::font(StandardSize::h4, true);
     request.applyTo(rateRequestLabel);
+    for (QLabel *label : {descriptionLabel, rateRequestLabel})
+        ThemeRoles::setTextColor(label, {AppColor::appTextWhiteColor});
 
-    const QColor red = T::colour(this, AppColor::appRed);
     rateNowButton->setFont(T::font(StandardSize::h3, true));
-    rateNowButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none;"
-                                                " border-radius: 2px; }"
-                                                "QPushButton:pressed { background: %2; }")
-                                     .arg(T::css(red), T::css(red.darker(120))));
-    closeButton->setIcon(
-        ResultScreenIcons::icon(ResultScreenIcons::Glyph::close, T::colour(this, AppColor::appTextGray), 18));
+    // White on the theme's red; the dark theme's red is light, so the fill is a deeper shade of it.
+    const QString rateNow
+        = QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 2px; }"
+                         "QPushButton:pressed { background: %1; }");
+    ThemeRoles::setStyleSheet(
+        rateNowButton, rateNow.arg(QStringLiteral("@appRed")), rateNow.arg(QStringLiteral("@appRed*145")));
+    ThemeRoles::setIcon(closeButton, {AppColor::appTextGray}, [](const QColor &colour) {
+        return ResultScreenIcons::icon(ResultScreenIcons::Glyph::close, colour, 18);
+    });
     closeButton->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; }"));
 }

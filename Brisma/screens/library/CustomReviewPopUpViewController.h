@@ -40,7 +40,6 @@ public Q_SLOTS:
 protected:
     void viewDidLoad() override;
     void resizeEvent(QResizeEvent *event) override;
-    void traitCollectionDidChange() override;
 
 private:
     void applyColours();

@@ -4,6 +4,7 @@
 #include "screens/library/ResultImageTile.h"
 #include "screens/library/ResultScreenIcons.h"
 #include "screens/library/ResultScreenTheme.h"
+#include "shell/ThemeRoles.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -114,16 +115,15 @@ void FullMediaPreviewViewController::traitCollectionDidChange()
 {
     if (!isViewLoaded())
         return;
-    applyColours();
     resultImagesCollectionView->reloadData();
+    update();
 }
 
 void FullMediaPreviewViewController::applyColours()
 {
-    backButton->setIcon(ResultScreenIcons::icon(
-        ResultScreenIcons::Glyph::back, ResultScreenTheme::colour(this, AppColor::appTextTitleColor)));
+    ThemeRoles::setIcon(backButton, {AppColor::appTextTitleColor},
+        [](const QColor &colour) { return ResultScreenIcons::icon(ResultScreenIcons::Glyph::back, colour); });
     backButton->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
-    update();
 }
 
 void FullMediaPreviewViewController::resizeEvent(QResizeEvent *event)

@@ -1,21 +1,17 @@
 #include "screens/library/LibraryIcons.h"
 
+#include "shell/IconPainter.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
 
-QPixmap LibraryIcons::pixmap(Glyph glyph, const QColor &colour, int side, qreal devicePixelRatio)
-{
-    QPixmap picture(QSize(side, side) * devicePixelRatio);
-    picture.setDevicePixelRatio(devicePixelRatio);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const double s = side;
-    QPen pen(colour, qMax(1.5, s / 12.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
+namespace {
 
+void drawGlyph(QPainter &painter, LibraryIcons::Glyph glyph, const QColor &colour, double s)
+{
+    using Glyph = LibraryIcons::Glyph;
+    QPen pen = painter.pen();
     switch (glyph) {
     case Glyph::radioSelected: {
         painter.setPen(Qt::NoPen);
@@ -90,5 +86,12 @@ QPixmap LibraryIcons::pixmap(Glyph glyph, const QColor &colour, int side, qreal 
         break;
     }
     }
-    return picture;
+}
+
+} // namespace
+
+QPixmap LibraryIcons::pixmap(Glyph glyph, const QColor &colour, int side, qreal devicePixelRatio)
+{
+    return IconPainter::pixmap(side, devicePixelRatio, colour, IconPainter::penWidthFor(side),
+        [glyph, colour](QPainter &painter, double s) { drawGlyph(painter, glyph, colour, s); });
 }

@@ -5,11 +5,11 @@
 #include "shell/AppColor.h"
 #include "shell/AttributedText.h"
 #include "shell/Font.h"
+#include "shell/ThemeRoles.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QTransform>
 
 namespace {
@@ -99,31 +99,24 @@ void ModifierCategoryHeaderView::resizeEvent(QResizeEvent *event)
 void ModifierCategoryHeaderView::changeEvent(QEvent *event)
 {
     TableViewHeaderFooterView::changeEvent(event);
-    // Restyling changes the palette again; one pass is enough.
-    if (event->type() == QEvent::PaletteChange && !m_restyling) {
-        applyLook();
+    // The arrow is a picture in the theme's colour.
+    if (event->type() == QEvent::PaletteChange)
         setArrowAngle(m_arrowAngle);
-    }
 }
 
 void ModifierCategoryHeaderView::applyLook()
 {
-    const QScopedValueRollback<bool> restyling(m_restyling, true);
     AttributedText text;
     text.text = m_title;
     text.font = Font {FontType::installed(FontName::myRiadSemiBold), FontSize::standard(StandardSize::h3)}
                     .instance();
     text.kerning = 0.66;
-    // The light theme's ultra-light grey is unreadable on the header's grey band.
-    text.colour = AppColor::color(AppColor::styleOf(this) == UserInterfaceStyle::Dark
-            ? AppColor::appTextUltraLightGray
-            : AppColor::appTextLightGray,
-        this);
     text.lineBreakMode = AttributedText::LineBreakMode::byTruncatingTail;
     text.applyTo(titleLabel);
     titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    const QString sheet = QStringLiteral("ModifierCategoryHeaderView { background: %1; }")
-                              .arg(AppColor::color(AppColor::appGrayBackground, this).name());
-    if (styleSheet() != sheet)
-        setStyleSheet(sheet);
+    // The light theme's ultra-light grey is unreadable on the header's grey band.
+    ThemeRoles::setTextColor(
+        titleLabel, ThemeRoles::Colour::byStyle(AppColor::appTextLightGray, AppColor::appTextUltraLightGray));
+    ThemeRoles::setStyleSheet(
+        this, QStringLiteral("ModifierCategoryHeaderView { background: @appGrayBackground; }"));
 }

@@ -52,6 +52,5 @@ private:
 
     QString m_title;
     double m_arrowAngle = 0.0;
-    bool m_restyling = false;
     QPointer<QVariantAnimation> m_arrowAnimation;
 };

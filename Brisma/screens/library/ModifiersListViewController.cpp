@@ -14,6 +14,7 @@
 #include "screens/library/ResultScreenTheme.h"
 #include "shell/AttributedText.h"
 #include "shell/BlurView.h"
+#include "shell/ThemeRoles.h"
 #include "store/CatalogueCache.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -390,7 +391,7 @@ void ModifiersListViewController::traitCollectionDidChange()
 {
     if (!isViewLoaded())
         return;
-    applyLook();
+    // The preview's rich text and the shadows carry colours of their own.
     if (m_showsPlaceholder)
         showPlaceholder();
     else
@@ -402,58 +403,50 @@ void ModifiersListViewController::traitCollectionDidChange()
 void ModifiersListViewController::applyLook()
 {
     using T = ResultScreenTheme;
-    QColor veil = T::colour(this, AppColor::appBackground);
-    veil.setAlphaF(0.9);
-    const QColor title = T::colour(this, AppColor::appTextWhiteColor);
-    const QColor surface = T::colour(this, AppColor::txtViewBgColor);
-    const QColor border = T::colour(this, AppColor::appGray);
-    const QColor placeholder = T::colour(this, AppColor::appTextPlaceholder);
-    const QColor background = T::colour(this, AppColor::appBackground);
-    const QColor titleColour = T::colour(this, AppColor::appTextTitleColor);
-
-    m_veil->setStyleSheet(QStringLiteral("#veilView { background: %1; }").arg(T::css(veil)));
+    ThemeRoles::setStyleSheet(m_veil, QStringLiteral("#veilView { background: @appBackground/90; }"));
 
     AttributedText heading;
     heading.text = tr("Modifiers");
     heading.font = T::font(StandardSize::h1, true);
-    heading.colour = title;
     heading.alignment = Qt::AlignCenter;
     heading.lineBreakMode = AttributedText::LineBreakMode::byTruncatingTail;
     heading.applyTo(titleLabel);
+    ThemeRoles::setTextColor(titleLabel, {AppColor::appTextWhiteColor});
 
     AttributedText description;
     description.text = tr("Tick the modifiers you like: each one is added to your prompt.");
     description.font = T::font(StandardSize::h4);
-    description.colour = title;
     description.alignment = Qt::AlignLeft;
     description.applyTo(descriptionLabel);
+    ThemeRoles::setTextColor(descriptionLabel, {AppColor::appTextWhiteColor});
 
-    enterPromtTextBackView->setStyleSheet(QStringLiteral(
-        "#enterPromtTextBackView { background: %1; border: 0.7px solid %2; border-radius: %3px; }")
-                                              .arg(T::css(surface), T::css(border))
-                                              .arg(previewCornerRadius));
+    ThemeRoles::setStyleSheet(enterPromtTextBackView,
+        QStringLiteral("#enterPromtTextBackView { background: @txtViewBgColor; border: 0.7px solid @appGray;"
+                       " border-radius: %1px; }")
+            .arg(previewCornerRadius));
     promptTextView->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; border: none; }"));
-    T::styleLabel(totalStringCountLabel, placeholder, T::font(StandardSize::h5));
-    clearPromptButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::clear, placeholder, 16));
+    T::styleLabel(totalStringCountLabel, AppColor::appTextPlaceholder, T::font(StandardSize::h5));
+    ThemeRoles::setIcon(clearPromptButton, {AppColor::appTextPlaceholder}, [](const QColor &colour) {
+        return CreateScreenIcons::icon(CreateScreenIcons::Kind::clear, colour, 16);
+    });
     clearPromptButton->setFont(T::font(StandardSize::h5, true));
-    clearPromptButton->setStyleSheet(
-        QStringLiteral("QToolButton { color: %1; background: transparent; border: none; }")
-            .arg(T::css(placeholder)));
+    ThemeRoles::setStyleSheet(clearPromptButton,
+        QStringLiteral("QToolButton { color: @appTextPlaceholder; background: transparent; border: none; }"));
 
     modifiersListTableView->setStyleSheet(QStringLiteral("background: transparent;"));
-    bottomContainerView->setStyleSheet(QStringLiteral("#bottomContainerView { background: %1; }")
-                                           .arg(T::css(T::colour(this, AppColor::bottomViewBgColor))));
+    ThemeRoles::setStyleSheet(
+        bottomContainerView, QStringLiteral("#bottomContainerView { background: @bottomViewBgColor; }"));
     cancelModifiersButton->setFont(T::font(StandardSize::h3, true));
-    cancelModifiersButton->setStyleSheet(
+    ThemeRoles::setStyleSheet(cancelModifiersButton,
         QStringLiteral(
-            "QPushButton { color: %1; background: transparent; border: 1px solid %2; border-radius: 2px; }"
-            "QPushButton:pressed { background: %3; }")
-            .arg(T::css(titleColour), T::css(border), T::css(T::colour(this, AppColor::appGrayBackground))));
+            "QPushButton { color: @appTextTitleColor; background: transparent; border: 1px solid @appGray;"
+            " border-radius: 2px; }"
+            "QPushButton:pressed { background: @appGrayBackground; }"));
     applyModifiersButton->setFont(T::font(StandardSize::h3, true));
-    applyModifiersButton->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 2px; }"
-                       "QPushButton:pressed { background: %3; }")
-            .arg(T::css(background), T::css(titleColour), T::css(titleColour.darker(130))));
+    ThemeRoles::setStyleSheet(applyModifiersButton,
+        QStringLiteral("QPushButton { color: @appBackground; background: @appTextTitleColor; border: none;"
+                       " border-radius: 2px; }"
+                       "QPushButton:pressed { background: @appTextTitleColor/80; }"));
 }
 
 void ModifiersListViewController::applyShadows()

@@ -12,6 +12,7 @@
 #include "screens/library/TryTheseIdeasViewController.h"
 #include "shell/AttributedText.h"
 #include "shell/ThemeManager.h"
+#include "shell/ThemeRoles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -269,46 +270,43 @@ void MyProjectsViewController::viewWillAppear(bool animated)
 
 void MyProjectsViewController::traitCollectionDidChange()
 {
-    if (!isViewLoaded())
-        return;
-    applyLook();
-    myProjectsCollectionView->reloadData();
+    if (isViewLoaded())
+        myProjectsCollectionView->reloadData();
 }
 
 void MyProjectsViewController::applyLook()
 {
     using T = ResultScreenTheme;
-    setStyleSheet(QStringLiteral("MyProjectsViewController { background: %1; }")
-                      .arg(T::css(T::colour(this, AppColor::appBackground))));
+    ThemeRoles::setStyleSheet(
+        this, QStringLiteral("MyProjectsViewController { background: @appBackground; }"));
     AttributedText title;
     title.text = tr("My Projects");
     title.font = T::font(StandardSize::h1, true);
-    title.colour = T::colour(this, AppColor::appTextWhiteColor);
     title.alignment = Qt::AlignCenter;
     title.lineBreakMode = AttributedText::LineBreakMode::byTruncatingTail;
     title.applyTo(titleLabel);
+    ThemeRoles::setTextColor(titleLabel, {AppColor::appTextWhiteColor});
 
-    const QColor icon = T::colour(this, AppColor::appTextTitleColor);
     const QString buttonStyle
-        = QStringLiteral("QToolButton { background: %1; border: none; border-radius: %2px; }")
-              .arg(T::css(T::colour(this, AppColor::appGrayBackground)))
+        = QStringLiteral("QToolButton { background: @appGrayBackground; border: none; border-radius: %1px; }")
               .arg(barButtonSide / 2);
-    crossButton->setIcon(QIcon(LibraryIcons::pixmap(LibraryIcons::Glyph::close, icon, 22)));
-    settingButton->setIcon(QIcon(LibraryIcons::pixmap(LibraryIcons::Glyph::settings, icon, 22)));
-    crossButton->setStyleSheet(buttonStyle);
-    settingButton->setStyleSheet(buttonStyle);
+    const auto glyph = [](LibraryIcons::Glyph which) {
+        return [which](const QColor &colour) { return QIcon(LibraryIcons::pixmap(which, colour, 22)); };
+    };
+    ThemeRoles::setIcon(crossButton, {AppColor::appTextTitleColor}, glyph(LibraryIcons::Glyph::close));
+    ThemeRoles::setIcon(settingButton, {AppColor::appTextTitleColor}, glyph(LibraryIcons::Glyph::settings));
+    ThemeRoles::setStyleSheet(crossButton, buttonStyle);
+    ThemeRoles::setStyleSheet(settingButton, buttonStyle);
 
     if (m_readErrorView)
         m_readErrorView->setColours(T::colour(this, AppColor::appTextTitleColor),
             T::colour(this, AppColor::appTextPlaceholder), T::colour(this, AppColor::appGrayBackground));
     if (m_emptyStateLabel) {
-        const QColor heading = T::colour(this, AppColor::appTextTitleColor);
-        const QColor hint = T::colour(this, AppColor::appTextPlaceholder);
         m_emptyStateLabel->setTextFormat(Qt::RichText);
         m_emptyStateLabel->setText(
-            QStringLiteral("<div style='font-size:18px; font-weight:600; color:%1;'>%2</div>"
-                           "<div style='font-size:14px; color:%3; margin-top:8px;'>%4</div>")
-                .arg(heading.name(), tr("No projects yet"), hint.name(),
-                    tr("Every picture you create is kept here as a project.")));
+            QStringLiteral("<div style='font-size:18px; font-weight:600;'>%1</div>"
+                           "<div style='font-size:14px; margin-top:8px;'>%2</div>")
+                .arg(tr("No projects yet"), tr("Every picture you create is kept here as a project.")));
+        ThemeRoles::setTextColor(m_emptyStateLabel, {AppColor::appTextGray});
     }
 }

@@ -8,6 +8,7 @@
 #include "screens/library/ResultScreenTheme.h"
 #include "shell/AttributedText.h"
 #include "shell/ThemeManager.h"
+#include "shell/ThemeRoles.h"
 #include "store/LocalDataManager.h"
 
 #include <QHBoxLayout>
@@ -302,41 +303,35 @@ void PromptHistoryViewController::resizeEvent(QResizeEvent *event)
 
 void PromptHistoryViewController::traitCollectionDidChange()
 {
-    if (!isViewLoaded())
-        return;
-    applyLook();
-    promptListTableView->reloadData();
+    if (isViewLoaded())
+        promptListTableView->reloadData();
 }
 
 void PromptHistoryViewController::applyLook()
 {
     using T = ResultScreenTheme;
-    const QColor sheet = T::colour(this, AppColor::bottomViewBgColor);
-    const QColor text = T::colour(this, AppColor::appTextWhiteColor);
-    promptHistoryContainerView->setStyleSheet(
-        QStringLiteral("#promptHistoryContainerView { background: %1; border-top-left-radius: %2px;"
-                       " border-top-right-radius: %2px; }"
-                       " #grabber { background: %3; border-radius: 2px; }")
-            .arg(T::css(sheet))
-            .arg(sheetCornerRadius)
-            .arg(T::css(T::colour(this, AppColor::appGray))));
+    ThemeRoles::setStyleSheet(promptHistoryContainerView,
+        QStringLiteral(
+            "#promptHistoryContainerView { background: @bottomViewBgColor; border-top-left-radius: %1px;"
+            " border-top-right-radius: %1px; }"
+            " #grabber { background: @appGray; border-radius: 2px; }")
+            .arg(sheetCornerRadius));
 
     AttributedText title;
     title.text = tr("Prompt history");
     title.font = T::font(StandardSize::h1, true);
-    title.colour = text;
     title.kerning = 0.91;
     title.lineBreakMode = AttributedText::LineBreakMode::byTruncatingTail;
     title.applyTo(titleLabel);
+    ThemeRoles::setTextColor(titleLabel, {AppColor::appTextWhiteColor});
 
     QFont buttonFont = T::font(StandardSize::h4, true);
     buttonFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.59);
     clearAllButton->setFont(buttonFont);
-    clearAllButton->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 15px;"
-                       " padding: 6px 14px; }"
-                       "QPushButton:pressed { background: %3; }")
-            .arg(T::css(text), T::css(T::colour(this, AppColor::appGrayBackground)),
-                T::css(T::colour(this, AppColor::appDarkGray))));
+    ThemeRoles::setStyleSheet(clearAllButton,
+        QStringLiteral(
+            "QPushButton { color: @appTextWhiteColor; background: @appGrayBackground; border: none;"
+            " border-radius: 15px; padding: 6px 14px; }"
+            "QPushButton:pressed { background: @appDarkGray; }"));
     promptListTableView->setStyleSheet(QStringLiteral("background: transparent;"));
 }

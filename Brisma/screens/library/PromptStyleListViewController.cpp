@@ -6,6 +6,7 @@
 #include "screens/library/ResultScreenTheme.h"
 #include "screens/library/StyleGridCell.h"
 #include "shell/AttributedText.h"
+#include "shell/ThemeRoles.h"
 #include "store/CatalogueCache.h"
 
 #include <QHBoxLayout>
@@ -158,39 +159,35 @@ void PromptStyleListViewController::backButtonAction()
 
 void PromptStyleListViewController::traitCollectionDidChange()
 {
-    if (!isViewLoaded())
-        return;
-    applyLook();
-    promptStyleCollectionView->reloadData();
+    if (isViewLoaded())
+        promptStyleCollectionView->reloadData();
 }
 
 void PromptStyleListViewController::applyLook()
 {
     using T = ResultScreenTheme;
-    const QColor background = T::colour(this, AppColor::appBackground);
-    setStyleSheet(
-        QStringLiteral("PromptStyleListViewController { background: %1; }").arg(T::css(background)));
+    ThemeRoles::setStyleSheet(
+        this, QStringLiteral("PromptStyleListViewController { background: @appBackground; }"));
 
     AttributedText title;
     title.text = tr("Choose a style");
     title.font = T::font(StandardSize::h1, true);
-    title.colour = T::colour(this, AppColor::appTextWhiteColor);
     title.alignment = Qt::AlignCenter;
     title.lineBreakMode = AttributedText::LineBreakMode::byTruncatingTail;
     title.applyTo(titleLabel);
+    ThemeRoles::setTextColor(titleLabel, {AppColor::appTextWhiteColor});
 
-    const QColor icon = T::colour(this, AppColor::appTextTitleColor);
-    backButton->setIcon(CreateScreenIcons::icon(CreateScreenIcons::Kind::back, icon, 22));
-    backButton->setStyleSheet(
-        QStringLiteral("QToolButton { background: %1; border: none; border-radius: 20px; }")
-            .arg(T::css(T::colour(this, AppColor::appGrayBackground))));
+    ThemeRoles::setIcon(backButton, {AppColor::appTextTitleColor}, [](const QColor &colour) {
+        return CreateScreenIcons::icon(CreateScreenIcons::Kind::back, colour, 22);
+    });
+    ThemeRoles::setStyleSheet(backButton,
+        QStringLiteral("QToolButton { background: @appGrayBackground; border: none; border-radius: 20px; }"));
 
-    const QColor accent = T::colour(this, AppColor::appBlueColor);
+    // Black reads on the dark theme's light blue, white on the light theme's deeper one.
     selctePromptButton->setFont(T::font(StandardSize::h2, true));
-    selctePromptButton->setStyleSheet(
-        QStringLiteral("QPushButton { color: black; background: %1; border: none; border-radius: %2px; }"
-                       "QPushButton:pressed { background: %3; }")
-            .arg(T::css(accent))
-            .arg(confirmHeight / 2)
-            .arg(T::css(accent.darker(120))));
+    const QString confirm = QStringLiteral(
+        "QPushButton { color: %1; background: @appBlueColor; border: none; border-radius: %2px; }"
+        "QPushButton:pressed { background: @appBlueColor/80; }");
+    ThemeRoles::setStyleSheet(selctePromptButton, confirm.arg(QStringLiteral("white")).arg(confirmHeight / 2),
+        confirm.arg(QStringLiteral("black")).arg(confirmHeight / 2));
 }

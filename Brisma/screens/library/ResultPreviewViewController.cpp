@@ -10,6 +10,7 @@
 #include "screens/library/ResultScreenTheme.h"
 #include "screens/library/SaveShareMediaViewController.h"
 #include "shell/SaveFailureAlert.h"
+#include "shell/ThemeRoles.h"
 
 #include <QPainter>
 #include <QPushButton>
@@ -114,15 +115,15 @@ void ResultPreviewViewController::traitCollectionDidChange()
 void ResultPreviewViewController::applyColours()
 {
     using T = ResultScreenTheme;
-    const QColor title = T::colour(this, AppColor::appTextTitleColor);
-    backButton->setIcon(ResultScreenIcons::icon(ResultScreenIcons::Glyph::back, title));
+    ThemeRoles::setIcon(backButton, {AppColor::appTextTitleColor},
+        [](const QColor &colour) { return ResultScreenIcons::icon(ResultScreenIcons::Glyph::back, colour); });
     backButton->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     styleOutputImageView->setBackgroundColour(T::colour(this, AppColor::appGrayBackground));
-    const QColor border = T::colour(this, AppColor::startImageBorderColor);
-    T::stylePillButton(
-        saveMediaButton, Qt::white, border, T::colour(this, AppColor::startImageBGColor), buttonHeight);
-    const QColor blue = T::colour(this, AppColor::appBlueColor);
-    T::stylePillButton(shareMediaButton, Qt::white, blue, blue, buttonHeight);
+    // The titles stay white in both themes, so the pills get fills of their own.
+    T::stylePillButton(saveMediaButton, QStringLiteral("white"), QStringLiteral("@startImageBorderColor"),
+        QStringLiteral("@startImageBGColor"), buttonHeight);
+    T::stylePillButton(shareMediaButton, QStringLiteral("white"), QStringLiteral("@appBlueColor"),
+        QStringLiteral("@appBlueColor"), buttonHeight, QStringLiteral("@appBlueColor*145"));
     saveMediaButton->setIcon(ResultScreenIcons::icon(ResultScreenIcons::Glyph::save, Qt::white, 20));
     shareMediaButton->setIcon(ResultScreenIcons::icon(ResultScreenIcons::Glyph::share, Qt::white, 20));
     for (QPushButton *button : {saveMediaButton, shareMediaButton})

@@ -1,8 +1,9 @@
 #include "screens/library/ResultScreenIcons.h"
 
+#include "shell/IconPainter.h"
+
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 
 namespace {
 
@@ -106,19 +107,9 @@ void drawGlyph(QPainter &p, ResultScreenIcons::Glyph glyph)
 
 QIcon ResultScreenIcons::icon(Glyph glyph, const QColor &colour, int size)
 {
-    QIcon icon;
-    for (const qreal scale : {1.0, 2.0, 3.0}) {
-        QPixmap pixmap(QSize(size, size) * scale);
-        pixmap.setDevicePixelRatio(scale);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size / 24.0, size / 24.0);
-        painter.setPen(QPen(colour, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setBrush(Qt::NoBrush);
+    // Drawn on the 24-point grid and scaled, pen included.
+    return IconPainter::icon(size, colour, 2.0, [glyph](QPainter &painter, double side) {
+        painter.scale(side / 24.0, side / 24.0);
         drawGlyph(painter, glyph);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    });
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/ViewController.h"
 #include "shell/Font.h"
+#include "shell/ThemeRoles.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -29,24 +30,25 @@ QString ResultScreenTheme::css(const QColor &colour)
         .arg(colour.alpha());
 }
 
-void ResultScreenTheme::stylePillButton(
-    QAbstractButton *button, const QColor &text, const QColor &border, const QColor &background, int height)
+void ResultScreenTheme::stylePillButton(QAbstractButton *button, const QString &text, const QString &border,
+    const QString &background, int height, const QString &darkBackground)
 {
     button->setFixedHeight(height);
-    button->setStyleSheet(
-        QStringLiteral("QAbstractButton { color: %1; border: 1px solid %2; border-radius: %3px;"
-                       " background: %4; padding: 0 18px; }"
-                       "QAbstractButton:pressed { background: %5; }"
-                       "QAbstractButton:disabled { color: %6; }")
-            .arg(css(text), css(border))
+    const auto sheet = [&](const QString &fill) {
+        return QStringLiteral("QAbstractButton { color: %1; border: 1px solid %2; border-radius: %3px;"
+                              " background: %4; padding: 0 18px; }"
+                              "QAbstractButton:pressed { background: %2; }"
+                              "QAbstractButton:disabled { color: @appTextPlaceholder; }")
+            .arg(text, border)
             .arg(height / 2)
-            .arg(css(background), css(border), css(text.darker(160))));
+            .arg(fill);
+    };
+    ThemeRoles::setStyleSheet(
+        button, sheet(background), sheet(darkBackground.isEmpty() ? background : darkBackground));
 }
 
-void ResultScreenTheme::styleLabel(QLabel *label, const QColor &text, const QFont &font)
+void ResultScreenTheme::styleLabel(QLabel *label, AppColor::Name text, const QFont &font)
 {
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, text);
-    label->setPalette(palette);
+    ThemeRoles::setTextColor(label, {text});
 }

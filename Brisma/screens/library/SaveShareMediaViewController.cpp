@@ -21,6 +21,7 @@
 #include "shell/CustomLoader.h"
 #include "shell/CustomPageControl.h"
 #include "shell/SaveFailureAlert.h"
+#include "shell/ThemeRoles.h"
 #include "store/Helper.h"
 
 #include <QEvent>
@@ -388,64 +389,63 @@ bool SaveShareMediaViewController::eventFilter(QObject *watched, QEvent *event)
 
 void SaveShareMediaViewController::traitCollectionDidChange()
 {
-    if (isViewLoaded())
-        applyColours();
+    // A blur of a light screen comes out mid-grey, on which the title of Create again no longer
+    // reads: in the light theme the pill is filled instead of frosted.
+    if (!isViewLoaded())
+        return;
+    const bool lightTheme = effectiveUserInterfaceStyle() == UserInterfaceStyle::Light;
+    if (auto *blur = recreateContainerView->findChild<BlurView *>()) {
+        blur->setCornerRadius(buttonHeight / 2.0);
+        blur->setVisible(!lightTheme);
+    }
 }
 
 void SaveShareMediaViewController::applyColours()
 {
     using T = ResultScreenTheme;
-    const QColor title = T::colour(this, AppColor::appTextTitleColor);
-    const QColor border = T::colour(this, AppColor::startImageBorderColor);
-    const QColor placeholder = T::colour(this, AppColor::appTextPlaceholder);
+    using Glyph = ResultScreenIcons::Glyph;
+    const auto glyph = [](Glyph which, int side = 24) {
+        return [which, side](const QColor &colour) { return ResultScreenIcons::icon(which, colour, side); };
+    };
 
-    backButton->setIcon(ResultScreenIcons::icon(ResultScreenIcons::Glyph::close, title));
-    fullViewButton->setIcon(ResultScreenIcons::icon(ResultScreenIcons::Glyph::expand, title));
+    ThemeRoles::setIcon(backButton, {AppColor::appTextTitleColor}, glyph(Glyph::close));
+    ThemeRoles::setIcon(fullViewButton, {AppColor::appTextTitleColor}, glyph(Glyph::expand));
     for (QToolButton *button : {backButton, fullViewButton})
         button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     if (auto *heading = findChild<QLabel *>(QStringLiteral("resultTitleLabel")))
-        T::styleLabel(heading, title, T::font(StandardSize::h2, true));
+        T::styleLabel(heading, AppColor::appTextTitleColor, T::font(StandardSize::h2, true));
 
-    editPromptContainerView->setStyleSheet(
-        QStringLiteral("#editPromptContainerView { background: %1; border-radius: 15px; }")
-            .arg(T::css(T::colour(this, AppColor::txtViewBgColor))));
-    T::styleLabel(editPromptTitleLabel, placeholder, T::font(StandardSize::h5, true));
+    ThemeRoles::setStyleSheet(editPromptContainerView,
+        QStringLiteral("#editPromptContainerView { background: @txtViewBgColor; border-radius: 15px; }"));
+    T::styleLabel(editPromptTitleLabel, AppColor::appTextPlaceholder, T::font(StandardSize::h5, true));
     if (auto *icon = findChild<QLabel *>(QStringLiteral("editPromptIcon")))
-        icon->setPixmap(
-            ResultScreenIcons::icon(ResultScreenIcons::Glyph::edit, placeholder, 16).pixmap(16, 16));
+        ThemeRoles::setPixmap(icon, {AppColor::appTextPlaceholder}, [](const QColor &colour) {
+            return ResultScreenIcons::icon(Glyph::edit, colour, 16).pixmap(16, 16);
+        });
     promptTextLabel->setFont(T::font(StandardSize::h4));
-    promptTextLabel->setTextColour(placeholder);
+    ThemeRoles::setTextColor(promptTextLabel, {AppColor::appTextPlaceholder});
 
-    // Create again: a frosted pill with a thin border, its title in the theme font. A blur of a
-    // light screen comes out mid-grey, on which the title no longer reads: in the light theme the
-    // pill is filled like the prompt box instead.
-    const bool lightTheme = T::colour(this, AppColor::appBackground).lightness() > 128;
-    recreateContainerView->setStyleSheet(
-        QStringLiteral(
-            "#recreateContainerView { background: %3; border: 1px solid %1; border-radius: %2px; }")
-            .arg(T::css(border))
-            .arg(buttonHeight / 2)
-            .arg(lightTheme ? T::css(T::colour(this, AppColor::txtViewBgColor))
-                            : QStringLiteral("transparent")));
-    reCreateTitleBtn->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; background: transparent; border: none; }")
-            .arg(T::css(T::colour(this, AppColor::appTextLightGray))));
+    // Create again: a frosted pill with a thin border, its title in the theme font; filled like
+    // the prompt box in the light theme.
+    const QString recreate = QStringLiteral("#recreateContainerView { background: %1; border: 1px solid "
+                                            "@startImageBorderColor; border-radius: %2px; }");
+    ThemeRoles::setStyleSheet(recreateContainerView,
+        recreate.arg(QStringLiteral("@txtViewBgColor")).arg(buttonHeight / 2),
+        recreate.arg(QStringLiteral("transparent")).arg(buttonHeight / 2));
+    ThemeRoles::setStyleSheet(reCreateTitleBtn,
+        QStringLiteral("QPushButton { color: @appTextLightGray; background: transparent; border: none; }"));
     reCreateTitleBtn->setFont(T::font(StandardSize::h3, true));
-    if (auto *blur = recreateContainerView->findChild<BlurView *>()) {
-        blur->setCornerRadius(buttonHeight / 2.0);
-        blur->setVisible(!lightTheme);
-    }
+    traitCollectionDidChange();
 
-    // The title stays white in both themes, so the pill gets a dark fill of its own.
-    T::stylePillButton(
-        saveWithLogoTitleBtn, Qt::white, border, T::colour(this, AppColor::startImageBGColor), buttonHeight);
-    saveWithLogoTitleBtn->setIcon(ResultScreenIcons::icon(ResultScreenIcons::Glyph::save, Qt::white, 20));
-    const QColor blue = T::colour(this, AppColor::appBlueColor);
-    T::stylePillButton(shareTitleBtn, Qt::white, blue, blue, buttonHeight);
-    shareTitleBtn->setIcon(ResultScreenIcons::icon(ResultScreenIcons::Glyph::share, Qt::white, 20));
+    // The titles stay white in both themes, so the pills get fills of their own.
+    T::stylePillButton(saveWithLogoTitleBtn, QStringLiteral("white"),
+        QStringLiteral("@startImageBorderColor"), QStringLiteral("@startImageBGColor"), buttonHeight);
+    saveWithLogoTitleBtn->setIcon(ResultScreenIcons::icon(Glyph::save, Qt::white, 20));
+    T::stylePillButton(shareTitleBtn, QStringLiteral("white"), QStringLiteral("@appBlueColor"),
+        QStringLiteral("@appBlueColor"), buttonHeight, QStringLiteral("@appBlueColor*145"));
+    shareTitleBtn->setIcon(ResultScreenIcons::icon(Glyph::share, Qt::white, 20));
     for (QPushButton *button : {saveWithLogoTitleBtn, shareTitleBtn})
         button->setFont(T::font(StandardSize::h3, true));
-    update();
 }
 
 void SaveShareMediaViewController::paintEvent(QPaintEvent *)

@@ -2,6 +2,7 @@
 
 #include "platform/MainQueue.h"
 #include "screens/library/ResultScreenTheme.h"
+#include "shell/ThemeRoles.h"
 
 #include <QFile>
 #include <QLabel>
@@ -107,27 +108,19 @@ void SavedPreviewViewController::viewDidDisappear(bool animated)
         closed();
 }
 
-void SavedPreviewViewController::traitCollectionDidChange()
-{
-    if (isViewLoaded())
-        applyColours();
-}
-
 void SavedPreviewViewController::applyColours()
 {
-    const QColor background = ResultScreenTheme::colour(this, AppColor::bottomViewBgColor);
-    const QColor border = ResultScreenTheme::colour(this, AppColor::startImageBorderColor);
-    m_card->setStyleSheet(QStringLiteral("#savedPreviewCard { background: %1; border: 1px solid %2;"
-                                         " border-radius: 20px; }")
-                              .arg(ResultScreenTheme::css(background), ResultScreenTheme::css(border)));
-    const QColor title = ResultScreenTheme::colour(this, AppColor::appTextTitleColor);
-    closeBtn->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
-                                           " font-size: 18px; }")
-                                .arg(ResultScreenTheme::css(title)));
-    ResultScreenTheme::styleLabel(m_titleLabel, title, ResultScreenTheme::font(StandardSize::h1, true));
-    ResultScreenTheme::styleLabel(m_messageLabel, ResultScreenTheme::colour(this, AppColor::appTextGray),
-        ResultScreenTheme::font(StandardSize::h4));
-    update();
+    ThemeRoles::setStyleSheet(m_card,
+        QStringLiteral(
+            "#savedPreviewCard { background: @bottomViewBgColor; border: 1px solid @startImageBorderColor;"
+            " border-radius: 20px; }"));
+    ThemeRoles::setStyleSheet(closeBtn,
+        QStringLiteral("QPushButton { color: @appTextTitleColor; background: transparent; border: none; "
+                       "font-size: 18px; }"));
+    ResultScreenTheme::styleLabel(
+        m_titleLabel, AppColor::appTextTitleColor, ResultScreenTheme::font(StandardSize::h1, true));
+    ResultScreenTheme::styleLabel(
+        m_messageLabel, AppColor::appTextGray, ResultScreenTheme::font(StandardSize::h4));
 }
 
 void SavedPreviewViewController::paintEvent(QPaintEvent *)

@@ -40,7 +40,6 @@ public Q_SLOTS:
 protected:
     void viewDidLoad() override;
     void viewDidDisappear(bool animated) override;
-    void traitCollectionDidChange() override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -1,5 +1,7 @@
 #include "screens/library/SettingIcons.h"
 
+#include "shell/IconPainter.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -84,47 +86,33 @@ QPainterPath glyph(SettingType type)
     return path;
 }
 
-QPixmap canvas(int side, qreal devicePixelRatio)
-{
-    QPixmap pixmap(QSize(side, side) * devicePixelRatio);
-    pixmap.setDevicePixelRatio(devicePixelRatio);
-    pixmap.fill(Qt::transparent);
-    return pixmap;
-}
-
 } // namespace
 
 QPixmap SettingIcons::tile(SettingType type, const QColor &tileColour, qreal devicePixelRatio)
 {
-    QPixmap pixmap = canvas(tileSide, devicePixelRatio);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath background;
-    background.addRoundedRect(QRectF(0, 0, tileSide, tileSide), 8, 8);
-    painter.fillPath(background, tileColour);
-
-    const double scale = 0.8;
-    painter.translate((tileSide - 24 * scale) / 2.0, (tileSide - 24 * scale) / 2.0);
-    painter.scale(scale, scale);
     const bool filled
         = type == SettingType::darkLightTheme || type == SettingType::howToCreateThePerfectPrompt;
-    painter.setPen(QPen(Qt::white, 1.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(filled ? QBrush(Qt::white) : Qt::NoBrush);
-    painter.drawPath(glyph(type));
-    return pixmap;
+    return IconPainter::pixmap(tileSide, devicePixelRatio, Qt::white, 1.9,
+        [type, tileColour, filled](QPainter &painter, double side) {
+            QPainterPath background;
+            background.addRoundedRect(QRectF(0, 0, side, side), 8, 8);
+            painter.fillPath(background, tileColour);
+            // The 24-point glyph at 80 %, in the middle of the tile.
+            const double scale = 0.8;
+            painter.translate((side - 24 * scale) / 2.0, (side - 24 * scale) / 2.0);
+            painter.scale(scale, scale);
+            painter.setBrush(filled ? QBrush(Qt::white) : Qt::NoBrush);
+            painter.drawPath(glyph(type));
+        });
 }
 
 QPixmap SettingIcons::chevron(const QColor &colour, qreal devicePixelRatio)
 {
-    constexpr int side = 16;
-    QPixmap pixmap = canvas(side, devicePixelRatio);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(colour, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    QPainterPath path;
-    path.moveTo(6, 3);
-    path.lineTo(11, 8);
-    path.lineTo(6, 13);
-    painter.drawPath(path);
-    return pixmap;
+    return IconPainter::pixmap(16, devicePixelRatio, colour, 2.0, [](QPainter &painter, double) {
+        QPainterPath path;
+        path.moveTo(6, 3);
+        path.lineTo(11, 8);
+        path.lineTo(6, 13);
+        painter.drawPath(path);
+    });
 }

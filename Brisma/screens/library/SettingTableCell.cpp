@@ -6,6 +6,7 @@
 #include "screens/library/SettingIcons.h"
 #include "shell/CustomSwitch.h"
 #include "shell/ThemeManager.h"
+#include "shell/ThemeRoles.h"
 #include "store/Helper.h"
 #include "store/PreferenceKeys.h"
 
@@ -131,15 +132,19 @@ void SettingTableCell::applyColours()
     const auto colour = [screen](AppColor::Name name) { return ResultScreenTheme::colour(screen, name); };
     const qreal ratio = devicePixelRatioF();
 
-    cellBackgroundView->setStyleSheet(QStringLiteral("#cellBackgroundView { background: %1; %2 }")
-                                          .arg(ResultScreenTheme::css(colour(AppColor::txtViewBgColor)),
-                                              cornerStyle(m_corners, cornerRadius)));
-    bottomBodderLineView->setStyleSheet(QStringLiteral("#bottomBodderLineView { background: %1; }")
-                                            .arg(ResultScreenTheme::css(colour(AppColor::appDarkGray))));
+    ThemeRoles::setStyleSheet(cellBackgroundView,
+        QStringLiteral("#cellBackgroundView { background: @txtViewBgColor; %1 }")
+            .arg(cornerStyle(m_corners, cornerRadius)));
+    ThemeRoles::setStyleSheet(
+        bottomBodderLineView, QStringLiteral("#bottomBodderLineView { background: @appDarkGray; }"));
     ResultScreenTheme::styleLabel(
-        titleLabel, colour(AppColor::appTextTitleColor), ResultScreenTheme::font(StandardSize::size15));
-    m_icon->setPixmap(SettingIcons::tile(setting, colour(tileColour(setting)), ratio));
-    m_chevron->setPixmap(SettingIcons::chevron(colour(AppColor::appTextPlaceholder), ratio));
+        titleLabel, AppColor::appTextTitleColor, ResultScreenTheme::font(StandardSize::size15));
+    const SettingType type = setting;
+    ThemeRoles::setPixmap(m_icon, {tileColour(setting)},
+        [type, ratio](const QColor &tile) { return SettingIcons::tile(type, tile, ratio); });
+    ThemeRoles::setPixmap(m_chevron, {AppColor::appTextPlaceholder},
+        [ratio](const QColor &chevron) { return SettingIcons::chevron(chevron, ratio); });
+    // The switch draws its own tints.
     switcher->setOnTintColor(colour(AppColor::appGreen));
     switcher->setOffTintColor(colour(AppColor::appGray));
 }

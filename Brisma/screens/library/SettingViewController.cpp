@@ -14,6 +14,7 @@
 #include "screens/library/SettingTableCell.h"
 #include "screens/library/WebViewController.h"
 #include "shell/ThemeManager.h"
+#include "shell/ThemeRoles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -211,7 +212,8 @@ void SettingViewController::backButtonAction()
 
 void SettingViewController::themeSwitched()
 {
-    // The user sees the choice at once here; the other screens take it when they next appear.
+    // The user sees the choice at once, here and on every screen still open below.
+    ThemeManager::applyCurrentThemeToOpenScreens();
     ThemeManager::applyCurrentTheme(this);
 }
 
@@ -219,7 +221,7 @@ void SettingViewController::traitCollectionDidChange()
 {
     if (!settingTableView)
         return;
-    applyColours();
+    // The switches of the rows draw their own tints.
     for (CollectionViewCell *cell : settingTableView->visibleCells()) {
         if (auto *row = qobject_cast<SettingTableCell *>(cell))
             row->applyColours();
@@ -229,13 +231,9 @@ void SettingViewController::traitCollectionDidChange()
 void SettingViewController::applyColours()
 {
     using T = ResultScreenTheme;
-    const QColor background = T::colour(this, AppColor::appBackground);
-    const QColor title = T::colour(this, AppColor::appTextTitleColor);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, background);
-    setPalette(palette);
-    T::styleLabel(titleLabel, title, T::font(StandardSize::h1, true));
-    backButton->setIcon(ResultScreenIcons::icon(ResultScreenIcons::Glyph::back, title));
+    ThemeRoles::setBackgroundColor(this, {AppColor::appBackground});
+    T::styleLabel(titleLabel, AppColor::appTextTitleColor, T::font(StandardSize::h1, true));
+    ThemeRoles::setIcon(backButton, {AppColor::appTextTitleColor},
+        [](const QColor &colour) { return ResultScreenIcons::icon(ResultScreenIcons::Glyph::back, colour); });
     backButton->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; }"));
 }

@@ -26,12 +26,6 @@ void TailTruncatedLabel::setMaximumLines(int lines)
     update();
 }
 
-void TailTruncatedLabel::setTextColour(const QColor &colour)
-{
-    m_colour = colour;
-    update();
-}
-
 QStringList TailTruncatedLabel::displayedLines() const
 {
     return linesFor(width());
@@ -83,7 +77,7 @@ QSize TailTruncatedLabel::minimumSizeHint() const
 void TailTruncatedLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setPen(m_colour);
+    painter.setPen(palette().color(QPalette::WindowText));
     painter.setFont(font());
     const QFontMetricsF metrics(font());
     double y = metrics.ascent();
@@ -97,5 +91,7 @@ void TailTruncatedLabel::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange)
         updateGeometry();
+    if (event->type() == QEvent::PaletteChange)
+        update();
     QWidget::changeEvent(event);
 }

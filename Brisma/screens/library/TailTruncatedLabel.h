@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QColor>
 #include <QString>
 #include <QWidget>
 
 // A label of a few lines that cuts its text at the tail with an ellipsis when it does not fit;
-// text() keeps the whole text.
+// text() keeps the whole text. It draws in its palette's WindowText colour.
 class TailTruncatedLabel : public QWidget
 {
     Q_OBJECT
@@ -16,7 +15,6 @@ public:
     QString text() const { return m_text; }
     void setText(const QString &text);
     void setMaximumLines(int lines);
-    void setTextColour(const QColor &colour);
     // The lines as drawn for the current width.
     QStringList displayedLines() const;
 
@@ -34,5 +32,4 @@ private:
 
     QString m_text;
     int m_maximumLines = 3;
-    QColor m_colour = Qt::white;
 };

@@ -13,6 +13,7 @@
 #include "screens/library/ResultScreenIcons.h"
 #include "screens/library/ResultScreenTheme.h"
 #include "shell/ImageLoader.h"
+#include "shell/ThemeRoles.h"
 #include "store/DBManager.h"
 #include "store/Helper.h"
 
@@ -534,66 +535,65 @@ void TryTheseIdeasViewController::viewDidLayoutSubviews()
 
 void TryTheseIdeasViewController::traitCollectionDidChange()
 {
-    if (!isViewLoaded())
-        return;
-    applyColours();
-    reloadCollections();
+    // The picture tiles' fills and borders are drawn from the theme when the cells are set up.
+    if (isViewLoaded())
+        reloadCollections();
 }
 
 void TryTheseIdeasViewController::applyColours()
 {
     using T = ResultScreenTheme;
-    const QColor background = T::colour(this, AppColor::appBackground);
-    const QColor border = T::colour(this, AppColor::startImageBorderColor);
-    const QColor blue = T::colour(this, AppColor::appBlueColor);
-    const QColor valueColour = T::colour(this, AppColor::appTextLightGray);
-    const QColor captionColour = T::colour(this, AppColor::appTextPlaceholder);
-    const QColor title = T::colour(this, AppColor::appTextTitleColor);
+    using Glyph = ResultScreenIcons::Glyph;
+    const auto glyph = [](Glyph which, int side) {
+        return [which, side](const QColor &colour) { return ResultScreenIcons::icon(which, colour, side); };
+    };
 
-    m_sheetContent->setStyleSheet(QStringLiteral(
-        "#sheetContent { background: %1; border-top-left-radius: %2px; border-top-right-radius: %2px; }")
-                                      .arg(m_sheetFilled ? T::css(background) : QStringLiteral("transparent"))
-                                      .arg(sheetCornerRadius));
+    ThemeRoles::setStyleSheet(m_sheetContent,
+        QStringLiteral(
+            "#sheetContent { background: %1; border-top-left-radius: %2px; border-top-right-radius: %2px; }")
+            .arg(m_sheetFilled ? QStringLiteral("@appBackground") : QStringLiteral("transparent"))
+            .arg(sheetCornerRadius));
 
-    QFont prompt = T::font(StandardSize::h3);
-    T::styleLabel(promtTextLabel, captionColour, prompt);
+    T::styleLabel(promtTextLabel, AppColor::appTextPlaceholder, T::font(StandardSize::h3));
     for (QLabel *caption : {aiEngineTitleLabel, cfgScaleTitleLabel, dimensionTitleLabel, seedTitleLabel,
              stepsTitleLabel, samplerTitleLabel})
-        T::styleLabel(caption, captionColour, T::font(StandardSize::h5));
+        T::styleLabel(caption, AppColor::appTextPlaceholder, T::font(StandardSize::h5));
     for (QLabel *value :
         {aiEngineLabel, cfgScaleLabel, dimensionsLabel, seedValueLabel, stepsValueLabel, samplerValueLabel})
-        T::styleLabel(value, valueColour, T::font(StandardSize::h4, true));
+        T::styleLabel(value, AppColor::appTextLightGray, T::font(StandardSize::h4, true));
     if (QWidget *parameters = aiEngineLabel->parentWidget())
-        parameters->setStyleSheet(QStringLiteral("#parametersView { background: %1; border-radius: 14px; }")
-                                      .arg(T::css(T::colour(this, AppColor::appGrayBackground))));
+        ThemeRoles::setStyleSheet(parameters,
+            QStringLiteral("#parametersView { background: @appGrayBackground; border-radius: 14px; }"));
 
-    const QColor frosted = T::colour(this, AppColor::startImageBGColor);
-    QColor frostedHalf = frosted;
-    frostedHalf.setAlphaF(0.7);
-    T::stylePillButton(copyPromptButton, title, border, frostedHalf, buttonHeight);
-    T::stylePillButton(copiedPromptButton, title, border, frosted, buttonHeight);
-    copyPromptButton->setIcon(ResultScreenIcons::icon(ResultScreenIcons::Glyph::copy, title, 18));
-    copiedPromptButton->setIcon(ResultScreenIcons::icon(ResultScreenIcons::Glyph::check, title, 18));
-    T::stylePillButton(shareButton, title, border, Qt::transparent, buttonHeight);
-    shareButton->setIcon(ResultScreenIcons::icon(ResultScreenIcons::Glyph::share, title, 18));
+    const QString title = QStringLiteral("@appTextTitleColor");
+    const QString border = QStringLiteral("@startImageBorderColor");
+    // Dark text needs a light fill: the frosted grey of the dark theme is too dark for it.
+    T::stylePillButton(copyPromptButton, title, border, QStringLiteral("@appGrayBackground/70"), buttonHeight,
+        QStringLiteral("@startImageBGColor/70"));
+    T::stylePillButton(copiedPromptButton, title, border, QStringLiteral("@appGrayBackground"), buttonHeight,
+        QStringLiteral("@startImageBGColor"));
+    ThemeRoles::setIcon(copyPromptButton, {AppColor::appTextTitleColor}, glyph(Glyph::copy, 18));
+    ThemeRoles::setIcon(copiedPromptButton, {AppColor::appTextTitleColor}, glyph(Glyph::check, 18));
+    T::stylePillButton(shareButton, title, border, QStringLiteral("transparent"), buttonHeight);
+    ThemeRoles::setIcon(shareButton, {AppColor::appTextTitleColor}, glyph(Glyph::share, 18));
     T::stylePillButton(
-        deleteImageButton, T::colour(this, AppColor::appRed), border, Qt::transparent, buttonHeight);
-    deleteImageButton->setIcon(
-        ResultScreenIcons::icon(ResultScreenIcons::Glyph::trash, T::colour(this, AppColor::appRed), 20));
+        deleteImageButton, QStringLiteral("@appRed"), border, QStringLiteral("transparent"), buttonHeight);
+    ThemeRoles::setIcon(deleteImageButton, {AppColor::appRed}, glyph(Glyph::trash, 20));
     for (QPushButton *button : {copyPromptButton, copiedPromptButton, shareButton})
         button->setFont(T::font(StandardSize::h4, true));
 
-    QColor blueHalf = blue;
-    blueHalf.setAlphaF(0.5);
-    usePromptContainerView->setStyleSheet(QStringLiteral(
-        "#usePromptContainerView { background: %1; border: 1px solid %2; border-radius: %3px; }")
-                                              .arg(T::css(blueHalf), T::css(blue))
-                                              .arg((buttonHeight + 6) / 2));
+    // White on the theme's blue: solid in the light theme, where half of it over the light sheet
+    // would be too pale for white text; half over the dark sheet in the dark theme.
+    const QString usePrompt = QStringLiteral(
+        "#usePromptContainerView { background: %1; border: 1px solid @appBlueColor; border-radius: %2px; }");
+    ThemeRoles::setStyleSheet(usePromptContainerView,
+        usePrompt.arg(QStringLiteral("@appBlueColor")).arg((buttonHeight + 6) / 2),
+        usePrompt.arg(QStringLiteral("@appBlueColor/50")).arg((buttonHeight + 6) / 2));
     usePromptButton->setStyleSheet(
         QStringLiteral("QPushButton { color: white; background: transparent; border: none; }"));
     usePromptButton->setFont(T::font(StandardSize::h3, true));
 
-    closeButton->setIcon(ResultScreenIcons::icon(ResultScreenIcons::Glyph::close, Qt::white, 20));
+    closeButton->setIcon(ResultScreenIcons::icon(Glyph::close, Qt::white, 20));
     closeButton->setStyleSheet(
         QStringLiteral("QToolButton { background: rgba(0, 0, 0, 110); border: none; border-radius: 18px; }"));
 }

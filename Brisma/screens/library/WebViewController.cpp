@@ -5,6 +5,7 @@
 #include "platform/ui/NavigationController.h"
 #include "screens/library/ResultScreenIcons.h"
 #include "screens/library/ResultScreenTheme.h"
+#include "shell/ThemeRoles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,21 +67,15 @@ void WebViewController::backButtonAction()
         navigation->popViewController(true);
 }
 
-void WebViewController::traitCollectionDidChange()
-{
-    if (titleLabel)
-        applyColours();
-}
-
 void WebViewController::applyColours()
 {
     using T = ResultScreenTheme;
-    const QColor title = T::colour(this, AppColor::appTextTitleColor);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, T::colour(this, AppColor::appBackground));
-    setPalette(palette);
-    T::styleLabel(titleLabel, title, T::font(StandardSize::h3, true));
-    backButton->setIcon(ResultScreenIcons::icon(ResultScreenIcons::Glyph::back, title));
+    ThemeRoles::setBackgroundColor(this, {AppColor::appBackground});
+    T::styleLabel(titleLabel, AppColor::appTextTitleColor, T::font(StandardSize::h3, true));
+    ThemeRoles::setIcon(backButton, {AppColor::appTextTitleColor},
+        [](const QColor &colour) { return ResultScreenIcons::icon(ResultScreenIcons::Glyph::back, colour); });
     backButton->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; }"));
+    // The pages lie on the screen's own background, under the application's scroll bar.
+    ThemeRoles::setColor(policyWebView, QPalette::Window, {AppColor::appBackground});
+    ThemeRoles::setStyleSheet(policyWebView, ThemeRoles::scrollBarSheet());
 }

@@ -29,7 +29,6 @@ public Q_SLOTS:
 
 protected:
     void viewDidLoad() override;
-    void traitCollectionDidChange() override;
 
 private:
     void applyColours();

@@ -31,6 +31,11 @@ protected:
     void viewDidAppear(bool) override { record(QStringLiteral("didAppear")); }
     void viewWillDisappear(bool) override { record(QStringLiteral("willDisappear")); }
     void viewDidDisappear(bool) override { record(QStringLiteral("didDisappear")); }
+    void traitCollectionDidChange() override
+    {
+        record(effectiveUserInterfaceStyle() == UserInterfaceStyle::Light ? QStringLiteral("nowLight")
+                                                                          : QStringLiteral("nowDark"));
+    }
 
 private:
     void record(const QString &moment) { m_log->append(m_name + QLatin1Char(':') + moment); }
@@ -85,6 +90,7 @@ private Q_SLOTS:
     void presentationStylesDecideWhetherTheScreenBelowDisappears();
     void topMostViewControllerFollowsStacksAndPresentedScreens();
     void dismissingFromInsideAPresentedStackDismissesTheStack();
+    void aScreenLoadedBeforeItIsShownLearnsTheStyleOfItsHost();
     void animatedDismissalCallsItsCompletionAfterTheTransition();
     void ownershipOfDismissedScreens();
     void presentingFromAScreenOutsideTheWindowDoesNothing();
@@ -237,6 +243,32 @@ void TestPresentation::dismissingFromInsideAPresentedStackDismissesTheStack()
     QVERIFY(!root->presentedViewController());
     flushDeletes();
     QVERIFY(!stack);
+}
+
+void TestPresentation::aScreenLoadedBeforeItIsShownLearnsTheStyleOfItsHost()
+{
+    ViewController::setDefaultUserInterfaceStyle(UserInterfaceStyle::Dark);
+    auto *root = new LoggingScreen(QStringLiteral("Root"), &m_log);
+    m_window->setRootViewController(root);
+    root->setOverrideUserInterfaceStyle(UserInterfaceStyle::Light);
+    // Built inside a stack before being presented: loaded while nothing above it was light yet.
+    auto *page = new LoggingScreen(QStringLiteral("Page"), &m_log);
+    page->loadViewIfNeeded();
+    auto *stack = new NavigationController(page);
+    m_log.clear();
+
+    root->present(stack, false);
+
+    QCOMPARE(page->effectiveUserInterfaceStyle(), UserInterfaceStyle::Light);
+    QVERIFY2(m_log.indexOf(QStringLiteral("Page:nowLight")) >= 0, qPrintable(m_log.join(' ')));
+    QVERIFY(
+        m_log.indexOf(QStringLiteral("Page:nowLight")) < m_log.indexOf(QStringLiteral("Page:willAppear")));
+
+    // A screen loaded by its presentation is born in the right style: nothing to tell it.
+    stack->dismiss(false);
+    m_log.clear();
+    root->present(new LoggingScreen(QStringLiteral("Again"), &m_log), false);
+    QVERIFY2(m_log.filter(QStringLiteral(":now")).isEmpty(), qPrintable(m_log.join(' ')));
 }
 
 void TestPresentation::animatedDismissalCallsItsCompletionAfterTheTransition()

@@ -317,11 +317,7 @@ void TestExpertModeView::aspectRatioButtonsReportTheirRatio()
     for (QPushButton *ratio : panel->ratioButtonsCollection) {
         QCOMPARE(ratio->isChecked(), ratio == tapped);
         QCOMPARE(ratio->font().family(), QStringLiteral("Padauk"));
-        QCOMPARE(ratio->styleSheet().contains(QStringLiteral("color: rgba(%1,%2,%3,255)")
-                                                  .arg(blue.red())
-                                                  .arg(blue.green())
-                                                  .arg(blue.blue())),
-            ratio == tapped);
+        QCOMPARE(ratio->styleSheet().contains(QStringLiteral("color: ") + blue.name()), ratio == tapped);
     }
     panel->changeSizeOfImageAction(nullptr);
     QCOMPARE(m_screen->calls.constLast(), QStringLiteral("aspect:square"));
