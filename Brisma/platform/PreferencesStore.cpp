@@ -99,8 +99,8 @@ bool PreferencesStore::update(const QString &key, const std::function<QVariant(c
     return writeChange({key, [key, change](const QVariant &current) {
                             const QVariant changed = change(current);
                             if (changed.isValid() && !hasPropertyListForm(changed)) {
-                                qCWarning(lcDiagnostics) << "Preferences: the new value for" << key
-                                                         << "has no property-list form";
+                                qCWarning(lcDiagnostics)
+                                    << "Preferences: the new value for" << key << "has no property-list form";
                                 return current;
                             }
                             return changed;
@@ -146,8 +146,9 @@ bool PreferencesStore::writeChange(PendingChange change)
         applyPending();
     if (read == Read::Failed) {
         // Writing now would replace keys that could not be read with nothing.
-        m_error = QStringLiteral("Cannot read the preferences in %1; the change is kept until they can be read.")
-                      .arg(m_filePath);
+        m_error
+            = QStringLiteral("Cannot read the preferences in %1; the change is kept until they can be read.")
+                  .arg(m_filePath);
         qCWarning(lcDiagnostics) << m_error;
         return false;
     }

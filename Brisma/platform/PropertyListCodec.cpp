@@ -431,7 +431,8 @@ public:
         m_cache.resize(size_t(m_objectCount));
         m_state.assign(size_t(m_objectCount), Unread);
         m_expansion.resize(size_t(m_objectCount));
-        m_maximum = {elementAllowance + m_size * elementsPerByte, expandedBytesAllowance + m_size * expandedBytesPerByte};
+        m_maximum = {elementAllowance + m_size * elementsPerByte,
+            expandedBytesAllowance + m_size * expandedBytesPerByte};
         Expansion whole;
         return object(top, 0, whole);
     }
@@ -628,8 +629,8 @@ private:
                     sized(m_data + position + entry * quint64(m_refSize), m_refSize), depth + 1, expansion);
                 if (!key || key->metaType().id() != QMetaType::QString)
                     return std::nullopt;
-                auto value = object(
-                    sized(m_data + values + entry * quint64(m_refSize), m_refSize), depth + 1, expansion, true);
+                auto value = object(sized(m_data + values + entry * quint64(m_refSize), m_refSize), depth + 1,
+                    expansion, true);
                 if (!value)
                     return std::nullopt;
                 // A null member reads as a missing one.

@@ -120,8 +120,8 @@ enum class Found { empty, ours, notOurs };
 // holds nothing but ours, else it is another program's.
 Found whatIsFound(quint64 version, const QStringList &tables)
 {
-    static const QStringList objectTables {QStringLiteral("PromptStabilityData"), QStringLiteral("ResultImage"),
-        QStringLiteral("PromptStabilityData_resultImages")};
+    static const QStringList objectTables {QStringLiteral("PromptStabilityData"),
+        QStringLiteral("ResultImage"), QStringLiteral("PromptStabilityData_resultImages")};
     static const QStringList schemaTables = objectTables
         + QStringList {QStringLiteral("TryTheseIdeasData"), QStringLiteral("TryTheseIdeasData_data")};
     if (tables.isEmpty())
@@ -147,8 +147,8 @@ bool isDamage(int code)
 // Renames the file, with its journal, beside itself; the new name, or empty when it could not.
 QString setAside(const QString &filePath)
 {
-    const QString stem
-        = filePath + QStringLiteral(".unreadable-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stem = filePath + QStringLiteral(".unreadable-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = stem;
     for (int number = 2; QFileInfo::exists(target); ++number)
         target = stem + QStringLiteral("-%1").arg(number);
@@ -175,29 +175,32 @@ std::unique_ptr<ObjectStore> ObjectStore::open(const Configuration &configuratio
             if (store)
                 store->m_setAsideMessage = setAsideMessage;
             else if (errorMessage)
-                *errorMessage
-                    = QStringLiteral("The projects file %1 cannot be opened: %2").arg(configuration.filePath, reason);
+                *errorMessage = QStringLiteral("The projects file %1 cannot be opened: %2")
+                                    .arg(configuration.filePath, reason);
             return store;
         }
         const QString target = setAside(configuration.filePath);
         if (target.isEmpty()) {
             if (errorMessage)
-                *errorMessage = QStringLiteral("The projects file %1 cannot be read (%2) and cannot be set aside.")
-                                    .arg(configuration.filePath, reason);
+                *errorMessage
+                    = QStringLiteral("The projects file %1 cannot be read (%2) and cannot be set aside.")
+                          .arg(configuration.filePath, reason);
             return nullptr;
         }
         qCWarning(lcDiagnostics) << "The projects file" << configuration.filePath << "is not ours (" << reason
                                  << "); set aside as" << target;
-        setAsideMessage = QStringLiteral("Your projects file could not be read, so it was kept, unchanged, as "
-                                         "%1 and a new one was started.")
-                              .arg(QDir::toNativeSeparators(target));
+        setAsideMessage
+            = QStringLiteral("Your projects file could not be read, so it was kept, unchanged, as "
+                             "%1 and a new one was started.")
+                  .arg(QDir::toNativeSeparators(target));
     }
     if (errorMessage)
         *errorMessage = QStringLiteral("The projects file %1 cannot be opened.").arg(configuration.filePath);
     return nullptr;
 }
 
-std::unique_ptr<ObjectStore> ObjectStore::openFound(const Configuration &configuration, QString &reason, bool &notOurs)
+std::unique_ptr<ObjectStore> ObjectStore::openFound(
+    const Configuration &configuration, QString &reason, bool &notOurs)
 {
     const auto fail = [&](const QString &why) -> std::unique_ptr<ObjectStore> {
         reason = why;

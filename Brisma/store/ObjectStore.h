@@ -82,7 +82,8 @@ private:
     explicit ObjectStore(std::unique_ptr<SqliteDatabase> database);
 
     // Opens the file as it is found; notOurs when it must be set aside first.
-    static std::unique_ptr<ObjectStore> openFound(const Configuration &configuration, QString &reason, bool &notOurs);
+    static std::unique_ptr<ObjectStore> openFound(
+        const Configuration &configuration, QString &reason, bool &notOurs);
     StoreResult requireWrite() const;
     StoreResult failure(const QString &what) const;
     std::optional<qint64> projectKey(const QUuid &id) const;

@@ -1,7 +1,6 @@
+#include "platform/FileLock.h"
 #include "platform/PreferencesStore.h"
 #include "platform/PropertyListCodec.h"
-
-#include "platform/FileLock.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -346,8 +346,8 @@ void TestPropertyListCodec::sharedTextsOfARealHistoryDecode()
     QVariantList history;
     const QString prompt(2000, QLatin1Char('p'));
     for (int entry = 0; entry < 20000; ++entry)
-        history.append(QVariantMap {{"id", qint64(1700000000 + entry)}, {"prompt", prompt},
-            {"timeStamp", 1700000000.5 + entry}});
+        history.append(QVariantMap {
+            {"id", qint64(1700000000 + entry)}, {"prompt", prompt}, {"timeStamp", 1700000000.5 + entry}});
     const auto encoded = PropertyListCodec::encode(QVariant(history));
     QVERIFY(encoded.has_value());
     const auto decoded = PropertyListCodec::decode(*encoded);

@@ -5,10 +5,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QRegularExpression>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -228,8 +228,8 @@ void TestObjectStore::filesThatCannotBeOpened_data()
     QTest::addColumn<QByteArray>("rawContent");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("ours, written with a newer schema") << QByteArray("PRAGMA user_version = 2;") << QByteArray()
-                                                       << "newer version";
+    QTest::newRow("ours, written with a newer schema")
+        << QByteArray("PRAGMA user_version = 2;") << QByteArray() << "newer version";
 }
 
 void TestObjectStore::filesThatCannotBeOpened()
@@ -361,7 +361,8 @@ void TestObjectStore::unreadableProjectsAreAFailureNotAnEmptyList()
     QList<PromptStabilityData> projects {makeProject(QStringLiteral("stale"), {})};
     const StoreResult read = store->readAllPromptStabilityData(projects);
     QVERIFY(!read.ok());
-    QVERIFY2(read.errorMessage().contains(QStringLiteral("could not be read")), qPrintable(read.errorMessage()));
+    QVERIFY2(
+        read.errorMessage().contains(QStringLiteral("could not be read")), qPrintable(read.errorMessage()));
     QVERIFY(projects.isEmpty());
 
     if (other) {

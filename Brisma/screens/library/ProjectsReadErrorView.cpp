@@ -34,7 +34,8 @@ void ProjectsReadErrorView::setReason(const QString &reason)
     showText();
 }
 
-void ProjectsReadErrorView::setColours(const QColor &heading, const QColor &hint, const QColor &buttonBackground)
+void ProjectsReadErrorView::setColours(
+    const QColor &heading, const QColor &hint, const QColor &buttonBackground)
 {
     m_heading = heading;
     m_hint = hint;
@@ -51,5 +52,6 @@ void ProjectsReadErrorView::showText()
         QStringLiteral("<div style='font-size:18px; font-weight:600; color:%1;'>%2</div>"
                        "<div style='font-size:14px; color:%3; margin-top:8px;'>%4</div>")
             .arg(m_heading.name(), tr("Your projects could not be read"), m_hint.name(),
-                (tr("They are still kept; nothing was deleted.") + QLatin1Char(' ') + m_reason).toHtmlEscaped()));
+                (tr("They are still kept; nothing was deleted.") + QLatin1Char(' ') + m_reason)
+                    .toHtmlEscaped()));
 }

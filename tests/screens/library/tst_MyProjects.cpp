@@ -11,6 +11,7 @@
 #include "platform/ui/Window.h"
 #include "screens/library/MyProjectsViewController.h"
 #include "screens/library/ProjectGridCell.h"
+#include "screens/library/ProjectsReadErrorView.h"
 #include "screens/library/TryTheseIdeasViewController.h"
 #include "store/DBManager.h"
 
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <sqlite3.h>
 
 namespace {
 
@@ -188,6 +190,32 @@ private slots:
         auto *empty = qobject_cast<QLabel *>(projects->myProjectsCollectionView->backgroundView());
         QVERIFY(empty);
         QVERIFY(empty->text().contains(QStringLiteral("No projects yet")));
+    }
+
+    void projectsThatCannotBeReadAreNotAnEmptyLibrary()
+    {
+        storeProject(QStringLiteral("kept"), 512, 512, 1);
+        // Another process holds the file past the wait.
+        sqlite3 *other = nullptr;
+        QCOMPARE(
+            sqlite3_open(QFile::encodeName(DBManager::defaultFilePath()).constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+        const auto projects = openProjects();
+        CollectionView *grid = projects->myProjectsCollectionView;
+        QCOMPARE(grid->numberOfItemsInSection(0), 0);
+        auto *failed = qobject_cast<ProjectsReadErrorView *>(grid->backgroundView());
+        QVERIFY(failed);
+        QVERIFY(failed->messageLabel->text().contains(QStringLiteral("could not be read")));
+        QVERIFY(!failed->messageLabel->text().contains(QStringLiteral("No projects yet")));
+
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        QTest::mouseClick(failed->tryAgainButton, Qt::LeftButton);
+        m_queue->runDue();
+        QCOMPARE(shownPrompts(projects), QStringList {QStringLiteral("kept")});
+        QCOMPARE(grid->numberOfItemsInSection(0), 1);
+        QVERIFY(!grid->backgroundView());
     }
 
     void aTapOpensTheProjectInTheDetailSheet()

@@ -26,6 +26,7 @@
 #include "support/ScreenFixture.h"
 #include "support/ScriptedHttpServer.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -33,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <sqlite3.h>
 
 namespace {
 
@@ -300,6 +302,27 @@ private slots:
         QTest::mouseClick(screen->backButton, Qt::LeftButton);
         QCOMPARE(m_createScreen.reported, QList<bool> {false});
         DBManager::shared().configureLocalDB();
+    }
+
+    void aResultThatCannotBeKeptIsToldOnce()
+    {
+        // Another process holds the projects file past both tries.
+        sqlite3 *other = nullptr;
+        QCOMPARE(
+            sqlite3_open(QFile::encodeName(DBManager::defaultFilePath()).constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        const int alertsBefore = int(m_alerts->presented().size());
+        const auto screen = openResult(1);
+        m_queue->runDue();
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+
+        QVERIFY(!screen->saveShareMediaVM.artSaved);
+        QCOMPARE(int(m_alerts->presented().size()), alertsBefore + 1);
+        QCOMPARE(m_alerts->lastPresented().title, QStringLiteral("Not saved"));
+        QVERIFY2(m_alerts->lastPresented().message.contains(QStringLiteral("locked")),
+            qPrintable(m_alerts->lastPresented().message));
+        QVERIFY(!qobject_cast<SavedPreviewViewController *>(screen->presentedViewController()));
     }
 
     void saveWritesTheShownPictureToThePhotoLibrary_data()
