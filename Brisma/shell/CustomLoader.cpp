@@ -1,5 +1,7 @@
 #include "shell/CustomLoader.h"
 
+#include "core/GenerationProgressText.h"
+#include "core/GenerationRun.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "shell/BlurView.h"
@@ -9,6 +11,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QPushButton>
 
 CustomLoader &CustomLoader::shared()
 {
@@ -22,6 +25,8 @@ CustomLoader::CustomLoader()
     , m_loaderBackGround(new QWidget)
     , m_loaderImage(new FrameAnimationView)
     , m_titleLabel(new QLabel)
+    , m_progressLabel(new QLabel)
+    , m_cancelButton(new QPushButton(QStringLiteral("Cancel")))
     , m_imgArray(loadFrames())
 {
     const QSize screen = Window::keyWindow() ? Window::keyWindow()->size() : Window::defaultSize;
@@ -36,6 +41,20 @@ CustomLoader::CustomLoader()
     m_loaderImage->setAnimationImages(m_imgArray);
     m_loaderImage->setAnimationDuration(1.0);
     m_loaderImage->setTintColor(tintColor());
+
+    // Both sit on the dark blur in either theme, so they are light in both.
+    m_progressLabel->setObjectName(QStringLiteral("loaderProgress"));
+    m_progressLabel->setAlignment(Qt::AlignCenter);
+    m_progressLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_progressLabel->setStyleSheet(QStringLiteral("color: white; font-size: 15px; background: transparent;"));
+    m_cancelButton->setObjectName(QStringLiteral("loaderCancel"));
+    m_cancelButton->setCursor(Qt::PointingHandCursor);
+    m_cancelButton->setStyleSheet(QStringLiteral(
+        "QPushButton { color: white; font-size: 15px; background: rgba(255, 255, 255, 38);"
+        " border: 1px solid rgba(255, 255, 255, 150); border-radius: 18px; }"
+        "QPushButton:pressed { background: rgba(255, 255, 255, 90); }"
+        "QPushButton:disabled { color: rgba(255, 255, 255, 120); border-color: rgba(255, 255, 255, 70); }"));
+    connect(m_cancelButton, &QPushButton::clicked, this, &CustomLoader::cancelFollowed);
     layoutIn(QRect(QPoint(), screen));
 }
 
@@ -66,6 +85,10 @@ void CustomLoader::layoutIn(const QRect &bounds)
     centred.moveCenter(bounds.center());
     m_loaderBackGround->setGeometry(centred);
     m_loaderImage->setGeometry(centred);
+    m_progressLabel->setGeometry(bounds.left() + 24, centred.bottom() + 18, bounds.width() - 48, 22);
+    QRect button(QPoint(), QSize(120, 36));
+    button.moveCenter(QPoint(bounds.center().x(), m_progressLabel->geometry().bottom() + 16 + 18));
+    m_cancelButton->setGeometry(button);
 }
 
 void CustomLoader::showLoader()
@@ -88,6 +111,49 @@ void CustomLoader::showLoader()
         delete tagged;
     m_backImage->setFocus(Qt::OtherFocusReason);
     m_loaderImage->startAnimating();
+    showFollowing();
+}
+
+void CustomLoader::follow(GenerationRun *generation)
+{
+    disconnect(m_progressConnection);
+    m_followed = generation;
+    m_progressLabel->clear();
+    m_cancelButton->setEnabled(true);
+    if (generation) {
+        m_progressConnection = connect(
+            generation, &GenerationRun::progressed, this, [this](const GenerationProgress &progress) {
+                if (!m_cancelButton->isEnabled())
+                    return; // "Cancelling" stays until the loader goes
+                m_progressLabel->setText(GenerationProgressText::describe(progress));
+            });
+    }
+    showFollowing();
+}
+
+void CustomLoader::showFollowing()
+{
+    const bool following = m_followed && isShowing();
+    for (QWidget *view :
+        {static_cast<QWidget *>(m_progressLabel.data()), static_cast<QWidget *>(m_cancelButton.data())}) {
+        if (following) {
+            view->setParent(m_host);
+            view->show();
+            view->raise();
+        } else {
+            view->hide();
+            view->setParent(nullptr);
+        }
+    }
+}
+
+void CustomLoader::cancelFollowed()
+{
+    if (!m_followed)
+        return;
+    m_cancelButton->setEnabled(false);
+    m_progressLabel->setText(QStringLiteral("Cancelling…"));
+    m_followed->cancel();
 }
 
 void CustomLoader::hideLoader()
@@ -102,6 +168,7 @@ void CustomLoader::hideLoader()
         m_host->removeEventFilter(this);
     m_host = nullptr;
     m_titleLabel->clear();
+    follow(nullptr);
 }
 
 bool CustomLoader::isShowing() const

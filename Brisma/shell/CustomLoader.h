@@ -6,12 +6,17 @@
 #include <QImage>
 #include <QLabel>
 #include <QList>
+#include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+#include <QPushButton>
+
+class GenerationRun;
 
 // The blocking loader shown while a picture is being made: the key window is covered by a dark
-// blur that takes every touch, with a red animated strip in its middle. One shared instance,
-// built on first use; callers pair each showLoader with a hideLoader.
+// blur that takes every touch, with a red animated strip in its middle. While it follows a
+// generation, a line under the strip tells how far it is and a Cancel button stops it. One shared
+// instance, built on first use; callers pair each showLoader with a hideLoader.
 class CustomLoader : public QObject
 {
     Q_OBJECT
@@ -25,6 +30,12 @@ public:
     void showLoader();
     void hideLoader();
     bool isShowing() const;
+
+    // Shows the progress of this generation under the strip and offers Cancel, until the loader
+    // hides or the generation ends.
+    void follow(GenerationRun *generation);
+    QLabel *progressLabel() const { return m_progressLabel; }
+    QPushButton *cancelButton() const { return m_cancelButton; }
 
     LoaderShield *backImage() const { return m_backImage; }
     QWidget *loaderBackGround() const { return m_loaderBackGround; }
@@ -44,11 +55,17 @@ protected:
 private:
     CustomLoader();
     void layoutIn(const QRect &bounds);
+    void showFollowing();
+    void cancelFollowed();
 
     QPointer<LoaderShield> m_backImage;
     QPointer<QWidget> m_loaderBackGround;
     QPointer<FrameAnimationView> m_loaderImage;
     QPointer<QLabel> m_titleLabel;
+    QPointer<QLabel> m_progressLabel;
+    QPointer<QPushButton> m_cancelButton;
+    QPointer<GenerationRun> m_followed;
+    QMetaObject::Connection m_progressConnection;
     QList<QImage> m_imgArray;
     QPointer<QWidget> m_host;
 };

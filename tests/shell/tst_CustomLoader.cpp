@@ -1,3 +1,6 @@
+#include "core/AIArtGeneratorDelegate.h"
+#include "core/GenerationRun.h"
+#include "platform/DeploymentConfig.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "shell/CustomLoader.h"
@@ -16,7 +19,22 @@ private Q_SLOTS:
     void framesPlayLayerFortyFirst();
     void withoutAKeyWindowNothingShows();
     void showBlocksTheScreenAndHideGivesItBack();
+    void followedGenerationShowsProgressAndCancels();
 };
+
+namespace {
+
+class CancelListener : public QObject, public AIArtGeneratorDelegate
+{
+public:
+    int cancelled = 0;
+    int failed = 0;
+    void generationFailed(const QString &) override { ++failed; }
+    void generationFinished(const CutOutModel &) override { }
+    void generationCancelled() override { ++cancelled; }
+};
+
+} // namespace
 
 void TestCustomLoader::framesPlayLayerFortyFirst()
 {
@@ -93,6 +111,59 @@ void TestCustomLoader::showBlocksTheScreenAndHideGivesItBack()
     QVERIFY(loader.titleLabel()->text().isEmpty());
     tapButton();
     QCOMPARE(clicked.count(), 2);
+}
+
+void TestCustomLoader::followedGenerationShowsProgressAndCancels()
+{
+    // The cancel call goes to a loopback port where nothing listens: the backend's word is not
+    // needed for the user to be told.
+    DeploymentConfig config;
+    config.backendBaseUrl = QUrl(QStringLiteral("http://127.0.0.1:9/"));
+    DeploymentConfig::setCurrent(config);
+    Window window;
+    window.setRootViewController(new ViewController);
+    window.makeKeyAndVisible();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    CustomLoader &loader = CustomLoader::shared();
+
+    // Without a generation to follow, the loader is as it always was.
+    loader.showLoader();
+    QVERIFY(!loader.cancelButton()->isVisible());
+    QVERIFY(!loader.progressLabel()->isVisible());
+
+    QObject viewModel;
+    CancelListener listener;
+    auto *generation = new GenerationRun(&viewModel, &listener);
+    loader.follow(generation);
+    QVERIFY(loader.cancelButton()->isVisible());
+    QCOMPARE(loader.cancelButton()->parentWidget(), &window);
+    // Below the strip, inside the window.
+    QVERIFY(loader.cancelButton()->geometry().top() > loader.loaderImage()->geometry().bottom());
+    QVERIFY(window.rect().contains(loader.cancelButton()->geometry()));
+
+    GenerationProgress progress;
+    progress.state = GenerationProgress::State::running;
+    progress.picture = 2;
+    progress.pictures = 4;
+    progress.fraction = 0.42;
+    progress.secondsLeft = 12;
+    Q_EMIT generation->progressed(progress);
+    QCOMPARE(loader.progressLabel()->text(), QStringLiteral("Picture 2 of 4 · 42% · about 12 s left"));
+
+    // Cancel is a real tap on the button, above the shield that takes every other touch.
+    const QPoint onCancel = loader.cancelButton()->mapTo(&window, loader.cancelButton()->rect().center());
+    QCOMPARE(window.childAt(onCancel), loader.cancelButton());
+    QTest::mouseClick(loader.cancelButton(), Qt::LeftButton);
+    QVERIFY(generation->isCancelling());
+    QVERIFY(!loader.cancelButton()->isEnabled());
+    QCOMPARE(loader.progressLabel()->text(), QStringLiteral("Cancelling…"));
+    QTRY_COMPARE_WITH_TIMEOUT(listener.cancelled, 1, 5000);
+    QCOMPARE(listener.failed, 0);
+
+    loader.hideLoader();
+    QVERIFY(!loader.cancelButton()->parentWidget());
+    QVERIFY(loader.progressLabel()->text().isEmpty());
+    DeploymentConfig::setCurrent(DeploymentConfig());
 }
 
 QTEST_MAIN(TestCustomLoader)

@@ -477,6 +477,7 @@ void CreateStyleViewController::createStyleAction()
 {
     showLoader();
     aiArtGeneratorVM->generate();
+    CustomLoader::shared().follow(aiArtGeneratorVM->currentGeneration());
     LocalDataManager::shared().savePromptToHistory(aiArtGeneratorVM->promptForHistory());
 }
 
@@ -487,6 +488,12 @@ void CreateStyleViewController::generationFailed(const QString &message)
         PlatformServices::alerts().present(AlertRequest {QStringLiteral("Error"), message,
             {AlertAction {QStringLiteral("ok"), AlertAction::Style::Default, {}}}});
     });
+}
+
+void CreateStyleViewController::generationCancelled()
+{
+    // The user asked for it: no alert, and the prompt stays as it was.
+    MainQueue::shared().async(this, [] { hideLoader(); });
 }
 
 void CreateStyleViewController::generationFinished(const CutOutModel &reply)

@@ -111,6 +111,7 @@ public:
     // AIArtGeneratorDelegate
     void generationFailed(const QString &message) override;
     void generationFinished(const CutOutModel &reply) override;
+    void generationCancelled() override;
     void stylesLoaded() override;
     void ideasLoaded() override;
 
