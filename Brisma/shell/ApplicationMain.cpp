@@ -2,10 +2,13 @@
 
 #include "FontManager.h"
 #include "platform/Diagnostics.h"
+#include "platform/MainQueue.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "screens/create/CreatePictureRestore.h"
+#include "screens/create/CreateStyleViewController.h"
 #include "shell/AppDelegate.h"
 #include "shell/FirstFrameProbe.h"
 #include "shell/RootScreenFactory.h"
@@ -13,6 +16,7 @@
 #include "shell/ThemePalette.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 int ApplicationMain::run(int argc, char **argv)
 {
@@ -51,6 +55,19 @@ int ApplicationMain::run(int argc, char **argv)
     if (FirstFrameProbe::isRequested())
         FirstFrameProbe::install(first);
     window->makeKeyAndVisible();
+    // A picture the desktop asked us to open (the desktop entry passes its path).
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments.at(i).startsWith(QLatin1Char('-')) || !QFileInfo(arguments.at(i)).isFile())
+            continue;
+        if (auto *create = qobject_cast<CreateStyleViewController *>(first)) {
+            MainQueue::shared().async(create, [create, path = arguments.at(i)] {
+                if (auto *restore = create->findChild<CreatePictureRestore *>())
+                    restore->open(path);
+            });
+        }
+        break;
+    }
 
     QObject::connect(&application, &QGuiApplication::applicationStateChanged, &delegate,
         [&delegate, &sceneDelegate](Qt::ApplicationState state) {

@@ -1,5 +1,6 @@
 #include "screens/library/MyProjectsViewController.h"
 
+#include "core/PromptSearchQuery.h"
 #include "platform/MainQueue.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/NavigationController.h"
@@ -14,6 +15,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -69,6 +71,20 @@ void MyProjectsViewController::viewDidLoad()
     bar->addWidget(settingButton);
     column->addLayout(bar);
 
+    searchField = new QLineEdit(this);
+    searchField->setObjectName(QStringLiteral("projectsSearchField"));
+    searchField->setPlaceholderText(tr("Search your prompts"));
+    searchField->setClearButtonEnabled(true);
+    searchField->setAccessibleName(tr("Search projects"));
+    connect(searchField, &QLineEdit::textChanged, this, [this](const QString &text) {
+        installReload();
+        myProjectVM().search(text);
+    });
+    auto *searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(sideInset, 0, sideInset, 0);
+    searchRow->addWidget(searchField);
+    column->addLayout(searchRow);
+
     // The layout comes with the grid and is its layout from the start.
     layout = new WaterfallLayout;
     layout->setColumnCount(columnCount);
@@ -115,8 +131,11 @@ void MyProjectsViewController::updateEmptyState()
         m_emptyStateLabel = nullptr;
         return;
     }
-    if (m_emptyStateLabel)
+    if (m_emptyStateLabel) {
+        // The same label says "no projects" or "no match" as the search changes.
+        applyLook();
         return;
+    }
     m_emptyStateLabel = new QLabel;
     m_emptyStateLabel->setObjectName(QStringLiteral("emptyStateLabel"));
     m_emptyStateLabel->setAlignment(Qt::AlignCenter);
@@ -280,14 +299,27 @@ void MyProjectsViewController::applyLook()
     crossButton->setStyleSheet(buttonStyle);
     settingButton->setStyleSheet(buttonStyle);
 
+    searchField->setFont(T::font(StandardSize::h4));
+    searchField->setStyleSheet(
+        QStringLiteral("QLineEdit { background: %1; color: %2; border: none; border-radius: 18px; "
+                       "padding: 8px 14px; min-height: 20px; }")
+            .arg(T::css(T::colour(this, AppColor::appGrayBackground)),
+                T::css(T::colour(this, AppColor::appTextWhiteColor))));
+    QPalette searchPalette = searchField->palette();
+    searchPalette.setColor(QPalette::PlaceholderText, T::colour(this, AppColor::appTextPlaceholder));
+    searchField->setPalette(searchPalette);
+
     if (m_emptyStateLabel) {
         const QColor heading = T::colour(this, AppColor::appTextTitleColor);
         const QColor hint = T::colour(this, AppColor::appTextPlaceholder);
+        const bool searching = !PromptSearchQuery(myProjectVM().searchText()).isEmpty();
         m_emptyStateLabel->setTextFormat(Qt::RichText);
         m_emptyStateLabel->setText(
             QStringLiteral("<div style='font-size:18px; font-weight:600; color:%1;'>%2</div>"
                            "<div style='font-size:14px; color:%3; margin-top:8px;'>%4</div>")
-                .arg(heading.name(), tr("No projects yet"), hint.name(),
-                    tr("Every picture you create is kept here as a project.")));
+                .arg(heading.name(), searching ? tr("No matching projects") : tr("No projects yet"),
+                    hint.name(),
+                    searching ? tr("No prompt has every word you typed.").toHtmlEscaped()
+                              : tr("Every picture you create is kept here as a project.")));
     }
 }

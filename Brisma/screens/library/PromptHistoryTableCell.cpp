@@ -29,9 +29,11 @@ PromptHistoryTableCell::PromptHistoryTableCell(QWidget *parent)
     applyLook();
 }
 
-void PromptHistoryTableCell::configure(const QString &prompt)
+void PromptHistoryTableCell::configure(
+    const QString &prompt, const QList<QPair<qsizetype, qsizetype>> &matchedWords)
 {
     m_prompt = prompt;
+    m_matchedWords = matchedWords;
     applyLook();
 }
 
@@ -58,5 +60,9 @@ void PromptHistoryTableCell::applyLook()
     text.kerning = 0.67;
     text.lineSpacing = 8;
     text.alignment = Qt::AlignLeft;
+    text.highlightedRanges = m_matchedWords;
+    QColor highlight = AppColor::color(AppColor::appBlueColor, this);
+    highlight.setAlphaF(0.35);
+    text.highlightBackground = highlight;
     text.applyTo(promptTextLabel);
 }

@@ -2,6 +2,9 @@
 
 #include "platform/ui/TableViewCell.h"
 
+#include <QList>
+#include <QPair>
+
 class QLabel;
 
 // A row of the prompt history: the prompt, wrapped over as many lines as it needs.
@@ -14,7 +17,8 @@ public:
 
     QLabel *promptTextLabel = nullptr;
 
-    void configure(const QString &prompt);
+    // The prompt, with the words a search matched (start, length) highlighted.
+    void configure(const QString &prompt, const QList<QPair<qsizetype, qsizetype>> &matchedWords = {});
     QString prompt() const { return m_prompt; }
 
     bool hasHeightForWidth() const override { return true; }
@@ -27,4 +31,5 @@ private:
     void applyLook();
 
     QString m_prompt;
+    QList<QPair<qsizetype, qsizetype>> m_matchedWords;
 };
