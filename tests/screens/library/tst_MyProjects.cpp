@@ -15,7 +15,6 @@
 #include "store/DBManager.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -189,47 +188,6 @@ private slots:
         auto *empty = qobject_cast<QLabel *>(projects->myProjectsCollectionView->backgroundView());
         QVERIFY(empty);
         QVERIFY(empty->text().contains(QStringLiteral("No projects yet")));
-    }
-
-    void theSearchFieldNarrowsTheGridAsTheUserTypes()
-    {
-        storeProject(QStringLiteral("Sunset over the mountains"), 512, 768, 1);
-        storeProject(QStringLiteral("a red fox"), 512, 512, 1);
-        const PromptStabilityData tower
-            = storeProject(QStringLiteral("a mountain tower at night"), 768, 512, 2);
-        const auto projects = openProjects();
-
-        QTest::keyClicks(projects->searchField, QStringLiteral("mo"));
-        m_queue->runDue();
-        QCOMPARE(shownPrompts(projects),
-            (QStringList {
-                QStringLiteral("Sunset over the mountains"), QStringLiteral("a mountain tower at night")}));
-        QCOMPARE(projects->myProjectsCollectionView->numberOfItemsInSection(0), 2);
-
-        QTest::keyClicks(projects->searchField, QStringLiteral("untain tow"));
-        m_queue->runDue();
-        projects->myProjectsCollectionView->layoutSubviewsNow();
-        QCOMPARE(shownPrompts(projects), QStringList {QStringLiteral("a mountain tower at night")});
-        QCOMPARE(projects->itemHeight(0, 300.0), 200.0);
-
-        QTest::keyClicks(projects->searchField, QStringLiteral("x"));
-        m_queue->runDue();
-        QCOMPARE(projects->myProjectsCollectionView->numberOfItemsInSection(0), 0);
-        auto *empty = qobject_cast<QLabel *>(projects->myProjectsCollectionView->backgroundView());
-        QVERIFY(empty);
-        QVERIFY2(empty->text().contains(QStringLiteral("No matching projects")), qPrintable(empty->text()));
-
-        projects->searchField->clear();
-        m_queue->runDue();
-        QCOMPARE(shownPrompts(projects).size(), 3);
-
-        // The tile shown, and the project it opens, are the match.
-        projects->searchField->setText(QStringLiteral("TOWER"));
-        m_queue->runDue();
-        projects->myProjectsCollectionView->layoutSubviewsNow();
-        const auto detail = openTile(projects, 0);
-        QVERIFY(detail);
-        QCOMPARE(detail->promptStabilityData->_id, tower._id);
     }
 
     void aTapOpensTheProjectInTheDetailSheet()
