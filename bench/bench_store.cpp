@@ -1,5 +1,6 @@
 // The local store at the sizes a long-time user reaches: the projects list at 10,000 projects,
-// one prompt added to a 10,000-entry history, and the catalogue caches at 1,000 entries.
+// searching it as the user types and indexing it on first open, one prompt added to a
+// 10,000-entry history, and the catalogue caches at 1,000 entries.
 #include "core/StabilityIdeasFromAPIModel.h"
 #include "platform/DeploymentConfig.h"
 #include "platform/PreferencesStore.h"
@@ -11,9 +12,11 @@
 #include "store/PreferenceKeys.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -56,13 +59,9 @@ private:
     QTemporaryDir m_dir;
 };
 
-void BM_LoadProjects(benchmark::State &state)
+StoreResult fillProjects(ObjectStore *store, int projects)
 {
-    const int projects = int(state.range(0));
-    DataFolder folder;
-    DBManager::shared().configureLocalDB();
-    ObjectStore *store = DBManager::shared().localDB();
-    const StoreResult filled = store->write([&] {
+    return store->write([&] {
         for (int index = 0; index < projects; ++index) {
             PromptStabilityData project;
             project.propmt = sentence(index);
@@ -78,6 +77,14 @@ void BM_LoadProjects(benchmark::State &state)
         }
         return StoreResult::success();
     });
+}
+
+void BM_LoadProjects(benchmark::State &state)
+{
+    const int projects = int(state.range(0));
+    DataFolder folder;
+    DBManager::shared().configureLocalDB();
+    const StoreResult filled = fillProjects(DBManager::shared().localDB(), projects);
     if (!filled) {
         state.SkipWithError(qPrintable(filled.errorMessage()));
         return;
@@ -96,6 +103,67 @@ void BM_LoadProjects(benchmark::State &state)
     state.counters["projects"] = double(model.promptStabilityData.size());
 }
 BENCHMARK(BM_LoadProjects)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// One keystroke in the projects screen's search field over 10,000 projects: the index is asked
+// for the matching projects and the shown list is narrowed to them.
+void BM_SearchProjectsKeystroke(benchmark::State &state, const char *typed)
+{
+    DataFolder folder;
+    DBManager::shared().configureLocalDB();
+    if (const StoreResult filled = fillProjects(DBManager::shared().localDB(), 10000); !filled) {
+        state.SkipWithError(qPrintable(filled.errorMessage()));
+        return;
+    }
+    MyProjectViewModel model;
+    model.loadProjects();
+    const QString text = QString::fromUtf8(typed);
+    for (auto _ : state) {
+        model.search(text);
+        benchmark::DoNotOptimize(model.promptStabilityData.data());
+    }
+    state.counters["shown"] = double(model.promptStabilityData.size());
+}
+BENCHMARK_CAPTURE(BM_SearchProjectsKeystroke, one_letter, "l")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchProjectsKeystroke, word_begun, "ligh")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchProjectsKeystroke, two_words, "lighthouse sto")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchProjectsKeystroke, no_match, "zebra")->Unit(benchmark::kMillisecond);
+
+// Opening a projects file of 10,000 projects written before the search index existed: the
+// index is built once, inside the open.
+void BM_BuildSearchIndexOnFirstOpen(benchmark::State &state)
+{
+    DataFolder folder;
+    DBManager::shared().configureLocalDB();
+    if (const StoreResult filled = fillProjects(DBManager::shared().localDB(), 10000); !filled) {
+        state.SkipWithError(qPrintable(filled.errorMessage()));
+        return;
+    }
+    const QString path = DBManager::shared().localDB()->filePath();
+    DBManager::shared().closeLocalDB();
+    for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3 *handle = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &handle);
+        sqlite3_exec(handle,
+            "DROP TRIGGER PromptStabilityData_search_insert; DROP TRIGGER PromptStabilityData_search_delete; "
+            "DROP TRIGGER PromptStabilityData_search_update; DROP TABLE PromptStabilityData_search; VACUUM;",
+            nullptr, nullptr, nullptr);
+        sqlite3_close(handle);
+        state.ResumeTiming();
+        DBManager::shared().configureLocalDB();
+        state.PauseTiming();
+        const bool built = DBManager::shared().localDB()
+            && DBManager::shared().localDB()->searchIndexPreparation()
+                == ProjectSearchIndex::Preparation::built;
+        DBManager::shared().closeLocalDB();
+        state.ResumeTiming();
+        if (!built) {
+            state.SkipWithError("the index was not built");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_BuildSearchIndexOnFirstOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Decode, insert, encode and write the whole preferences file, as the create screen does for
 // every generation.

@@ -133,6 +133,18 @@ RecipeRestorer::Outcome RecipeRestorer::apply(const PictureRecipe &recipe, Stabi
     return outcome;
 }
 
+RecipeRestorer::Outcome RecipeRestorer::restore(
+    const PictureRecipeFile::Opened &picture, StabilityAiData &data)
+{
+    if (picture.recipe)
+        return apply(*picture.recipe, data);
+    Outcome outcome;
+    data.inputImage = picture.image;
+    outcome.becameStartingImage = true;
+    outcome.restoredExpertSettings = true;
+    return outcome;
+}
+
 QString RecipeRestorer::leftOutMessage(const QStringList &leftOut)
 {
     if (leftOut.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PictureRecipe.h"
+#include "core/PictureRecipeFile.h"
 #include "core/StabilityAiData.h"
 
 #include <QString>
@@ -21,11 +22,16 @@ public:
         QStringList leftOut;
         // Whether any expert setting was restored (the expert panel should then be on).
         bool restoredExpertSettings = false;
+        // The picture had no recipe and became the starting image.
+        bool becameStartingImage = false;
     };
 
     static constexpr int promptLimit = 500;
 
     static Outcome apply(const PictureRecipe &recipe, StabilityAiData &data);
+    // A picture opened by the user: its recipe restored, or, without one, the picture itself
+    // as the starting image.
+    static Outcome restore(const PictureRecipeFile::Opened &picture, StabilityAiData &data);
 
     // A message for the user naming what was left out; empty when nothing was.
     static QString leftOutMessage(const QStringList &leftOut);

@@ -4,12 +4,15 @@
 #include "platform/AlertPresenter.h"
 #include "platform/AlertRequest.h"
 #include "platform/Diagnostics.h"
+#include "platform/MainQueue.h"
 #include "platform/PlatformServices.h"
 #include "platform/PreferencesStore.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "screens/create/CreatePictureRestore.h"
+#include "screens/create/CreateStyleViewController.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppStyle.h"
 #include "shell/FirstFrameProbe.h"
@@ -19,6 +22,7 @@
 #include "store/DBManager.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace {
@@ -82,6 +86,19 @@ int ApplicationMain::run(int argc, char **argv)
         FirstFrameProbe::install(first);
     window->makeKeyAndVisible();
     tellAboutSetAsideFiles();
+    // A picture the desktop asked us to open (the desktop entry passes its path).
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments.at(i).startsWith(QLatin1Char('-')) || !QFileInfo(arguments.at(i)).isFile())
+            continue;
+        if (auto *create = qobject_cast<CreateStyleViewController *>(first)) {
+            MainQueue::shared().async(create, [create, path = arguments.at(i)] {
+                if (auto *restore = create->findChild<CreatePictureRestore *>())
+                    restore->open(path);
+            });
+        }
+        break;
+    }
 
     QObject::connect(&application, &QGuiApplication::applicationStateChanged, &delegate,
         [&delegate, &sceneDelegate](Qt::ApplicationState state) {

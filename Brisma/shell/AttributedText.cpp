@@ -26,7 +26,18 @@ QString AttributedText::html() const
     characters.setFont(kernedFont());
     if (colour)
         characters.setForeground(*colour);
-    cursor.insertText(text, characters);
+    QTextCharFormat highlighted = characters;
+    highlighted.setFontWeight(QFont::Bold);
+    highlighted.setBackground(highlightBackground);
+    qsizetype at = 0;
+    for (const auto &[start, length] : highlightedRanges) {
+        if (start < at || start + length > text.size())
+            continue;
+        cursor.insertText(text.mid(at, start - at), characters);
+        cursor.insertText(text.mid(start, length), highlighted);
+        at = start + length;
+    }
+    cursor.insertText(text.mid(at), characters);
     return document.toHtml();
 }
 
@@ -45,7 +56,7 @@ void AttributedText::applyTo(QLabel *label) const
     const bool wraps
         = lineBreakMode == LineBreakMode::byWordWrapping || lineBreakMode == LineBreakMode::byCharWrapping;
     label->setWordWrap(wraps);
-    if (lineSpacing > 0.0 && wraps) {
+    if ((lineSpacing > 0.0 && wraps) || !highlightedRanges.isEmpty()) {
         label->setTextFormat(Qt::RichText);
         label->setText(html());
     } else {

@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <optional>
 
@@ -20,6 +22,9 @@ struct AttributedText
     QString text;
     double kerning = 0.0;
     double lineSpacing = 0.0;
+    // Parts of the text (start, length) drawn bold on highlightBackground: matched search words.
+    QList<QPair<qsizetype, qsizetype>> highlightedRanges;
+    QColor highlightBackground;
 
     // The font with the kerning applied.
     QFont kernedFont() const;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -39,6 +40,9 @@ private Q_SLOTS:
     void projectsThatCannotBeReadExitWithTheReason();
     void resultThatCannotBeKeptFailsTheCreate();
     void unreadablePreferencesAreSetAsideAndTold();
+    void searchProjectsAndHistory();
+    void createFromAPictureRestoresItsRecipe();
+    void createFromAPictureWithoutRecipeStartsFromIt();
     void runCommandLineReturnsTheExitStatus_data();
     void runCommandLineReturnsTheExitStatus();
 
@@ -304,6 +308,99 @@ void TestCommandLineTool::runCommandLineReturnsTheExitStatus()
         argv.push_back(argument.data());
     QVERIFY(isCommandLineInvocation(int(argv.size()), argv.data()));
     QCOMPARE(runCommandLine(int(argv.size()), argv.data()), exitCode);
+}
+
+void TestCommandLineTool::searchProjectsAndHistory()
+{
+    ScriptedHttpServer &server = m_fixture->server();
+    server.enqueue(
+        QStringLiteral("/generate/v2/prompt"), WorkflowFixture::successReply(1, QStringLiteral("a red fox")));
+    server.enqueue(QStringLiteral("/generate/v2/prompt"),
+        WorkflowFixture::successReply(1, QStringLiteral("castle at dusk")));
+    server.setFallbackReply(ScriptedReply::json("[]"));
+    QCOMPARE(run({"--data-dir", m_fixture->dataDir(), "create", "a red fox"}).exitCode, 0);
+    QCOMPARE(run({"--data-dir", m_fixture->dataDir(), "create", "castle at dusk"}).exitCode, 0);
+    restart();
+
+    const Run foxes = run({"--data-dir", m_fixture->dataDir(), "projects", "--search", "FOX", "--json"});
+    QCOMPARE(foxes.exitCode, 0);
+    const QJsonArray found = QJsonDocument::fromJson(foxes.out.toUtf8()).array();
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(
+        found.first().toObject().value(QStringLiteral("propmt")).toString(), QStringLiteral("a red fox"));
+
+    const Run none = run({"--data-dir", m_fixture->dataDir(), "projects", "--search", "\"dusk\" OR fox*"});
+    QCOMPARE(none.exitCode, 0);
+    QCOMPARE(none.out, QString());
+    QCOMPARE(none.err, QStringLiteral("No project has \"\"dusk\" OR fox*\" in its prompt.\n"));
+
+    const Run history = run({"--data-dir", m_fixture->dataDir(), "history", "--search", "cast"});
+    QCOMPARE(history.exitCode, 0);
+    QVERIFY2(history.out.endsWith(QStringLiteral("  castle at dusk\n")), qPrintable(history.out));
+    QCOMPARE(history.out.count(QLatin1Char('\n')), 1);
+
+    const Run both = run({"--data-dir", m_fixture->dataDir(), "history", "--clear", "--search", "fox"});
+    QCOMPARE(both.exitCode, 2);
+    QCOMPARE(LocalDataManager::shared().getPromptHistory()->size(), 2);
+}
+
+void TestCommandLineTool::createFromAPictureRestoresItsRecipe()
+{
+    // Written as another tool writes it, with a sampler we do not have.
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    picture.setText(QStringLiteral("parameters"),
+        QStringLiteral(
+            "a lighthouse in a storm\nSteps: 55, Sampler: DPM++ 2M Karras, CFG scale: 12, Seed: 777, "
+            "Size: 768x512, Model: stable-diffusion-512-v2-1"));
+    const QString path = m_fixture->dataDir() + QStringLiteral("/recipe.png");
+    QVERIFY(QImageWriter(path, "png").write(picture));
+    m_fixture->server().enqueue(QStringLiteral("/generate/v2/prompt"), WorkflowFixture::successReply(1));
+    m_fixture->server().setFallbackReply(ScriptedReply::json("[]"));
+
+    const Run created = run({"--data-dir", m_fixture->dataDir(), "create", "--from", path, "--steps", "20"});
+    QCOMPARE(created.exitCode, 0);
+    QVERIFY2(created.err.contains(QStringLiteral("the sampler \u201cDPM++ 2M Karras\u201d")),
+        qPrintable(created.err));
+    ReceivedRequest generation;
+    for (const ReceivedRequest &request : m_fixture->server().received()) {
+        if (request.path == QLatin1String("/generate/v2/prompt"))
+            generation = request;
+    }
+    const auto field = [&](const char *name) { return generation.part(QString::fromLatin1(name))->content; };
+    QCOMPARE(field("prompt"), QByteArray("a lighthouse in a storm"));
+    // The option given beside the picture wins over its recipe.
+    QCOMPARE(field("steps"), QByteArray("20"));
+    QCOMPARE(field("cfg_scale"), QByteArray("12"));
+    QCOMPARE(field("seed"), QByteArray("777"));
+    QCOMPARE(field("width"), QByteArray("768"));
+    QCOMPARE(field("height"), QByteArray("512"));
+    QCOMPARE(field("engine"), QByteArray("stable-diffusion-512-v2-1"));
+    QCOMPARE(field("sampler"), QByteArray("Automatic"));
+    QVERIFY(!generation.part(QStringLiteral("imagePrompt")));
+}
+
+void TestCommandLineTool::createFromAPictureWithoutRecipeStartsFromIt()
+{
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString path = m_fixture->dataDir() + QStringLiteral("/plain.png");
+    QVERIFY(picture.save(path));
+
+    const Run withoutPrompt = run({"--data-dir", m_fixture->dataDir(), "create", "--from", path});
+    QCOMPARE(withoutPrompt.exitCode, 2);
+    QVERIFY2(withoutPrompt.err.contains(QStringLiteral("carries no prompt")), qPrintable(withoutPrompt.err));
+
+    m_fixture->server().enqueue(QStringLiteral("/generate/v2/prompt"), WorkflowFixture::successReply(1));
+    m_fixture->server().setFallbackReply(ScriptedReply::json("[]"));
+    const Run created = run({"--data-dir", m_fixture->dataDir(), "create", "--from", path, "a watercolour"});
+    QCOMPARE(created.exitCode, 0);
+    bool sentPicture = false;
+    for (const ReceivedRequest &request : m_fixture->server().received()) {
+        if (request.path == QLatin1String("/generate/v2/prompt"))
+            sentPicture = request.part(QStringLiteral("imagePrompt")).has_value();
+    }
+    QVERIFY(sentPicture);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLineTool)

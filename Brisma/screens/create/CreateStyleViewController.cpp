@@ -8,6 +8,7 @@
 #include "platform/ui/ViewAnimation.h"
 #include "screens/create/CreateBars.h"
 #include "screens/create/CreateCatalogues.h"
+#include "screens/create/CreatePictureRestore.h"
 #include "screens/create/CreatePromptArea.h"
 #include "screens/create/CreateScreenRoutes.h"
 #include "screens/create/CreateStyleView.h"
@@ -74,6 +75,7 @@ void CreateStyleViewController::viewDidLoad()
     m_prompt = std::make_unique<CreatePromptArea>(this, m_view);
     m_catalogues = std::make_unique<CreateCatalogues>(m_view, aiArtGeneratorVM);
     m_expertPanel = std::make_unique<ExpertPanelHost>(this, this, this, this, m_view, aiArtGeneratorVM);
+    new CreatePictureRestore(this);
 
     m_bars = std::make_unique<CreateBars>(
         this, this, aiArtGeneratorVM->createStyleType, aiArtGeneratorVM->stabilityAIData.numberOfImages);

@@ -1,5 +1,6 @@
 #include "screens/library/MyProjectsViewController.h"
 
+#include "core/PromptSearchQuery.h"
 #include "platform/MainQueue.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/NavigationController.h"
@@ -16,6 +17,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -70,6 +72,20 @@ void MyProjectsViewController::viewDidLoad()
     bar->addWidget(titleLabel, 1);
     bar->addWidget(settingButton);
     column->addLayout(bar);
+
+    searchField = new QLineEdit(this);
+    searchField->setObjectName(QStringLiteral("projectsSearchField"));
+    searchField->setPlaceholderText(tr("Search your prompts"));
+    searchField->setClearButtonEnabled(true);
+    searchField->setAccessibleName(tr("Search projects"));
+    connect(searchField, &QLineEdit::textChanged, this, [this](const QString &text) {
+        installReload();
+        myProjectVM().search(text);
+    });
+    auto *searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(sideInset, 0, sideInset, 0);
+    searchRow->addWidget(searchField);
+    column->addLayout(searchRow);
 
     // The layout comes with the grid and is its layout from the start.
     layout = new WaterfallLayout;
@@ -134,8 +150,11 @@ void MyProjectsViewController::updateEmptyState()
         m_emptyStateLabel = nullptr;
         return;
     }
-    if (m_emptyStateLabel)
+    if (m_emptyStateLabel) {
+        // The same label says "no projects" or "no match" as the search changes.
+        applyLook();
         return;
+    }
     m_emptyStateLabel = new QLabel;
     m_emptyStateLabel->setObjectName(QStringLiteral("emptyStateLabel"));
     m_emptyStateLabel->setAlignment(Qt::AlignCenter);
@@ -301,12 +320,22 @@ void MyProjectsViewController::applyLook()
     if (m_readErrorView)
         m_readErrorView->setColours(T::colour(this, AppColor::appTextTitleColor),
             T::colour(this, AppColor::appTextPlaceholder), T::colour(this, AppColor::appGrayBackground));
+
+    searchField->setFont(T::font(StandardSize::h4));
+    ThemeRoles::setStyleSheet(searchField,
+        QStringLiteral("QLineEdit { background: @appGrayBackground; color: @appTextWhiteColor; border: none; "
+                       "border-radius: 18px; padding: 8px 14px; min-height: 20px; }"));
+    ThemeRoles::setColor(searchField, QPalette::PlaceholderText, {AppColor::appTextPlaceholder});
+
     if (m_emptyStateLabel) {
+        const bool searching = !PromptSearchQuery(myProjectVM().searchText()).isEmpty();
         m_emptyStateLabel->setTextFormat(Qt::RichText);
         m_emptyStateLabel->setText(
             QStringLiteral("<div style='font-size:18px; font-weight:600;'>%1</div>"
                            "<div style='font-size:14px; margin-top:8px;'>%2</div>")
-                .arg(tr("No projects yet"), tr("Every picture you create is kept here as a project.")));
+                .arg(searching ? tr("No matching projects") : tr("No projects yet"),
+                    searching ? tr("No prompt has every word you typed.").toHtmlEscaped()
+                              : tr("Every picture you create is kept here as a project.")));
         ThemeRoles::setTextColor(m_emptyStateLabel, {AppColor::appTextGray});
     }
 }

@@ -14,6 +14,7 @@
 class CollectionView;
 class QLabel;
 class ProjectsReadErrorView;
+class QLineEdit;
 class QToolButton;
 class WaterfallLayout;
 
@@ -41,6 +42,8 @@ public:
     QToolButton *settingButton = nullptr;
     QToolButton *crossButton = nullptr;
     QLabel *titleLabel = nullptr;
+    // Narrows the grid to the projects whose prompt has the typed words, as they are typed.
+    QLineEdit *searchField = nullptr;
     CollectionView *myProjectsCollectionView = nullptr;
     WaterfallLayout *layout = nullptr;
     // Made on first use.

@@ -79,9 +79,11 @@ PromptHistoryTableCell::PromptHistoryTableCell(QWidget *parent)
     applyLook();
 }
 
-void PromptHistoryTableCell::configure(const QString &prompt)
+void PromptHistoryTableCell::configure(
+    const QString &prompt, const QList<QPair<qsizetype, qsizetype>> &matchedWords)
 {
     m_prompt = prompt;
+    m_matchedWords = matchedWords;
     applyLook();
 }
 
@@ -103,9 +105,22 @@ void PromptHistoryTableCell::showFitted(int textWidth) const
     if (textWidth == m_fittedWidth)
         return;
     m_fittedWidth = textWidth;
-    const AttributedText whole = look(m_prompt, AppColor::color(AppColor::appTextWhiteColor, this));
-    look(fittedText(m_prompt, whole.kernedFont(), textWidth, maximumLines), *whole.colour)
-        .applyTo(promptTextLabel);
+    const AttributedText whole = styled(m_prompt);
+    styled(fittedText(m_prompt, whole.kernedFont(), textWidth, maximumLines)).applyTo(promptTextLabel);
+}
+
+AttributedText PromptHistoryTableCell::styled(const QString &text) const
+{
+    AttributedText attributed = look(text, AppColor::color(AppColor::appTextWhiteColor, this));
+    // A cut prompt keeps the matches that still stand in it.
+    for (const auto &[start, length] : m_matchedWords) {
+        if (start + length <= text.size())
+            attributed.highlightedRanges.append({start, length});
+    }
+    QColor highlight = AppColor::color(AppColor::appBlueColor, this);
+    highlight.setAlphaF(0.35);
+    attributed.highlightBackground = highlight;
+    return attributed;
 }
 
 void PromptHistoryTableCell::changeEvent(QEvent *event)
@@ -123,5 +138,5 @@ void PromptHistoryTableCell::applyLook()
     if (width > 0)
         showFitted(width);
     else
-        look(m_prompt, AppColor::color(AppColor::appTextWhiteColor, this)).applyTo(promptTextLabel);
+        styled(m_prompt).applyTo(promptTextLabel);
 }

@@ -2,7 +2,11 @@
 
 #include "platform/ui/TableViewCell.h"
 
+#include <QList>
+#include <QPair>
+
 class QLabel;
+struct AttributedText;
 
 // A row of the prompt history: the prompt, wrapped over at most four lines and cut at the tail
 // with an ellipsis beyond them, so that one long prompt never fills the sheet.
@@ -15,7 +19,8 @@ public:
 
     QLabel *promptTextLabel = nullptr;
 
-    void configure(const QString &prompt);
+    // The prompt, with the words a search matched (start, length) highlighted.
+    void configure(const QString &prompt, const QList<QPair<qsizetype, qsizetype>> &matchedWords = {});
     QString prompt() const { return m_prompt; }
 
     static constexpr int maximumLines = 4;
@@ -31,7 +36,9 @@ protected:
 private:
     void applyLook();
     void showFitted(int textWidth) const;
+    AttributedText styled(const QString &text) const;
 
     QString m_prompt;
     mutable int m_fittedWidth = -1;
+    QList<QPair<qsizetype, qsizetype>> m_matchedWords;
 };

@@ -13,6 +13,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -70,6 +71,20 @@ void PromptHistoryViewController::viewDidLoad()
     bar->addWidget(clearAllButton);
     column->addLayout(bar);
 
+    searchField = new QLineEdit(promptHistoryContainerView);
+    searchField->setObjectName(QStringLiteral("historySearchField"));
+    searchField->setPlaceholderText(tr("Search your prompts"));
+    searchField->setClearButtonEnabled(true);
+    searchField->setAccessibleName(tr("Search the history"));
+    connect(searchField, &QLineEdit::textChanged, this, [this](const QString &text) {
+        promptHistoryVM->search(text);
+        reloadHistory();
+    });
+    auto *searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(20, 0, 20, 4);
+    searchRow->addWidget(searchField);
+    column->addLayout(searchRow);
+
     promptListTableView = new TableView(promptHistoryContainerView);
     promptListTableView->setObjectName(QStringLiteral("promptListTableView"));
     promptListTableView->registerCell<PromptHistoryTableCell>(cellIdentifier);
@@ -102,9 +117,7 @@ void PromptHistoryViewController::viewDidAppear(bool)
 
 int PromptHistoryViewController::historyCount() const
 {
-    return promptHistoryVM && promptHistoryVM->promptHistoryDataModelArr
-        ? int(promptHistoryVM->promptHistoryDataModelArr->size())
-        : 0;
+    return promptHistoryVM ? promptHistoryVM->shownCount() : 0;
 }
 
 QLabel *PromptHistoryViewController::emptyStateLabel() const
@@ -117,17 +130,22 @@ void PromptHistoryViewController::reloadHistory()
     if (historyCount() > 0) {
         promptListTableView->setBackgroundView(nullptr);
         promptListTableView->setSeparatorStyle(TableView::SeparatorStyle::SingleLine);
-    } else if (!emptyStateLabel()) {
-        auto *empty = new QLabel;
-        empty->setObjectName(QStringLiteral("emptyStateLabel"));
+    } else {
+        QLabel *empty = emptyStateLabel();
+        if (!empty) {
+            empty = new QLabel;
+            empty->setObjectName(QStringLiteral("emptyStateLabel"));
+            promptListTableView->setBackgroundView(empty);
+        }
+        const bool hasHistory = promptHistoryVM->promptHistoryDataModelArr
+            && !promptHistoryVM->promptHistoryDataModelArr->isEmpty();
         AttributedText text;
-        text.text = tr("No history yet");
+        text.text = hasHistory ? tr("No prompt has those words") : tr("No history yet");
         text.font = ResultScreenTheme::font(StandardSize::h3);
         text.colour = QColor(Qt::lightGray);
         text.kerning = 0.91;
         text.alignment = Qt::AlignCenter;
         text.applyTo(empty);
-        promptListTableView->setBackgroundView(empty);
         promptListTableView->setSeparatorStyle(TableView::SeparatorStyle::None);
     }
     promptListTableView->reloadData();
@@ -141,15 +159,20 @@ int PromptHistoryViewController::numberOfRowsInSection(TableView *, int)
 TableViewCell *PromptHistoryViewController::cellForRowAt(TableView *tableView, const IndexPath &indexPath)
 {
     auto *cell = tableView->dequeueReusableCell<PromptHistoryTableCell>(cellIdentifier, indexPath);
-    if (indexPath.row() < historyCount())
-        cell->configure(promptHistoryVM->promptHistoryDataModelArr->at(indexPath.row()).prompt);
+    if (indexPath.row() < historyCount()) {
+        const QString &prompt = promptHistoryVM->shownEntry(indexPath.row()).prompt;
+        QList<QPair<qsizetype, qsizetype>> matched;
+        for (const PromptSearchQuery::Span &word : promptHistoryVM->searchQuery().matchedWords(prompt))
+            matched.append({word.start, word.length});
+        cell->configure(prompt, matched);
+    }
     return cell;
 }
 
 void PromptHistoryViewController::didSelectRowAt(TableView *, const IndexPath &indexPath)
 {
     if (indexPath.row() >= 0 && indexPath.row() < historyCount() && delegate)
-        delegate->applyPromptText(promptHistoryVM->promptHistoryDataModelArr->at(indexPath.row()).prompt);
+        delegate->applyPromptText(promptHistoryVM->shownEntry(indexPath.row()).prompt);
     closeSheet();
 }
 
@@ -334,4 +357,13 @@ void PromptHistoryViewController::applyLook()
             " border-radius: 15px; padding: 6px 14px; }"
             "QPushButton:pressed { background: @appDarkGray; }"));
     promptListTableView->setStyleSheet(QStringLiteral("background: transparent;"));
+
+    searchField->setFont(T::font(StandardSize::h4));
+    searchField->setStyleSheet(
+        QStringLiteral("QLineEdit { background: %1; color: %2; border: none; border-radius: 18px; "
+                       "padding: 8px 14px; min-height: 20px; }")
+            .arg(T::css(T::colour(this, AppColor::appGrayBackground)), T::css(text)));
+    QPalette searchPalette = searchField->palette();
+    searchPalette.setColor(QPalette::PlaceholderText, T::colour(this, AppColor::appTextPlaceholder));
+    searchField->setPalette(searchPalette);
 }

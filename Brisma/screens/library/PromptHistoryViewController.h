@@ -11,6 +11,7 @@
 #include <QPointer>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QVariantAnimation;
 class TableView;
@@ -37,6 +38,8 @@ public:
 
     QLabel *titleLabel = nullptr;
     QPushButton *clearAllButton = nullptr;
+    // Narrows the rows to the prompts that have the typed words, highlighting them.
+    QLineEdit *searchField = nullptr;
     TableView *promptListTableView = nullptr;
     QWidget *transparentBackgroundView = nullptr;
     QWidget *promptHistoryContainerView = nullptr;

@@ -13,10 +13,13 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 
 namespace {
 
@@ -207,6 +210,42 @@ private slots:
         QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
         QCOMPARE(m_createScreen.texts, QStringList {QStringLiteral("a castle at dusk")});
         QTRY_VERIFY(!sheet);
+    }
+
+    void searchNarrowsTheRowsAndHighlightsTheWords()
+    {
+        storeHistory({QStringLiteral("a red fox"), QStringLiteral("a castle at dusk"),
+            QStringLiteral("Foxes in the snow"), QStringLiteral("a blue bird")});
+        const auto sheet = openSheet();
+        QTest::keyClicks(sheet->searchField, QStringLiteral("FOX"));
+        sheet->promptListTableView->layoutSubviewsNow();
+        QCOMPARE(shownPrompts(sheet),
+            (QStringList {QStringLiteral("Foxes in the snow"), QStringLiteral("a red fox")}));
+
+        // The matched words are drawn bold, nothing else is.
+        QTextDocument drawn;
+        drawn.setHtml(qobject_cast<PromptHistoryTableCell *>(
+            sheet->promptListTableView->cellForRow(IndexPath::forRow(0)))
+                          ->promptTextLabel->text());
+        QStringList bold;
+        for (QTextBlock block = drawn.begin(); block.isValid(); block = block.next()) {
+            for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+                if (fragment.fragment().charFormat().fontWeight() >= QFont::Bold)
+                    bold.append(fragment.fragment().text());
+            }
+        }
+        QCOMPARE(bold, QStringList {QStringLiteral("Foxes")});
+
+        QTest::keyClicks(sheet->searchField, QStringLiteral(" castle"));
+        QCOMPARE(sheet->promptListTableView->numberOfRowsInSection(0), 0);
+        QCOMPARE(sheet->emptyStateLabel()->text(), QStringLiteral("No prompt has those words"));
+
+        // The row chosen is the one shown, not the one at that place in the whole history.
+        sheet->searchField->setText(QStringLiteral("fox"));
+        sheet->promptListTableView->layoutSubviewsNow();
+        QWidget *row = sheet->promptListTableView->cellForRow(IndexPath::forRow(1));
+        QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+        QCOMPARE(m_createScreen.texts, QStringList {QStringLiteral("a red fox")});
     }
 
     void aTapOnTheDimmedBackgroundCloses()
