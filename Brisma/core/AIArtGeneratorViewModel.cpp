@@ -3,15 +3,16 @@
 #include "core/APIManager.h"
 #include "core/GenerationRequest.h"
 #include "core/PromptComposer.h"
-#include "store/PromptStabilityData.h"
 #include "core/RandomPromptList.h"
 #include "core/RandomPrompts.h"
 #include "core/StabilityIdeasFromAPIModel.h"
 #include "core/StringDictionary.h"
 #include "platform/Diagnostics.h"
+#include "platform/FirstFrameGate.h"
 #include "store/CatalogueCache.h"
 #include "store/Helper.h"
 #include "store/PreferenceKeys.h"
+#include "store/PromptStabilityData.h"
 
 #include <QJsonArray>
 #include <QRandomGenerator>
@@ -57,6 +58,11 @@ void AIArtGeneratorViewModel::loadStyles()
         if (AIArtGeneratorDelegate *listener = delegate.get())
             listener->stylesLoaded();
     }
+    FirstFrameGate::whenOpen(this, [this] { requestStyles(); });
+}
+
+void AIArtGeneratorViewModel::requestStyles()
+{
     APIManager &api = APIManager::shared();
     if (!api.isReachable())
         return;
@@ -87,6 +93,11 @@ void AIArtGeneratorViewModel::loadRandomPrompts()
 {
     if (std::optional<QStringList> cached = CatalogueCache::randomPrompts())
         RandomPromptList::replace(*cached);
+    FirstFrameGate::whenOpen(this, [this] { requestRandomPrompts(); });
+}
+
+void AIArtGeneratorViewModel::requestRandomPrompts()
+{
     APIManager &api = APIManager::shared();
     if (!api.isReachable())
         return;
@@ -110,6 +121,11 @@ void AIArtGeneratorViewModel::loadIdeas()
         if (AIArtGeneratorDelegate *listener = delegate.get())
             listener->ideasLoaded();
     }
+    FirstFrameGate::whenOpen(this, [this] { requestIdeas(); });
+}
+
+void AIArtGeneratorViewModel::requestIdeas()
+{
     APIManager &api = APIManager::shared();
     if (!api.isReachable())
         return;

@@ -2,6 +2,7 @@
 
 #include "FontManager.h"
 #include "platform/Diagnostics.h"
+#include "platform/FirstFrameGate.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/ViewController.h"
@@ -13,10 +14,12 @@
 #include "shell/ThemePalette.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int ApplicationMain::run(int argc, char **argv)
 {
     QApplication application(argc, argv);
+    FirstFrameGate::hold();
     QApplication::setApplicationName(QStringLiteral("Tolvane.Ai"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tolvane.Ai"));
     QApplication::setOrganizationName(QStringLiteral("Tolvane"));
@@ -48,8 +51,9 @@ int ApplicationMain::run(int argc, char **argv)
     auto *navigation = new NavigationController(first);
     navigation->setNavigationBarHidden(true);
     window->setRootViewController(navigation);
-    if (FirstFrameProbe::isRequested())
-        FirstFrameProbe::install(first);
+    FirstFrameProbe::install(first);
+    // A window that is never painted (minimised at once, say) must not hold the rest back.
+    QTimer::singleShot(2000, &application, [] { FirstFrameGate::open(); });
     window->makeKeyAndVisible();
 
     QObject::connect(&application, &QGuiApplication::applicationStateChanged, &delegate,
