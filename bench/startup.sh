@@ -9,13 +9,17 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 runs="${1:-40}"
 cd "$root"
 
-cmake --preset bench >/dev/null
-cmake --build build-bench --target brisma >/dev/null
-cmake -S bench/floor -B build-bench/startup-floor -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-bench/startup-floor >/dev/null
+# BRISMA_BENCH_BUILD names a build folder made already; by default the bench preset's is built.
+build="${BRISMA_BENCH_BUILD:-build-bench}"
+if [ -z "${BRISMA_BENCH_BUILD:-}" ]; then
+    cmake --preset bench >/dev/null
+    cmake --build build-bench --target brisma >/dev/null
+fi
+cmake -S bench/floor -B "$build"/startup-floor -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build"/startup-floor >/dev/null
 
 QT_QPA_PLATFORM=offscreen BRISMA_EXIT_AFTER_FIRST_FRAME=1 \
-python3 - "$runs" "$root/build-bench/Brisma/brisma" "$root/build-bench/startup-floor/startup_floor" <<'PY'
+python3 - "$runs" "$root/$build/Brisma/brisma" "$root/$build/startup-floor/startup_floor" <<'PY'
 import os, plistlib, shutil, statistics, subprocess, sys, tempfile, time
 
 runs, app, floor = int(sys.argv[1]), sys.argv[2], sys.argv[3]

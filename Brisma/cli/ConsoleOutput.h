@@ -22,6 +22,13 @@ public:
         m_out.flush();
     }
 
+    // Text as it stands, without a line end: a long result written in parts.
+    void write(const QString &text)
+    {
+        m_out << text;
+        m_out.flush();
+    }
+
     void printError(const QString &line)
     {
         clearProgress();

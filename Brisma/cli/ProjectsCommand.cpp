@@ -56,6 +56,31 @@ void printProject(const PromptStabilityData &project, ConsoleOutput &output)
     }
 }
 
+// The same text as one indented JSON document of the whole list, written one project at a time so
+// that a large library never has the whole document in memory.
+void printJson(const QList<PromptStabilityData> &projects, ConsoleOutput &output)
+{
+    if (projects.isEmpty()) {
+        output.print(QStringLiteral("[\n]"));
+        return;
+    }
+    constexpr qsizetype chunkBytes = 64 * 1024;
+    QByteArray chunk = "[\n";
+    for (qsizetype i = 0; i < projects.size(); ++i) {
+        QByteArray object
+            = QJsonDocument(projectJson(projects.at(i))).toJson(QJsonDocument::Indented).trimmed();
+        // Nested one level deeper than in a document of its own.
+        chunk += "    ";
+        chunk += object.replace("\n", "\n    ");
+        chunk += i + 1 < projects.size() ? ",\n" : "\n]";
+        if (chunk.size() >= chunkBytes || i + 1 == projects.size()) {
+            output.write(QString::fromUtf8(chunk));
+            chunk.clear();
+        }
+    }
+    output.write(QStringLiteral("\n"));
+}
+
 } // namespace
 
 int ProjectsCommand::run(bool asJson, const QString &searchWords, ConsoleOutput &output)
@@ -75,10 +100,7 @@ int ProjectsCommand::run(bool asJson, const QString &searchWords, ConsoleOutput 
         projects.search(searchWords);
 
     if (asJson) {
-        QJsonArray list;
-        for (const PromptStabilityData &project : projects.promptStabilityData)
-            list.append(projectJson(project));
-        output.print(QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Indented)).trimmed());
+        printJson(projects.promptStabilityData, output);
         return ExitCode::success;
     }
     if (projects.promptStabilityData.isEmpty()) {

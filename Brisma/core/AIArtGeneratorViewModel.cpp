@@ -8,6 +8,7 @@
 #include "core/StabilityIdeasFromAPIModel.h"
 #include "core/StringDictionary.h"
 #include "platform/Diagnostics.h"
+#include "platform/FirstFrameGate.h"
 #include "store/CatalogueCache.h"
 #include "store/Helper.h"
 #include "store/PreferenceKeys.h"
@@ -66,6 +67,11 @@ void AIArtGeneratorViewModel::loadStyles()
         if (AIArtGeneratorDelegate *listener = delegate.get())
             listener->stylesLoaded();
     }
+    FirstFrameGate::whenOpen(this, [this] { requestStyles(); });
+}
+
+void AIArtGeneratorViewModel::requestStyles()
+{
     APIManager &api = APIManager::shared();
     if (!api.isReachable())
         return;
@@ -96,6 +102,11 @@ void AIArtGeneratorViewModel::loadRandomPrompts()
 {
     if (std::optional<QStringList> cached = CatalogueCache::randomPrompts())
         RandomPromptList::replace(*cached);
+    FirstFrameGate::whenOpen(this, [this] { requestRandomPrompts(); });
+}
+
+void AIArtGeneratorViewModel::requestRandomPrompts()
+{
     APIManager &api = APIManager::shared();
     if (!api.isReachable())
         return;
@@ -119,6 +130,11 @@ void AIArtGeneratorViewModel::loadIdeas()
         if (AIArtGeneratorDelegate *listener = delegate.get())
             listener->ideasLoaded();
     }
+    FirstFrameGate::whenOpen(this, [this] { requestIdeas(); });
+}
+
+void AIArtGeneratorViewModel::requestIdeas()
+{
     APIManager &api = APIManager::shared();
     if (!api.isReachable())
         return;

@@ -69,6 +69,10 @@ private:
     void loadStyles();
     void loadRandomPrompts();
     void loadIdeas();
+    // The catalogue requests: sent once the first frame is on screen.
+    void requestStyles();
+    void requestRandomPrompts();
+    void requestIdeas();
 
     QList<StyleDataModel> m_styleDataModel;
     QList<PromptStabilityData> m_promtIdeasData;

@@ -4,6 +4,7 @@
 #include "platform/AlertPresenter.h"
 #include "platform/AlertRequest.h"
 #include "platform/Diagnostics.h"
+#include "platform/FirstFrameGate.h"
 #include "platform/MainQueue.h"
 #include "platform/PlatformServices.h"
 #include "platform/PreferencesStore.h"
@@ -50,6 +51,7 @@ void tellAboutSetAsideFiles()
 int ApplicationMain::run(int argc, char **argv)
 {
     QApplication application(argc, argv);
+    FirstFrameGate::hold();
     QApplication::setApplicationName(QStringLiteral("Tolvane.Ai"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tolvane.Ai"));
     QApplication::setOrganizationName(QStringLiteral("Tolvane"));
@@ -82,8 +84,9 @@ int ApplicationMain::run(int argc, char **argv)
     auto *navigation = new NavigationController(first);
     navigation->setNavigationBarHidden(true);
     window->setRootViewController(navigation);
-    if (FirstFrameProbe::isRequested())
-        FirstFrameProbe::install(first);
+    FirstFrameProbe::install(first);
+    // A window that is never painted (minimised at once, say) must not hold the rest back.
+    QTimer::singleShot(2000, &application, [] { FirstFrameGate::open(); });
     window->makeKeyAndVisible();
     tellAboutSetAsideFiles();
     // A picture the desktop asked us to open (the desktop entry passes its path).

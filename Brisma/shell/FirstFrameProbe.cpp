@@ -1,5 +1,7 @@
 #include "shell/FirstFrameProbe.h"
 
+#include "platform/FirstFrameGate.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
@@ -27,8 +29,14 @@ bool FirstFrameProbe::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_widget && event->type() == QEvent::Paint) {
         m_widget->removeEventFilter(this);
-        // Quit once this paint has been delivered, through the normal quit path.
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        // Once this paint has reached the screen: the start-up benchmark quits, measuring the
+        // first frame alone; a real run lets the work that waited for the frame go.
+        QTimer::singleShot(0, qApp, [] {
+            if (isRequested())
+                QCoreApplication::quit();
+            else
+                FirstFrameGate::open();
+        });
     }
     return QObject::eventFilter(watched, event);
 }

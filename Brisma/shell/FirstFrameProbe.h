@@ -5,8 +5,9 @@
 
 class QWidget;
 
-// For start-up measurements: quits the application once the given widget has painted its first
-// frame. Installed only when BRISMA_EXIT_AFTER_FIRST_FRAME=1 is set.
+// Watches the first screen's first frame: once it is painted, the work that waited for it goes
+// (FirstFrameGate). For start-up measurements (BRISMA_EXIT_AFTER_FIRST_FRAME=1) the application
+// quits there instead.
 class FirstFrameProbe : public QObject
 {
     Q_OBJECT

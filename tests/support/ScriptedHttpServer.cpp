@@ -92,7 +92,7 @@ public:
     }
 };
 
-ScriptedHttpServer::ScriptedHttpServer()
+ScriptedHttpServer::ScriptedHttpServer(int port)
     : d(std::make_unique<Private>())
 {
     const auto withContent
@@ -113,7 +113,10 @@ ScriptedHttpServer::ScriptedHttpServer()
     // One request per connection: an idle kept-alive connection would hold up stop() for the
     // whole keep-alive time-out.
     d->server.set_keep_alive_max_count(1);
-    d->port = d->server.bind_to_any_port("127.0.0.1");
+    if (port == 0)
+        d->port = d->server.bind_to_any_port("127.0.0.1");
+    else
+        d->port = d->server.bind_to_port("127.0.0.1", port) ? port : -1;
     if (d->port > 0) {
         d->thread = std::thread([this] { d->server.listen_after_bind(); });
         // stop() only reaches a server that is already accepting; wait for that moment so that

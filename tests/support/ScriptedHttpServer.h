@@ -23,7 +23,8 @@
 class ScriptedHttpServer
 {
 public:
-    ScriptedHttpServer();
+    // Port 0: a free one. A given port (a backend coming back where it was) must be free.
+    explicit ScriptedHttpServer(int port = 0);
     ~ScriptedHttpServer();
     ScriptedHttpServer(const ScriptedHttpServer &) = delete;
     ScriptedHttpServer &operator=(const ScriptedHttpServer &) = delete;

@@ -138,6 +138,7 @@ void CollectionView::recycleAll()
 
 void CollectionView::reloadData()
 {
+    willReloadData();
     recycleAll();
     countItems();
     m_selected.removeIf([this](const IndexPath &path) {
@@ -239,6 +240,7 @@ void CollectionView::updateVisibleViews()
         view->raise();
     }
     m_updating = false;
+    didPlaceVisibleViews();
 }
 
 QList<CollectionViewCell *> CollectionView::visibleCells() const

@@ -93,6 +93,10 @@ protected:
     void returnToPool(CollectionViewCell *cell);
     void didScroll() override;
     void didResize() override;
+    // Hooks for subclasses: before the data source is asked again for everything, and after the
+    // cells in sight have been placed.
+    virtual void willReloadData() { }
+    virtual void didPlaceVisibleViews() { }
 
 private:
     using SupplementaryKey = QPair<QString, IndexPath>;

@@ -176,14 +176,50 @@ int TableView::heightForRow(const IndexPath &indexPath)
     }
     if (height != automaticDimension)
         return height;
+    if (m_estimatedRowHeight > 0) {
+        if (m_measuredWidth != width()) {
+            m_measuredHeights.clear();
+            m_measuredWidth = width();
+        }
+        return m_measuredHeights.value(indexPath, m_estimatedRowHeight);
+    }
     // The cell says how high it wants to be at the table's width; it goes back to the pool after.
     TableViewDataSource *source = tableDataSource();
     TableViewCell *cell = source ? source->cellForRowAt(this, indexPath) : nullptr;
     if (!cell)
-        return m_estimatedRowHeight > 0 ? m_estimatedRowHeight : 44;
-    cell->resize(width(), cell->height());
-    const int measured
-        = cell->hasHeightForWidth() ? cell->heightForWidth(width()) : cell->sizeHint().height();
+        return 44;
+    const int measured = measuredHeight(cell);
     returnToPool(cell);
-    return measured > 0 ? measured : (m_estimatedRowHeight > 0 ? m_estimatedRowHeight : 44);
+    return measured > 0 ? measured : 44;
+}
+
+int TableView::measuredHeight(TableViewCell *cell) const
+{
+    cell->resize(width(), cell->height());
+    return cell->hasHeightForWidth() ? cell->heightForWidth(width()) : cell->sizeHint().height();
+}
+
+void TableView::willReloadData()
+{
+    m_measuredHeights.clear();
+}
+
+void TableView::didPlaceVisibleViews()
+{
+    if (m_rowHeight != automaticDimension || m_estimatedRowHeight <= 0)
+        return;
+    // Rows that came into sight are measured now; when one is not as high as its estimate, the
+    // rows are placed again (and the rows that this brings into sight measured in turn).
+    bool changed = false;
+    for (CollectionViewCell *cell : visibleCells()) {
+        const std::optional<IndexPath> path = indexPathForCell(cell);
+        if (!path || m_measuredHeights.contains(*path))
+            continue;
+        const int measured = measuredHeight(static_cast<TableViewCell *>(cell));
+        const int height = measured > 0 ? measured : m_estimatedRowHeight;
+        m_measuredHeights.insert(*path, height);
+        changed = changed || height != m_estimatedRowHeight;
+    }
+    if (changed)
+        layoutSubviewsNow();
 }

@@ -12,7 +12,9 @@
 
 // A vertical list of full-width rows in sections, with optional section headers, separators and
 // a background view for when it is empty. Rows have the table's row height, the delegate's, or
-// (automaticDimension) the height their cell asks for at the table's width.
+// (automaticDimension) the height their cell asks for at the table's width. With an estimated row
+// height as well, a row takes the estimate until it first comes into sight and is measured then,
+// so a long list opens without building a cell for every row.
 class TableView : public CollectionView
 {
     Q_OBJECT
@@ -60,9 +62,15 @@ public:
     int heightForRow(const IndexPath &indexPath);
     int heightForHeader(int section);
 
+protected:
+    void willReloadData() override;
+    void didPlaceVisibleViews() override;
+
 private:
     class Adapter;
     friend class Adapter;
+
+    int measuredHeight(TableViewCell *cell) const;
 
     std::unique_ptr<Adapter> m_adapter;
     WeakDelegate<TableViewDataSource> m_tableDataSource;
@@ -73,4 +81,6 @@ private:
     SeparatorStyle m_separatorStyle = SeparatorStyle::SingleLine;
     QColor m_separatorColor;
     int m_separatorInset = 16;
+    QHash<IndexPath, int> m_measuredHeights; // rows seen so far, at m_measuredWidth
+    int m_measuredWidth = -1;
 };

@@ -24,4 +24,6 @@ struct WebImage
     // Decodes bytes of any format Qt reads, all frames of an animation included; null when the
     // bytes are no picture.
     static WebImage decode(const QByteArray &bytes);
+    // The first frame only, decoded no wider than `width` pixels (a grid's thumbnail).
+    static WebImage decodeThumbnail(const QByteArray &bytes, int width);
 };

@@ -1,31 +1,26 @@
 #include "platform/ui/WebImageLoader.h"
 
 #include "platform/DeploymentConfig.h"
+#include "platform/DiskCache.h"
+#include "platform/HttpSession.h"
 #include "platform/ui/ImageView.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFutureWatcher>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QtConcurrent>
 
 namespace {
 
-const char *const urlProperty = "brismaWebImageUrl";
-const char *const tokenProperty = "brismaWebImageToken";
-
-// Decoded pictures kept in memory, in kilobytes.
-constexpr int memoryBudgetKilobytes = 192 * 1024;
-
-struct DiskResult
-{
-    WebImage image;
-    std::optional<QString> error;
-};
+constexpr int defaultRetryMilliseconds = 5000;
+// Thumbnails are made in steps of this many pixels, so that tiles of nearly the same width share
+// one file and one decoded picture.
+constexpr int thumbnailStep = 64;
 
 bool isLocal(const QUrl &url)
 {
@@ -41,6 +36,44 @@ QString localPath(const QUrl &url)
     return url.path();
 }
 
+QString addressKey(const QUrl &url)
+{
+    return url.toString(QUrl::FullyEncoded);
+}
+
+QString fileName(const QUrl &url)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(addressKey(url).toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+QString thumbnailName(const QUrl &url, int width)
+{
+    return fileName(url) + QLatin1Char('-') + QString::number(width);
+}
+
+WebImage decoded(const QByteArray &bytes, int width)
+{
+    return width > 0 ? WebImage::decodeThumbnail(bytes, width) : WebImage::decode(bytes);
+}
+
+void keepThumbnail(DiskCache &disk, const QString &name, const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.save(&buffer, image.hasAlphaChannel() ? "PNG" : "JPEG", 90))
+        disk.write(name, bytes);
+}
+
+// Failures that say nothing about the picture, only that the backend could not be reached now.
+bool meansBackendAway(const HttpResponse &response)
+{
+    if (response.hasTransportError())
+        return response.transportError < QNetworkReply::ContentAccessDenied;
+    return response.statusCode >= 500;
+}
+
 std::shared_ptr<WebImageLoader> &sharedLoader()
 {
     static std::shared_ptr<WebImageLoader> loader;
@@ -49,21 +82,43 @@ std::shared_ptr<WebImageLoader> &sharedLoader()
 
 } // namespace
 
-WebImageLoader::WebImageLoader(const QString &diskCacheFolder, QObject *parent)
-    : QObject(parent)
-    , m_folder(diskCacheFolder.isEmpty() ? defaultDiskCacheFolder() : diskCacheFolder)
-    , m_network(new QNetworkAccessManager(this))
-    , m_memory(memoryBudgetKilobytes)
+struct WebImageLoader::Outcome
 {
+    WebImage image;
+    std::optional<QString> error;
+    bool needsNetwork = false;
+    bool abandoned = false;
+};
+
+WebImageLoader::WebImageLoader(
+    const QString &diskCacheFolder, QObject *parent, qint64 diskCacheBytes, qint64 memoryCacheBytes)
+    : QObject(parent)
+    , m_disk(std::make_shared<DiskCache>(
+          diskCacheFolder.isEmpty() ? defaultDiskCacheFolder() : diskCacheFolder, diskCacheBytes))
+    , m_retryTimer(new QTimer(this))
+    , m_memory(int(std::max<qint64>(1, memoryCacheBytes / 1024)))
+{
+    m_retryTimer->setSingleShot(true);
+    m_retryTimer->setInterval(defaultRetryMilliseconds);
+    connect(m_retryTimer, &QTimer::timeout, this, &WebImageLoader::retryUnreached);
 }
 
-WebImageLoader::~WebImageLoader() = default;
+WebImageLoader::~WebImageLoader()
+{
+    // Jobs still running on worker threads find nobody waiting and stop early.
+    for (const Job &job : std::as_const(m_jobs))
+        *job.abandoned = true;
+}
 
 WebImageLoader &WebImageLoader::shared()
 {
     auto &loader = sharedLoader();
-    if (!loader)
+    if (!loader) {
         loader = std::make_shared<WebImageLoader>();
+        // Its network access goes with the application, not with the process's static objects.
+        if (QCoreApplication *application = QCoreApplication::instance())
+            QObject::connect(application, &QObject::destroyed, [] { sharedLoader().reset(); });
+    }
     return *loader;
 }
 
@@ -80,11 +135,85 @@ QString WebImageLoader::defaultDiskCacheFolder()
     return QDir(base).filePath(QStringLiteral("WebImageCache"));
 }
 
+int WebImageLoader::thumbnailWidth(int width)
+{
+    return width <= 0 ? 0 : (width + thumbnailStep - 1) / thumbnailStep * thumbnailStep;
+}
+
+QString WebImageLoader::diskCacheFolder() const
+{
+    return m_disk->folder();
+}
+
+QString WebImageLoader::diskCacheName(const QUrl &url, int width)
+{
+    width = thumbnailWidth(width);
+    return width > 0 ? thumbnailName(url, width) : fileName(url);
+}
+
 QString WebImageLoader::diskCachePath(const QUrl &url) const
 {
-    const QByteArray hash
-        = QCryptographicHash::hash(cacheKey(url).toUtf8(), QCryptographicHash::Sha1).toHex();
-    return QDir(m_folder).filePath(QString::fromLatin1(hash));
+    return m_disk->path(fileName(url));
+}
+
+void WebImageLoader::setRetryInterval(int milliseconds)
+{
+    m_retryTimer->setInterval(milliseconds);
+}
+
+std::optional<QString> WebImageLoader::refusalOf(const QUrl &url)
+{
+    if (!url.isValid() || url.isEmpty())
+        return QStringLiteral("The picture has no valid address.");
+    // Pictures of this device (its files and the application's resources) are read directly.
+    if (isLocal(url))
+        return std::nullopt;
+    return HttpSession::refusalOf(url);
+}
+
+QString WebImageLoader::requestKey(const QUrl &url, int width)
+{
+    return width > 0 ? addressKey(url) + QLatin1Char(' ') + QString::number(width) : addressKey(url);
+}
+
+void WebImageLoader::request(QObject *owner, const QUrl &url, int width, Completion completion)
+{
+    if (!owner)
+        return;
+    forget(owner);
+    if (const std::optional<QString> refusal = refusalOf(url)) {
+        if (completion)
+            completion({}, refusal);
+        return;
+    }
+    width = thumbnailWidth(width);
+    const QString key = requestKey(url, width);
+    if (!m_watchedOwners.contains(owner)) {
+        m_watchedOwners.insert(owner);
+        connect(owner, &QObject::destroyed, this, [this, owner] {
+            m_watchedOwners.remove(owner);
+            forget(owner);
+        });
+    }
+    const quint64 token = m_nextToken++;
+    m_bindings.insert(owner, {url, width, token, completion});
+    if (const WebImage *cached = m_memory.object(key)) {
+        const WebImage image = *cached;
+        if (completion)
+            completion(image, std::nullopt);
+        return;
+    }
+    start(key, url, width, {owner, true, token, std::move(completion)});
+}
+
+void WebImageLoader::forget(QObject *owner)
+{
+    const auto found = m_bindings.find(owner);
+    if (found == m_bindings.end())
+        return;
+    const QString key = requestKey(found->url, found->width);
+    m_bindings.erase(found);
+    abandonIfUnawaited(key);
 }
 
 void WebImageLoader::setImage(
@@ -92,35 +221,15 @@ void WebImageLoader::setImage(
 {
     if (!view)
         return;
-    const quint64 token = m_nextToken++;
-    view->setProperty(urlProperty, url);
-    view->setProperty(tokenProperty, token);
-
-    if (m_memory.contains(cacheKey(url))) {
-        const WebImage image = *m_memory.object(cacheKey(url));
-        if (image.isAnimated()) {
-            view->setAnimationImages(image.frames, 0, image.delays);
-            view->startAnimating();
-        } else {
-            view->setImage(image.image());
-        }
-        if (completion)
-            completion(image, std::nullopt);
-        return;
-    }
-
-    view->setImage(placeholder);
-    QPointer<ImageView> guard(view);
-    load(url, view, [guard, token, completion](const WebImage &image, const std::optional<QString> &error) {
-        // A view given another address since then keeps what it shows now.
-        if (!guard || guard->property(tokenProperty).toULongLong() != token)
-            return;
+    if (!m_memory.contains(requestKey(url, 0)))
+        view->setImage(placeholder);
+    request(view, url, 0, [view, completion](const WebImage &image, const std::optional<QString> &error) {
         if (!error) {
             if (image.isAnimated()) {
-                guard->setAnimationImages(image.frames, 0, image.delays);
-                guard->startAnimating();
+                view->setAnimationImages(image.frames, 0, image.delays);
+                view->startAnimating();
             } else {
-                guard->setImage(image.image());
+                view->setImage(image.image());
             }
         }
         if (completion)
@@ -130,107 +239,207 @@ void WebImageLoader::setImage(
 
 void WebImageLoader::cancel(ImageView *view)
 {
-    if (view)
-        view->setProperty(tokenProperty, m_nextToken++);
+    forget(view);
 }
 
 void WebImageLoader::load(const QUrl &url, QObject *context, Completion completion)
 {
-    if (!url.isValid() || url.isEmpty()) {
+    if (const std::optional<QString> refusal = refusalOf(url)) {
         if (completion)
-            completion({}, QStringLiteral("The picture has no valid address."));
+            completion({}, refusal);
         return;
     }
-    const QString key = cacheKey(url);
-    if (m_memory.contains(key)) {
+    const QString key = requestKey(url, 0);
+    if (const WebImage *cached = m_memory.object(key)) {
         if (completion)
-            completion(*m_memory.object(key), std::nullopt);
+            completion(*cached, std::nullopt);
         return;
     }
-    const bool first = !m_waiting.contains(key);
-    m_waiting[key].append({context, context != nullptr, std::move(completion)});
-    if (first)
-        fetch(url);
+    start(key, url, 0, {context, context != nullptr, 0, std::move(completion)});
 }
 
-void WebImageLoader::fetch(const QUrl &url)
+void WebImageLoader::start(const QString &key, const QUrl &url, int width, Waiter waiter)
 {
-    // Local files and resources are read directly; web pictures from the disk cache when there.
-    const bool local = isLocal(url);
-    const QString path = local ? localPath(url) : diskCachePath(url);
-    auto *watcher = new QFutureWatcher<DiskResult>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, url, local] {
-        const DiskResult result = watcher->result();
+    m_waiting[key].append(std::move(waiter));
+    if (const auto job = m_jobs.constFind(key); job != m_jobs.constEnd()) {
+        *job->abandoned = false;
+        return;
+    }
+    m_jobs.insert(key, {url, width, std::make_shared<std::atomic_bool>(false)});
+    readFromDisk(key);
+}
+
+bool WebImageLoader::isAwaited(const QString &key) const
+{
+    for (const Waiter &waiter : m_waiting.value(key)) {
+        if (waiter.token == 0) {
+            if (!waiter.hadContext || waiter.context)
+                return true;
+            continue;
+        }
+        const auto binding = m_bindings.constFind(waiter.context.data());
+        if (waiter.context && binding != m_bindings.constEnd() && binding->token == waiter.token)
+            return true;
+    }
+    return false;
+}
+
+void WebImageLoader::abandonIfUnawaited(const QString &key)
+{
+    // A tile scrolled out of sight no longer needs its picture: a job that has not reached the
+    // disk or the network yet stops, and the worker threads go to the tiles now in sight.
+    const auto job = m_jobs.constFind(key);
+    if (job != m_jobs.constEnd() && !isAwaited(key))
+        *job->abandoned = true;
+}
+
+void WebImageLoader::readFromDisk(const QString &key)
+{
+    const Job job = m_jobs.value(key);
+    const bool local = isLocal(job.url);
+    const QString path = local ? localPath(job.url) : QString();
+    const QString full = fileName(job.url);
+    const QString thumbnail = thumbnailName(job.url, job.width);
+    const int width = job.width;
+    auto *watcher = new QFutureWatcher<Outcome>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, key] {
+        const Outcome outcome = watcher->result();
         watcher->deleteLater();
-        if (!result.image.isNull() || local) {
-            deliver(url, result.image, result.error);
+        if (outcome.abandoned) {
+            // Someone may have asked for it again since the job stopped.
+            if (isAwaited(key)) {
+                *m_jobs.value(key).abandoned = false;
+                readFromDisk(key);
+            } else {
+                m_jobs.remove(key);
+                m_waiting.remove(key);
+            }
             return;
         }
-        fetchFromNetwork(url);
+        if (outcome.needsNetwork)
+            fetchFromNetwork(key);
+        else
+            deliver(key, outcome.image, outcome.error);
     });
-    watcher->setFuture(QtConcurrent::run([path, local]() -> DiskResult {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return {{},
-                local ? std::optional<QString>(QStringLiteral("The picture could not be read."))
-                      : std::nullopt};
-        WebImage image = WebImage::decode(file.readAll());
-        if (image.isNull())
-            return {{},
-                local ? std::optional<QString>(QStringLiteral("The file is not a picture.")) : std::nullopt};
-        return {image, std::nullopt};
-    }));
+    watcher->setFuture(QtConcurrent::run(
+        [disk = m_disk, abandoned = job.abandoned, local, path, full, thumbnail, width]() -> Outcome {
+            if (*abandoned)
+                return {{}, std::nullopt, false, true};
+            if (local) {
+                QFile file(path);
+                if (!file.open(QIODevice::ReadOnly))
+                    return {{}, QStringLiteral("The picture could not be read.")};
+                WebImage image = decoded(file.readAll(), width);
+                if (image.isNull())
+                    return {{}, QStringLiteral("The file is not a picture.")};
+                return {image, std::nullopt};
+            }
+            if (width > 0) {
+                if (const std::optional<QByteArray> bytes = disk->read(thumbnail)) {
+                    WebImage image = WebImage::decodeThumbnail(*bytes, width);
+                    if (!image.isNull())
+                        return {image, std::nullopt};
+                    disk->remove(thumbnail);
+                }
+            }
+            if (const std::optional<QByteArray> bytes = disk->read(full)) {
+                WebImage image = decoded(*bytes, width);
+                if (!image.isNull()) {
+                    if (width > 0)
+                        keepThumbnail(*disk, thumbnail, image.image());
+                    return {image, std::nullopt};
+                }
+                // A damaged file is dropped and the picture fetched again.
+                disk->remove(full);
+            }
+            return {{}, std::nullopt, true};
+        }));
 }
 
-void WebImageLoader::fetchFromNetwork(const QUrl &url)
+void WebImageLoader::fetchFromNetwork(const QString &key)
 {
-    Q_EMIT networkRequestStarted(url);
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(60000);
-    QNetworkReply *reply = m_network->get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
-        reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError) {
-            deliver(url, {}, QStringLiteral("The picture could not be loaded: %1").arg(reply->errorString()));
+    if (!isAwaited(key)) {
+        m_jobs.remove(key);
+        m_waiting.remove(key);
+        return;
+    }
+    const Job job = m_jobs.value(key);
+    if (!m_session)
+        m_session = new HttpSession(this);
+    Q_EMIT networkRequestStarted(job.url);
+    HttpTask *task = m_session->send("GET", QNetworkRequest(job.url));
+    connect(task, &HttpTask::finished, this, [this, key, job](const HttpResponse &response) {
+        if (response.hasTransportError() || response.statusCode < 200 || response.statusCode >= 300) {
+            const QString reason = response.hasTransportError()
+                ? response.transportErrorDescription
+                : QStringLiteral("the server answered %1.").arg(response.statusCode);
+            deliver(key, {}, QStringLiteral("The picture could not be loaded: %1").arg(reason),
+                meansBackendAway(response) ? Source::backendAway : Source::network);
             return;
         }
-        const QByteArray bytes = reply->readAll();
-        const QString cachePath = diskCachePath(url);
-        const QString folder = m_folder;
         auto *watcher = new QFutureWatcher<WebImage>(this);
-        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, url] {
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, key] {
             const WebImage image = watcher->result();
             watcher->deleteLater();
             if (image.isNull())
-                deliver(url, image, QStringLiteral("The address does not hold a picture."));
+                deliver(key, image, QStringLiteral("The address does not hold a picture."), Source::network);
             else
-                deliver(url, image, std::nullopt);
+                deliver(key, image, std::nullopt, Source::network);
         });
-        watcher->setFuture(QtConcurrent::run([bytes, cachePath, folder] {
-            WebImage image = WebImage::decode(bytes);
-            if (!image.isNull() && QDir().mkpath(folder)) {
-                QSaveFile file(cachePath);
-                if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
-                    file.commit();
-            }
-            return image;
-        }));
+        watcher->setFuture(
+            QtConcurrent::run([disk = m_disk, bytes = response.body, full = fileName(job.url),
+                                  thumbnail = thumbnailName(job.url, job.width), width = job.width] {
+                WebImage image = decoded(bytes, width);
+                if (!image.isNull()) {
+                    disk->write(full, bytes);
+                    if (width > 0)
+                        keepThumbnail(*disk, thumbnail, image.image());
+                }
+                return image;
+            }));
     });
 }
 
-void WebImageLoader::deliver(const QUrl &url, const WebImage &image, const std::optional<QString> &error)
+void WebImageLoader::deliver(
+    const QString &key, const WebImage &image, const std::optional<QString> &error, Source source)
 {
-    const QString key = cacheKey(url);
-    if (!error && !image.isNull())
-        m_memory.insert(
-            key, new WebImage(image), static_cast<int>(std::max<qsizetype>(1, image.byteCost() / 1024)));
+    const bool backendAway = source == Source::backendAway;
+    const Job job = m_jobs.take(key);
+    const bool succeeded = !error && !image.isNull();
+    if (succeeded)
+        m_memory.insert(key, new WebImage(image), int(std::max<qsizetype>(1, image.byteCost() / 1024)));
     const QList<Waiter> waiting = m_waiting.take(key);
-    Q_EMIT loadFinished(url, !error && !image.isNull());
+    Q_EMIT loadFinished(job.url, succeeded);
+    bool anyUnreached = false;
     for (const Waiter &waiter : waiting) {
         if (waiter.hadContext && !waiter.context)
             continue;
+        if (waiter.token != 0) {
+            const auto binding = m_bindings.find(waiter.context.data());
+            if (binding == m_bindings.end() || binding->token != waiter.token)
+                continue;
+            binding->failedToReach = backendAway;
+            anyUnreached = anyUnreached || backendAway;
+            if (waiter.retry && !succeeded)
+                continue;
+        }
         if (waiter.completion)
             waiter.completion(image, error);
+    }
+    if (anyUnreached && !m_retryTimer->isActive())
+        m_retryTimer->start();
+    // The backend answered: what it could not give a moment ago is asked for again now.
+    if (succeeded && source == Source::network)
+        QTimer::singleShot(0, this, &WebImageLoader::retryUnreached);
+}
+
+void WebImageLoader::retryUnreached()
+{
+    for (auto binding = m_bindings.begin(); binding != m_bindings.end(); ++binding) {
+        if (!binding->failedToReach)
+            continue;
+        binding->failedToReach = false;
+        start(requestKey(binding->url, binding->width), binding->url, binding->width,
+            {binding.key(), true, binding->token, binding->completion, true});
     }
 }

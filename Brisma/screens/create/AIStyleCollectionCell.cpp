@@ -21,7 +21,7 @@ AIStyleCollectionCell::AIStyleCollectionCell(QWidget *parent)
 
     styleImageView = new TileImageView(mainContainerView);
     styleImageView->setObjectName(QStringLiteral("styleImageView"));
-    m_picture = std::make_unique<TilePicture>(styleImageView, this);
+    m_picture = std::make_unique<TilePicture>(styleImageView);
 
     noneIconView = new QLabel(mainContainerView);
     noneIconView->setObjectName(QStringLiteral("noneIconView"));

@@ -18,7 +18,7 @@ SuggestedStyleCollectionCell::SuggestedStyleCollectionCell(QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     bgImageView = new TileImageView(this);
     bgImageView->setObjectName(QStringLiteral("bgImageView"));
-    m_picture = std::make_unique<TilePicture>(bgImageView, this);
+    m_picture = std::make_unique<TilePicture>(bgImageView);
     bgImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     shadowImageView = new QWidget(this);
@@ -86,16 +86,23 @@ void SuggestedStyleCollectionCell::setPictureOnly(bool pictureOnly)
 
 void SuggestedStyleCollectionCell::applyLook()
 {
-    shadowImageView->setStyleSheet(
+    // A grid sets every cell up again as it scrolls; a style sheet set anew costs a restyle even
+    // when its text is the same, so only a changed one is set.
+    const auto setSheet = [](QWidget *widget, const QString &sheet) {
+        if (widget->styleSheet() != sheet)
+            widget->setStyleSheet(sheet);
+    };
+    setSheet(shadowImageView,
         QStringLiteral("#shadowImageView { border-bottom-left-radius: %1px; border-bottom-right-radius: %1px;"
                        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgba(0,0,0,0),"
                        " stop:1 rgba(0,0,0,170)); }")
             .arg(m_cornerRadius));
-    styleTextLabel->setStyleSheet(QStringLiteral("color: white; background: transparent; font-size: 12px;"));
-    tryButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none;"
-                                            " border-radius: %2px; font-size: 12px; font-weight: 600; }")
-                                 .arg(AppColor::color(AppColor::appBlueColor, this).name())
-                                 .arg(loadedCornerRadius));
+    setSheet(styleTextLabel, QStringLiteral("color: white; background: transparent; font-size: 12px;"));
+    setSheet(tryButton,
+        QStringLiteral("QPushButton { color: white; background: %1; border: none;"
+                       " border-radius: %2px; font-size: 12px; font-weight: 600; }")
+            .arg(AppColor::color(AppColor::appBlueColor, this).name())
+            .arg(loadedCornerRadius));
 }
 
 void SuggestedStyleCollectionCell::resizeEvent(QResizeEvent *)

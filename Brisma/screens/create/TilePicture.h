@@ -1,19 +1,23 @@
 #pragma once
 
 #include <QImage>
+#include <QObject>
 #include <QUrl>
 
-class QObject;
 class TileImageView;
 
-// The picture of a recyclable tile: shows the placeholder, loads the picture from its address
-// and puts it in the tile when it arrives, unless the tile has been given another address
-// meanwhile (a recycled cell never shows the previous picture). Asking again for the address
-// already shown keeps the picture without loading it again.
-class TilePicture
+// The picture of a recyclable tile: shows the placeholder, loads a thumbnail at the tile's width
+// from its address and puts it in the tile when it arrives, unless the tile has been given
+// another address meanwhile (a recycled cell never shows the previous picture). Asking again
+// for the address already shown keeps the picture without loading it again.
+class TilePicture : public QObject
 {
+    Q_OBJECT
+
 public:
-    TilePicture(TileImageView *view, QObject *context);
+    // Owned by the cell that holds `view`.
+    explicit TilePicture(TileImageView *view);
+    ~TilePicture() override;
 
     // Nothing is loaded for text that is no absolute address; the placeholder stays.
     void show(const QString &address);
@@ -25,9 +29,14 @@ public:
     QUrl address() const { return m_address; }
     bool isShowingPlaceholder() const { return m_loaded.isNull(); }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void requestPicture();
+
     TileImageView *m_view;
-    QObject *m_context;
     QUrl m_address;
     QImage m_loaded;
+    int m_requestedWidth = 0;
 };

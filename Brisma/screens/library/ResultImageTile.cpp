@@ -1,6 +1,6 @@
 #include "screens/library/ResultImageTile.h"
 
-#include "shell/ImageLoader.h"
+#include "platform/ui/WebImageLoader.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -41,27 +41,33 @@ void ResultImageTile::setImageUrl(const QUrl &url)
     // picture keeps it instead of flashing the placeholder.
     if (!url.isEmpty() && url == m_url)
         return;
-    const quint64 generation = ++m_loadGeneration;
     m_url = url;
     m_image = placeholderImage();
     m_placeholder = true;
     update();
-    if (!url.isValid() || url.isEmpty())
+    if (!url.isValid() || url.isEmpty()) {
+        WebImageLoader::shared().forget(this);
         return;
-    ImageLoader::loadImage(url, this, [this, generation](std::optional<QImage> image) {
-        // A tile reused for another picture meanwhile ignores the late one.
-        if (generation != m_loadGeneration || !image)
-            return;
-        m_image = *image;
-        m_placeholder = false;
-        update();
-        emit imageLoaded();
-    });
+    }
+    WebImageLoader::shared().request(
+        this, url, m_thumbnailWidth, [this](const WebImage &picture, const std::optional<QString> &error) {
+            if (error || picture.isNull())
+                return;
+            m_image = picture.image();
+            m_placeholder = false;
+            update();
+            emit imageLoaded();
+        });
+}
+
+void ResultImageTile::setThumbnailWidth(int pixels)
+{
+    m_thumbnailWidth = pixels;
 }
 
 void ResultImageTile::setImage(const QImage &image)
 {
-    ++m_loadGeneration;
+    WebImageLoader::shared().forget(this);
     m_url = QUrl();
     m_image = image;
     m_placeholder = false;

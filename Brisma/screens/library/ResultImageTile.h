@@ -20,6 +20,8 @@ public:
 
     // Shows the placeholder and loads the picture at url (nothing more for an invalid one).
     void setImageUrl(const QUrl &url);
+    // Pictures from addresses come whole (0, for the viewers) or no wider than this (thumbnails).
+    void setThumbnailWidth(int pixels);
     // Shows a picture that is already at hand (an application resource).
     void setImage(const QImage &image);
     QUrl imageUrl() const { return m_url; }
@@ -50,5 +52,5 @@ private:
     double m_borderWidth = 0.0;
     double m_cornerRadius = 0.0;
     QColor m_background = Qt::transparent;
-    quint64 m_loadGeneration = 0;
+    int m_thumbnailWidth = 0;
 };

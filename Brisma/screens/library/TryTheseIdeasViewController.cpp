@@ -7,12 +7,12 @@
 #include "platform/ui/UiServices.h"
 #include "platform/ui/UrlOpener.h"
 #include "platform/ui/ViewAnimation.h"
+#include "platform/ui/WebImageLoader.h"
 #include "screens/library/ImageStripView.h"
 #include "screens/library/ProjectImageRemoval.h"
 #include "screens/library/ResultImageTile.h"
 #include "screens/library/ResultScreenIcons.h"
 #include "screens/library/ResultScreenTheme.h"
-#include "shell/ImageLoader.h"
 #include "shell/ThemeRoles.h"
 #include "store/DBManager.h"
 #include "store/Helper.h"
@@ -295,6 +295,8 @@ void TryTheseIdeasViewController::configureImageTile(ResultImageTile *tile, int 
     }
     const QString address = picture.value_or(image.url.value_or(QString()));
     const QUrl url(address, QUrl::StrictMode);
+    // A square thumbnail filled by a landscape picture needs it wider than the square.
+    tile->setThumbnailWidth(thumbnail ? int(2 * thumbnailStripHeight * tile->devicePixelRatioF()) : 0);
     tile->setImageUrl(url.isValid() ? url : QUrl());
 }
 
@@ -433,8 +435,11 @@ void TryTheseIdeasViewController::continueShare(const ResultImage &image, const 
         finishShare(std::nullopt, link);
         return;
     }
-    ImageLoader::loadImage(
-        url, this, [this, link](std::optional<QImage> picture) { finishShare(picture, link); });
+    WebImageLoader::shared().load(
+        url, this, [this, link](const WebImage &picture, const std::optional<QString> &error) {
+            finishShare(
+                error || picture.isNull() ? std::nullopt : std::optional<QImage>(picture.image()), link);
+        });
 }
 
 void TryTheseIdeasViewController::finishShare(const std::optional<QImage> &picture, const QString &link)

@@ -55,7 +55,8 @@ int WelcomeScreenVC::numberOfItemsInSection(CollectionView *, int)
 CollectionViewCell *WelcomeScreenVC::cellForItemAt(CollectionView *view, const IndexPath &indexPath)
 {
     auto *cell = view->dequeueReusableCell<WelcomeScreenCVCell>(WelcomeScreenCVCell::identifier, indexPath);
-    cell->prepareVideo();
+    if (m_onScreen)
+        cell->prepareVideo();
     connect(cell->continueBtn, &QPushButton::clicked, this, &WelcomeScreenVC::continueButtonAction,
         Qt::UniqueConnection);
     return cell;
@@ -95,6 +96,17 @@ void WelcomeScreenVC::continueButtonAction()
     OutsideSdks::push().promptForPushNotifications([](bool accepted) {
         qCDebug(lcDiagnostics).nospace() << "User accepted notifications: " << accepted;
     });
+}
+
+void WelcomeScreenVC::viewDidAppear(bool)
+{
+    if (m_onScreen)
+        return;
+    m_onScreen = true;
+    for (CollectionViewCell *cell : collectionView->visibleCells()) {
+        if (auto *page = qobject_cast<WelcomeScreenCVCell *>(cell))
+            page->prepareVideo();
+    }
 }
 
 void WelcomeScreenVC::viewWillDisappear(bool)

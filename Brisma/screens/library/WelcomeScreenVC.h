@@ -41,11 +41,16 @@ public Q_SLOTS:
 
 protected:
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void placePageControl();
+
+    // The video starts once the tour is on screen: the frame that shows it does not wait for
+    // the media framework.
+    bool m_onScreen = false;
 };
 
 BRISMA_STORYBOARD_SCREEN(main, WelcomeScreenVC)

@@ -112,6 +112,7 @@ private Q_SLOTS:
     void aDragScrollsWithoutTappingTheCellUnderIt();
     void controlsWithDragsOfTheirOwnKeepThem();
     void tableRowsTakeTheHeightTheirTextNeeds();
+    void aLongTableBuildsOnlyTheRowsInSight();
     void emptyTableShowsItsBackgroundView();
 };
 
@@ -381,6 +382,42 @@ void TestCollectionViews::tableRowsTakeTheHeightTheirTextNeeds()
 
     QTest::mouseClick(table.cellForRow(IndexPath::forRow(1)), Qt::LeftButton);
     QCOMPARE(prompts.chosen, QList<IndexPath> {IndexPath::forRow(1)});
+}
+
+void TestCollectionViews::aLongTableBuildsOnlyTheRowsInSight()
+{
+    Prompts prompts;
+    for (int row = 0; row < 5000; ++row)
+        prompts.prompts.append(QStringLiteral("Prompt %1").arg(row));
+    prompts.prompts[4000] = QStringLiteral(
+        "A very long prompt about a lighthouse on a cliff at dusk, painted in thick oil strokes, with "
+        "seagulls and a stormy sea that goes on and on for several lines");
+    TableView table;
+    int built = 0;
+    table.registerCell(QStringLiteral("PromptHistoryTableCell"), [&built] {
+        ++built;
+        return static_cast<CollectionViewCell *>(new TextCell);
+    });
+    table.setRowHeight(TableView::automaticDimension);
+    table.setEstimatedRowHeight(50);
+    table.setDataSource(&prompts);
+    table.setDelegate(&prompts);
+    table.resize(300, 600);
+    table.show();
+    table.reloadData();
+
+    const auto frame
+        = [&table](int row) { return table.layoutAttributesForItem(IndexPath::forRow(row))->frame; };
+    QVERIFY2(built < 40, qPrintable(QStringLiteral("%1 cells for a table 600 points high").arg(built)));
+    QCOMPARE(frame(4000).height(), 50); // not seen yet: the estimate
+
+    table.scrollToRow(IndexPath::forRow(4000), CollectionView::ScrollPosition::Top, false);
+    QVERIFY(table.cellForRow(IndexPath::forRow(4000)));
+    QVERIFY2(frame(4000).height() > 2 * frame(4001).height(),
+        qPrintable(QStringLiteral("%1 vs %2").arg(frame(4000).height()).arg(frame(4001).height())));
+    QCOMPARE(frame(4001).top(), frame(4000).top() + frame(4000).height());
+    QCOMPARE(table.cellForRow(IndexPath::forRow(4000))->geometry(), frame(4000));
+    QVERIFY2(built < 80, qPrintable(QStringLiteral("%1 cells after one jump").arg(built)));
 }
 
 void TestCollectionViews::emptyTableShowsItsBackgroundView()

@@ -166,9 +166,10 @@ private slots:
     {
         const auto tour = presentTour();
         WelcomeScreenCVCell *cell = page(tour);
+        // The video is prepared once the tour is on screen, not while its first frame is made.
+        QTRY_VERIFY(cell->avPlayer);
         QCOMPARE(cell->avAvAsset, QStringLiteral(":/video/Comap 1_2.mp4"));
         QVERIFY(QFileInfo(cell->avPlayerItem).isFile());
-        QVERIFY(cell->avPlayer);
         QVERIFY(cell->avPlayerLayer->isVisible());
         QCOMPARE(cell->avPlayerLayer->geometry(), cell->rect());
         // The bundled video really decodes here.
@@ -184,8 +185,8 @@ private slots:
     {
         const auto tour = presentTour();
         WelcomeScreenCVCell *cell = page(tour);
+        QTRY_VERIFY(cell->avPlayer);
         const QPointer<VideoPlayerView> first = cell->avPlayer;
-        QVERIFY(first);
         cell->prepareVideo();
         QVERIFY(!first);
         QVERIFY(cell->avPlayer);
@@ -196,6 +197,7 @@ private slots:
     {
         const auto tour = presentTour();
         WelcomeScreenCVCell *cell = page(tour);
+        QTRY_VERIFY(cell->avPlayer);
         cell->prepareVideo(QStringLiteral(":/video/missing.mp4"));
         QVERIFY(!cell->avPlayer);
         QVERIFY(!cell->avPlayerLayer->isVisible());
