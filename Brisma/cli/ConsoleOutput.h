@@ -1,10 +1,13 @@
 #pragma once
 
+#include "cli/ConsoleText.h"
+
 #include <QString>
 #include <QTextStream>
 
 // Where a command writes: results to standard output, messages about failures to standard
-// error. Tests hand in streams over strings.
+// error, never a control character (much of it comes from a server). Tests hand in streams over
+// strings.
 class ConsoleOutput
 {
 public:
@@ -16,13 +19,13 @@ public:
 
     void print(const QString &line)
     {
-        m_out << line << '\n';
+        m_out << ConsoleText::printable(line) << '\n';
         m_out.flush();
     }
 
     void printError(const QString &line)
     {
-        m_err << line << '\n';
+        m_err << ConsoleText::printable(line) << '\n';
         m_err.flush();
     }
 

@@ -1,59 +1,65 @@
 #include "shell/ImageLoader.h"
 
-#include <QFile>
+#include "platform/AddressRule.h"
+#include "platform/Diagnostics.h"
+#include "platform/HttpSession.h"
+
+#include <QCoreApplication>
 #include <QFutureWatcher>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
-std::optional<QImage> decode(const std::optional<QByteArray> &content)
+HttpSession &pictureSession()
 {
-    if (!content)
-        return std::nullopt;
-    QImage image;
-    if (!image.loadFromData(*content))
-        return std::nullopt;
-    return image;
+    static HttpSession *session = [] {
+        auto *made = new HttpSession(QCoreApplication::instance());
+        made->setMaximumReplyBytes(HttpSession::maximumPictureReplyBytes);
+        return made;
+    }();
+    return *session;
 }
 
-QNetworkAccessManager &network()
+void decodeLater(const QByteArray &content, QObject *context, ImageLoader::Completion completion)
 {
-    static auto *manager = new QNetworkAccessManager;
-    return *manager;
+    auto *watcher = new QFutureWatcher<std::optional<QImage>>(context);
+    QObject::connect(watcher, &QFutureWatcher<std::optional<QImage>>::finished, context,
+        [watcher, completion = std::move(completion)] {
+            completion(watcher->result());
+            watcher->deleteLater();
+        });
+    watcher->setFuture(QtConcurrent::run([content]() -> std::optional<QImage> {
+        QImage image;
+        if (!image.loadFromData(content))
+            return std::nullopt;
+        return image;
+    }));
 }
 
 } // namespace
 
 void ImageLoader::loadImage(const QUrl &address, QObject *context, Completion completion)
 {
-    if (address.isLocalFile() || address.scheme().isEmpty() || address.scheme() == QLatin1String("qrc")) {
-        const QString path = address.scheme() == QLatin1String("qrc") ? QLatin1Char(':') + address.path()
-            : address.isLocalFile()                                   ? address.toLocalFile()
-                                                                      : address.toString();
-        auto *watcher = new QFutureWatcher<std::optional<QByteArray>>(context);
-        QObject::connect(watcher, &QFutureWatcher<std::optional<QByteArray>>::finished, context,
-            [watcher, completion = std::move(completion)] {
-                completion(decode(watcher->result()));
-                watcher->deleteLater();
-            });
-        watcher->setFuture(QtConcurrent::run([path]() -> std::optional<QByteArray> {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                return std::nullopt;
-            return file.readAll();
-        }));
+    if (const auto refusal = AddressRule::refusalOf(address)) {
+        qCDebug(lcDiagnostics).noquote() << "Picture refused:" << *refusal;
+        QMetaObject::invokeMethod(
+            context, [completion = std::move(completion)] { completion(std::nullopt); },
+            Qt::QueuedConnection);
         return;
     }
-
-    QNetworkReply *reply = network().get(QNetworkRequest(address));
-    QObject::connect(reply, &QNetworkReply::finished, context, [reply, completion = std::move(completion)] {
-        reply->deleteLater();
-        completion(decode(
-            reply->error() == QNetworkReply::NoError ? std::optional(reply->readAll()) : std::nullopt));
-    });
-    // A reply whose context went away is still cleaned up.
-    QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    HttpTask *task = pictureSession().send("GET", QNetworkRequest(address));
+    const QPointer<QObject> guard(context);
+    QObject::connect(task, &HttpTask::finished, context,
+        [guard, completion = std::move(completion)](const HttpResponse &response) {
+            if (!guard)
+                return;
+            if (response.hasTransportError() || response.statusCode < 200 || response.statusCode > 299) {
+                qCDebug(lcDiagnostics).noquote()
+                    << "Picture not loaded:" << response.transportErrorDescription << response.statusCode;
+                completion(std::nullopt);
+                return;
+            }
+            decodeLater(response.body, guard, completion);
+        });
 }

@@ -6,9 +6,9 @@
 #include <functional>
 #include <optional>
 
-// Reads a picture from an address off the main thread and hands it, decoded, to a completion on
-// the main thread: nothing when reading failed or the content is not a picture. Local files are
-// read on a background thread, network addresses through the shared network access.
+// Fetches a picture from a web address and hands it, decoded off the main thread, to a completion
+// on the main thread: nothing when the address is refused (see AddressRule), fetching failed or the
+// content is not a picture.
 class ImageLoader
 {
 public:

@@ -1,14 +1,14 @@
 #include "platform/ui/WebImageLoader.h"
 
+#include "platform/AddressRule.h"
 #include "platform/DeploymentConfig.h"
+#include "platform/HttpSession.h"
 #include "platform/ui/ImageView.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFutureWatcher>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QtConcurrent>
@@ -21,26 +21,6 @@ const char *const tokenProperty = "brismaWebImageToken";
 // Decoded pictures kept in memory, in kilobytes.
 constexpr int memoryBudgetKilobytes = 192 * 1024;
 
-struct DiskResult
-{
-    WebImage image;
-    std::optional<QString> error;
-};
-
-bool isLocal(const QUrl &url)
-{
-    return url.isLocalFile() || url.scheme() == QLatin1String("qrc") || url.scheme().isEmpty();
-}
-
-QString localPath(const QUrl &url)
-{
-    if (url.isLocalFile())
-        return url.toLocalFile();
-    if (url.scheme() == QLatin1String("qrc"))
-        return QLatin1Char(':') + url.path();
-    return url.path();
-}
-
 std::shared_ptr<WebImageLoader> &sharedLoader()
 {
     static std::shared_ptr<WebImageLoader> loader;
@@ -52,9 +32,10 @@ std::shared_ptr<WebImageLoader> &sharedLoader()
 WebImageLoader::WebImageLoader(const QString &diskCacheFolder, QObject *parent)
     : QObject(parent)
     , m_folder(diskCacheFolder.isEmpty() ? defaultDiskCacheFolder() : diskCacheFolder)
-    , m_network(new QNetworkAccessManager(this))
+    , m_session(new HttpSession(this))
     , m_memory(memoryBudgetKilobytes)
 {
+    m_session->setMaximumReplyBytes(HttpSession::maximumPictureReplyBytes);
 }
 
 WebImageLoader::~WebImageLoader() = default;
@@ -141,6 +122,11 @@ void WebImageLoader::load(const QUrl &url, QObject *context, Completion completi
             completion({}, QStringLiteral("The picture has no valid address."));
         return;
     }
+    if (const auto refusal = AddressRule::refusalOf(url)) {
+        if (completion)
+            completion({}, *refusal);
+        return;
+    }
     const QString key = cacheKey(url);
     if (m_memory.contains(key)) {
         if (completion)
@@ -155,47 +141,44 @@ void WebImageLoader::load(const QUrl &url, QObject *context, Completion completi
 
 void WebImageLoader::fetch(const QUrl &url)
 {
-    // Local files and resources are read directly; web pictures from the disk cache when there.
-    const bool local = isLocal(url);
-    const QString path = local ? localPath(url) : diskCachePath(url);
-    auto *watcher = new QFutureWatcher<DiskResult>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, url, local] {
-        const DiskResult result = watcher->result();
+    // From the disk cache when it is there, else from the network.
+    const QString path = diskCachePath(url);
+    auto *watcher = new QFutureWatcher<WebImage>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, url] {
+        const WebImage image = watcher->result();
         watcher->deleteLater();
-        if (!result.image.isNull() || local) {
-            deliver(url, result.image, result.error);
+        if (!image.isNull()) {
+            deliver(url, image, std::nullopt);
             return;
         }
         fetchFromNetwork(url);
     });
-    watcher->setFuture(QtConcurrent::run([path, local]() -> DiskResult {
+    watcher->setFuture(QtConcurrent::run([path]() -> WebImage {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            return {{},
-                local ? std::optional<QString>(QStringLiteral("The picture could not be read."))
-                      : std::nullopt};
-        WebImage image = WebImage::decode(file.readAll());
-        if (image.isNull())
-            return {{},
-                local ? std::optional<QString>(QStringLiteral("The file is not a picture.")) : std::nullopt};
-        return {image, std::nullopt};
+            return {};
+        return WebImage::decode(file.readAll());
     }));
 }
 
 void WebImageLoader::fetchFromNetwork(const QUrl &url)
 {
     Q_EMIT networkRequestStarted(url);
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(60000);
-    QNetworkReply *reply = m_network->get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
-        reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError) {
-            deliver(url, {}, QStringLiteral("The picture could not be loaded: %1").arg(reply->errorString()));
+    HttpTask *task = m_session->send("GET", QNetworkRequest(url));
+    connect(task, &HttpTask::finished, this, [this, url](const HttpResponse &response) {
+        if (response.hasTransportError()) {
+            deliver(url, {},
+                QStringLiteral("The picture could not be loaded: %1")
+                    .arg(response.transportErrorDescription));
             return;
         }
-        const QByteArray bytes = reply->readAll();
+        if (response.statusCode < 200 || response.statusCode > 299) {
+            deliver(url, {},
+                QStringLiteral("The picture could not be loaded: the server answered with status %1.")
+                    .arg(response.statusCode));
+            return;
+        }
+        const QByteArray bytes = response.body;
         const QString cachePath = diskCachePath(url);
         const QString folder = m_folder;
         auto *watcher = new QFutureWatcher<WebImage>(this);

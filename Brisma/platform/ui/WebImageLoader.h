@@ -13,12 +13,13 @@
 #include <optional>
 
 class ImageView;
-class QNetworkAccessManager;
+class HttpSession;
 
-// Sets image views from addresses (web, local file or resource): the placeholder at once, then
-// the picture from the memory cache, the disk cache or the network. Pictures fetched from the web
-// are kept on disk, so what was seen once stays viewable offline. A view that is given another
-// address (a reused cell) never shows the picture of the address it was given before.
+// Sets image views from web addresses: the placeholder at once, then the picture from the memory
+// cache, the disk cache or the network. Every address must pass AddressRule first: a picture
+// address comes from a server, and must not read local files or reach past the transport rule. Pictures
+// fetched from the web are kept on disk, so what was seen once stays viewable offline. A view that is given
+// another address (a reused cell) never shows the picture of the address it was given before.
 class WebImageLoader : public QObject
 {
     Q_OBJECT
@@ -45,7 +46,6 @@ public:
     QString diskCachePath(const QUrl &url) const;
     bool isInMemory(const QUrl &url) const { return m_memory.contains(cacheKey(url)); }
     void clearMemory() { m_memory.clear(); }
-    QNetworkAccessManager *network() const { return m_network; }
 
     static QString defaultDiskCacheFolder();
 
@@ -69,7 +69,7 @@ private:
     void deliver(const QUrl &url, const WebImage &image, const std::optional<QString> &error);
 
     QString m_folder;
-    QNetworkAccessManager *m_network;
+    HttpSession *m_session;
     QCache<QString, WebImage> m_memory;
     QHash<QString, QList<Waiter>> m_waiting;
     quint64 m_nextToken = 1;

@@ -13,6 +13,7 @@
 #include "screens/library/ProjectGridCell.h"
 #include "screens/library/TryTheseIdeasViewController.h"
 #include "store/DBManager.h"
+#include "support/FolderHttpServer.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -39,6 +40,8 @@ class tst_MyProjects : public QObject
 
 private:
     QTemporaryDir m_data;
+    // Pictures arrive from web addresses, as from the backend.
+    FolderHttpServer m_pictureServer {m_data.path()};
     std::shared_ptr<ManualMainQueue> m_queue;
     std::unique_ptr<Window> m_window;
     QPointer<NavigationController> m_navigation;
@@ -51,7 +54,7 @@ private:
             image.fill(colour);
             image.save(path);
         }
-        return QUrl::fromLocalFile(path).toString();
+        return m_pictureServer.addressOf(path);
     }
 
     PromptStabilityData storeProject(const QString &prompt, qint64 width, qint64 height, int images)

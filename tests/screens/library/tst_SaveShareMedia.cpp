@@ -22,6 +22,7 @@
 #include "store/Helper.h"
 #include "store/PreferenceKeys.h"
 #include "support/FixedReachability.h"
+#include "support/FolderHttpServer.h"
 #include "support/ScriptedHttpServer.h"
 
 #include <QJsonArray>
@@ -58,6 +59,8 @@ class tst_SaveShareMedia : public QObject
 
 private:
     QTemporaryDir m_data;
+    // Pictures arrive from web addresses, as from the backend.
+    FolderHttpServer m_pictureServer {m_data.path()};
     std::shared_ptr<ManualMainQueue> m_queue;
     std::shared_ptr<ScriptedAlertPresenter> m_alerts;
     std::shared_ptr<RecordingSharePresenter> m_shares;
@@ -79,7 +82,7 @@ private:
             image.fill(colourOf(index));
             image.save(path);
         }
-        return QUrl::fromLocalFile(path).toString();
+        return m_pictureServer.addressOf(path);
     }
 
     QJsonObject replyJson(int count, int firstPicture = 0)
