@@ -1,10 +1,13 @@
 #include "cli/ConsoleAlertPresenter.h"
 
+#include "cli/ConsoleText.h"
+
 void ConsoleAlertPresenter::present(const AlertRequest &request)
 {
     if (request.message.isEmpty())
-        m_err << request.title << '\n';
+        m_err << ConsoleText::printable(request.title) << '\n';
     else
-        m_err << request.title << ": " << request.message << '\n';
+        m_err << ConsoleText::printable(request.title) << ": " << ConsoleText::printable(request.message)
+              << '\n';
     m_err.flush();
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "cli/ConsoleText.h"
+
 #include <QString>
 #include <QTextStream>
 
 // Where a command writes: results to standard output, messages about failures to standard
-// error, and, when standard error is a terminal, one progress line that rewrites itself. Tests
-// hand in streams over strings.
+// error, never a control character in what came from a server (much of it does), and, when
+// standard error is a terminal, one progress line that rewrites itself. Tests hand in streams over
+// strings.
 class ConsoleOutput
 {
 public:
@@ -18,7 +21,7 @@ public:
     void print(const QString &line)
     {
         clearProgress();
-        m_out << line << '\n';
+        m_out << ConsoleText::printable(line) << '\n';
         m_out.flush();
     }
 
@@ -32,7 +35,7 @@ public:
     void printError(const QString &line)
     {
         clearProgress();
-        m_err << line << '\n';
+        m_err << ConsoleText::printable(line) << '\n';
         m_err.flush();
     }
 

@@ -6,6 +6,7 @@
 #include "core/GenerationProgressText.h"
 #include "core/RecipeRestorer.h"
 #include "core/ServiceMessages.h"
+#include "platform/AddressRule.h"
 #include "store/LocalDataManager.h"
 
 CreateCommand::CreateCommand(CreateOptions options, ConsoleOutput &output, QObject *parent)
@@ -167,10 +168,16 @@ void CreateCommand::generationFinished(const CutOutModel &reply)
 
     int printed = 0;
     for (const StabilityImages &image : reply.images.value_or(QList<StabilityImages>())) {
-        if (image.url) {
-            m_output.print(*image.url);
-            ++printed;
+        if (!image.url)
+            continue;
+        // Only an address the application itself would fetch is offered to the user.
+        if (const auto refusal = AddressRule::refusalOf(QUrl(*image.url, QUrl::StrictMode))) {
+            m_output.printError(
+                QStringLiteral("A picture address from the backend was left out: %1").arg(*refusal));
+            continue;
         }
+        m_output.print(*image.url);
+        ++printed;
     }
     if (printed == 0)
         m_output.printError(QStringLiteral("The backend reported success but sent no pictures."));

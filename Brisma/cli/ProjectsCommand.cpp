@@ -1,6 +1,7 @@
 #include "cli/ProjectsCommand.h"
 
 #include "cli/ExitCode.h"
+#include "platform/AddressRule.h"
 #include "store/DBManager.h"
 #include "store/MyProjectViewModel.h"
 
@@ -51,7 +52,11 @@ void printProject(const PromptStabilityData &project, ConsoleOutput &output)
                      .arg(project.cfgScale)
                      .arg(project.sampler));
     for (const ResultImage &image : project.resultImages) {
-        if (image.url)
+        if (!image.url)
+            continue;
+        if (const auto refusal = AddressRule::refusalOf(QUrl(*image.url, QUrl::StrictMode)))
+            output.print(QStringLiteral("  (address left out: %1)").arg(*refusal));
+        else
             output.print(QStringLiteral("  ") + *image.url);
     }
 }

@@ -217,6 +217,10 @@ void APIManager::submitTextToImage(const QString &prompt, const QString &style)
     request.setRawHeader("APIKEY", config.asyncServiceApiKey.toUtf8());
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setRawHeader("Cookie", "ClientFlag=" + config.asyncServiceClientFlag.toUtf8());
+    // Cookies kept from earlier replies would replace the flag's header: this request neither
+    // sends nor keeps any.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     HttpTask *task = HttpSession::shared().send("POST", request, body);
     connect(task, &HttpTask::finished, this, [](const HttpResponse &response) {
         if (response.hasTransportError()) {

@@ -44,8 +44,12 @@ public:
     // refuses to send anything when the answer is no.
     bool isReachable() const;
 
+    // No screen can use more entries of a catalogue than this; the rest of a longer one is dropped.
+    static constexpr qsizetype maximumCatalogueEntries = 500;
+
     // A catalogue: sends the endpoint's method to its address and decodes a JSON list of Element
-    // (StyleDataModel, StringDictionary, StabilityIdeasFromAPIModel or EnhancerData).
+    // (StyleDataModel, StringDictionary, StabilityIdeasFromAPIModel or EnhancerData), cut at
+    // maximumCatalogueEntries.
     template<typename Element>
     void request(const EndpointItem &endpoint, const std::optional<QJsonObject> &parameters, QObject *context,
         std::function<void(const QList<Element> &)> success, Failure failure)
@@ -54,12 +58,15 @@ public:
             endpoint, parameters, context,
             [success = std::move(success), failure](const QByteArray &body) {
                 QString error;
-                const std::optional<QList<Element>> decoded
+                std::optional<QList<Element>> decoded
                     = JsonReader::decodeDocument<QList<Element>>(body, &error);
-                if (decoded)
-                    success(*decoded);
-                else
+                if (!decoded) {
                     failDecoding(error, failure);
+                    return;
+                }
+                if (decoded->size() > maximumCatalogueEntries)
+                    decoded->resize(maximumCatalogueEntries);
+                success(*decoded);
             },
             failure);
     }

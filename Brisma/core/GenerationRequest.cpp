@@ -20,8 +20,6 @@ GenerationRun *GenerationRequest::start(QObject *context,
 
 QString GenerationRequest::failureText(const ErrorObject &error)
 {
-    const QString message = error.message.value_or(ServiceMessages::somethingWentWrong());
-    if (error.statusCode == 0)
-        return message;
-    return QStringLiteral("%1 (HTTP status %2)").arg(message).arg(error.statusCode);
+    // A rejected status is already named in the client's message.
+    return error.message.value_or(ServiceMessages::somethingWentWrong());
 }

@@ -22,7 +22,7 @@ public:
     static GenerationRun *start(QObject *context, const WeakDelegate<AIArtGeneratorDelegate> &delegate,
         const QString &composedPrompt, const StabilityAiData &stabilityData);
 
-    // The text a failed request hands to generationFailed: the client's message, with the
-    // rejected HTTP status when there is one.
+    // The text a failed request hands to generationFailed: the client's message (which names a
+    // rejected HTTP status, once).
     static QString failureText(const ErrorObject &error);
 };

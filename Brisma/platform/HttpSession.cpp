@@ -1,6 +1,6 @@
 #include "platform/HttpSession.h"
 
-#include "platform/NetworkHost.h"
+#include "platform/AddressRule.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -33,25 +33,9 @@ HttpSession &HttpSession::shared()
     return *session;
 }
 
-std::optional<QString> HttpSession::refusalOf(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty())
-        return QStringLiteral("The address \"%1\" is not valid.").arg(url.toDisplayString());
-    if (scheme == QLatin1String("https"))
-        return std::nullopt;
-    if (scheme == QLatin1String("http")) {
-        if (NetworkHost::isLoopback(url.host()) || NetworkHost::isLocalNetwork(url.host()))
-            return std::nullopt;
-        return QStringLiteral("A secure connection is required: %1 may only be reached over HTTPS.")
-            .arg(url.host());
-    }
-    return QStringLiteral("The address \"%1\" does not use HTTP.").arg(url.toDisplayString());
-}
-
 HttpTask *HttpSession::send(const QByteArray &method, QNetworkRequest request, QIODevice *body)
 {
-    if (const auto refusal = refusalOf(request.url()))
+    if (const auto refusal = AddressRule::refusalOf(request.url()))
         return track(new HttpTask(QNetworkReply::ProtocolUnknownError, *refusal, this));
 
     request.setTransferTimeout(m_idleTimeout);
@@ -63,7 +47,7 @@ HttpTask *HttpSession::send(const QByteArray &method, QNetworkRequest request, Q
     request.setSslConfiguration(tls);
 #endif
     QNetworkReply *reply = m_manager->sendCustomRequest(request, method, body);
-    return track(new HttpTask(reply, this));
+    return track(new HttpTask(reply, m_maximumReplyBytes, this));
 }
 
 HttpTask *HttpSession::send(const QByteArray &method, QNetworkRequest request, const QByteArray &body)

@@ -13,7 +13,7 @@ class QNetworkAccessManager;
 // An HTTP session with the phone platform's default behaviour: a request that transfers nothing
 // for 60 s fails with a time-out, TLS certificates are verified, and plain HTTP is refused except
 // to this device and the local network. Lives on the main thread; replies arrive through the event
-// loop.
+// loop. Every address passes AddressRule.
 class HttpSession : public QObject
 {
     Q_OBJECT
@@ -37,8 +37,12 @@ public:
     // Tasks started and not yet finished (their finished handlers included).
     int activeTaskCount() const { return m_activeTasks; }
 
-    // Why this address may not be requested, or nothing when it may.
-    static std::optional<QString> refusalOf(const QUrl &url);
+    // The largest reply body a request may receive before it fails; a reply that says or turns
+    // out to be larger is cut off, so a hostile or broken server cannot exhaust memory.
+    static constexpr qint64 defaultMaximumReplyBytes = 32 * 1024 * 1024;
+    // Pictures may be larger than any catalogue or generation reply.
+    static constexpr qint64 maximumPictureReplyBytes = 64 * 1024 * 1024;
+    void setMaximumReplyBytes(qint64 bytes) { m_maximumReplyBytes = bytes; }
 
 private:
     HttpTask *track(HttpTask *task);
@@ -46,4 +50,5 @@ private:
     QNetworkAccessManager *m_manager;
     int m_activeTasks = 0;
     int m_idleTimeout = idleTimeoutMilliseconds;
+    qint64 m_maximumReplyBytes = defaultMaximumReplyBytes;
 };

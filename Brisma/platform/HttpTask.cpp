@@ -1,7 +1,8 @@
 #include "platform/HttpTask.h"
 
-#include "platform/HttpSession.h"
+#include "platform/AddressRule.h"
 
+#include <QLocale>
 #include <QNetworkReply>
 #include <QTimer>
 
@@ -40,9 +41,10 @@ QString describe(QNetworkReply::NetworkError error, const QString &clientText)
 
 } // namespace
 
-HttpTask::HttpTask(QNetworkReply *reply, QObject *parent)
+HttpTask::HttpTask(QNetworkReply *reply, qint64 maximumBytes, QObject *parent)
     : QObject(parent)
     , m_reply(reply)
+    , m_maximumBytes(maximumBytes)
 {
     reply->setParent(this);
     // Qt closes every exchange with a (0, 0) report, upload or not; it carries no progress.
@@ -51,6 +53,8 @@ HttpTask::HttpTask(QNetworkReply *reply, QObject *parent)
             Q_EMIT uploadProgress(bytesSent, bytesTotal);
     });
     connect(reply, &QNetworkReply::redirected, this, &HttpTask::onRedirected);
+    connect(reply, &QNetworkReply::metaDataChanged, this, &HttpTask::takeBody);
+    connect(reply, &QNetworkReply::readyRead, this, &HttpTask::takeBody);
     connect(reply, &QNetworkReply::finished, this, &HttpTask::onReplyFinished);
 }
 
@@ -63,23 +67,56 @@ HttpTask::HttpTask(QNetworkReply::NetworkError error, const QString &description
     QTimer::singleShot(0, this, [this, response] { finish(response); });
 }
 
+QString HttpTask::tooLargeDescription(qint64 maximumBytes)
+{
+    return QStringLiteral("The server's reply is too large (over %1) and was not accepted.")
+        .arg(QLocale::c().formattedDataSize(maximumBytes, 0, QLocale::DataSizeIecFormat));
+}
+
+void HttpTask::refuse(QNetworkReply::NetworkError error, const QString &description)
+{
+    if (!m_reply || m_refusal)
+        return;
+    m_refusal = HttpResponse();
+    m_refusal->transportError = error;
+    m_refusal->transportErrorDescription = description;
+    m_reply->abort();
+}
+
 void HttpTask::onRedirected(const QUrl &url)
 {
-    // A redirect is a new request: it obeys the same plain-HTTP rule as the first one.
+    // A redirect is a new request: it obeys the same address rule as the first one.
     if (!m_reply)
         return;
-    if (const auto refusal = HttpSession::refusalOf(url)) {
-        m_refusal = HttpResponse();
-        m_refusal->transportError = QNetworkReply::InsecureRedirectError;
-        m_refusal->transportErrorDescription = *refusal;
-        m_reply->abort();
+    if (const auto refusal = AddressRule::refusalOf(url)) {
+        refuse(QNetworkReply::InsecureRedirectError, *refusal);
         return;
     }
     Q_EMIT m_reply->redirectAllowed();
 }
 
+void HttpTask::takeBody()
+{
+    // The body is taken as it arrives, so that its size is known exactly: an announced length
+    // ends the exchange before anything is read, a reply without one (chunked) as soon as what
+    // arrived passes the limit.
+    if (!m_reply || m_refusal)
+        return;
+    const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    if (announced.isValid() && announced.toLongLong() > m_maximumBytes) {
+        refuse(QNetworkReply::UnknownContentError, tooLargeDescription(m_maximumBytes));
+        return;
+    }
+    m_body.append(m_reply->readAll());
+    if (m_body.size() > m_maximumBytes) {
+        m_body.clear();
+        refuse(QNetworkReply::UnknownContentError, tooLargeDescription(m_maximumBytes));
+    }
+}
+
 void HttpTask::onReplyFinished()
 {
+    takeBody();
     if (m_refusal) {
         finish(*m_refusal);
         return;
@@ -95,7 +132,7 @@ void HttpTask::onReplyFinished()
         response.statusCode = statusCode;
         response.reasonPhrase = m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         response.headers = m_reply->rawHeaderPairs();
-        response.body = m_reply->readAll();
+        response.body = std::move(m_body);
     } else {
         response.transportError
             = error == QNetworkReply::NoError ? QNetworkReply::UnknownNetworkError : error;

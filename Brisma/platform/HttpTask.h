@@ -14,8 +14,12 @@ class HttpTask : public QObject
     Q_OBJECT
 
 public:
-    // Follows reply to its end; the task takes ownership of it.
-    explicit HttpTask(QNetworkReply *reply, QObject *parent = nullptr);
+    // Follows reply to its end; the task takes ownership of it. A body larger than maximumBytes
+    // ends the exchange with a transport failure.
+    HttpTask(QNetworkReply *reply, qint64 maximumBytes, QObject *parent = nullptr);
+
+    // The failure a reply larger than maximumBytes ends with.
+    static QString tooLargeDescription(qint64 maximumBytes);
     // A request refused before it was sent: finishes with this transport failure.
     HttpTask(QNetworkReply::NetworkError error, const QString &description, QObject *parent = nullptr);
 
@@ -29,8 +33,12 @@ Q_SIGNALS:
 private:
     void onReplyFinished();
     void onRedirected(const QUrl &url);
+    void takeBody();
+    void refuse(QNetworkReply::NetworkError error, const QString &description);
     void finish(const HttpResponse &response);
 
     QPointer<QNetworkReply> m_reply;
     std::optional<HttpResponse> m_refusal;
+    qint64 m_maximumBytes = 0;
+    QByteArray m_body;
 };

@@ -1,9 +1,9 @@
 // The sharing, alert and link-shortening operations of Helper, used by the result and idea
 // screens. They keep no state between calls.
+#include "platform/AddressRule.h"
 #include "platform/AlertPresenter.h"
 #include "platform/DeploymentConfig.h"
 #include "platform/Diagnostics.h"
-#include "platform/HttpSession.h"
 #include "platform/MainQueue.h"
 #include "platform/PlatformServices.h"
 #include "platform/SharePresenter.h"
@@ -194,7 +194,7 @@ void Helper::shortenLink(
         completion(fetched.text);
     };
 
-    if (const std::optional<QString> refusal = HttpSession::refusalOf(request)) {
+    if (const std::optional<QString> refusal = AddressRule::refusalOf(request)) {
         MainQueue::shared().async(QCoreApplication::instance(), [=] {
             finish({QString(), QStringLiteral("The link could not be shortened: %1").arg(*refusal)});
         });

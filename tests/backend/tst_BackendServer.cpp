@@ -1,9 +1,12 @@
 #include "BackendTestClient.h"
 #include "FakeDiffusionServer.h"
+#include "catalogue/CataloguePictures.h"
 #include "server/BackendServer.h"
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QImageReader>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -38,6 +41,8 @@ private Q_SLOTS:
     void badRequestsAnswerSuccessFalse();
     void onlyServerMadePictureNamesAreServed_data();
     void onlyServerMadePictureNamesAreServed();
+    void symbolicLinksAmongPicturesAreNeverFollowed_data();
+    void symbolicLinksAmongPicturesAreNeverFollowed();
     void picturesCarryCachingHeaders();
     void asyncServiceChecksKeyAndFlag_data();
     void asyncServiceChecksKeyAndFlag();
@@ -406,6 +411,52 @@ void TestBackendServer::onlyServerMadePictureNamesAreServed()
     QVERIFY(result);
     QCOMPARE(result->status, 404);
     QVERIFY(result->body.find("tolvane") == std::string::npos);
+}
+
+void TestBackendServer::symbolicLinksAmongPicturesAreNeverFollowed_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("generated picture") << "images"
+                                       << "0123456789abcdef0123456789abcdff" << 404;
+    // A catalogue picture behind a link is painted afresh, and the link replaced, not written through.
+    QTest::newRow("catalogue picture")
+        << QStringLiteral("catalogue-v%1").arg(CataloguePictures::painterVersion) << "style-anime" << 200;
+}
+
+// A link in the data folder could reach any file of the machine, to serve or to overwrite it.
+void TestBackendServer::symbolicLinksAmongPicturesAreNeverFollowed()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QFETCH(int, status);
+
+    QTemporaryDir outside;
+    const QString secret = outside.filePath(QStringLiteral("secret.png"));
+    QImage marker(4, 4, QImage::Format_RGB32);
+    marker.fill(Qt::magenta);
+    QVERIFY(marker.save(secret, "PNG"));
+    QFile secretFile(secret);
+    QVERIFY(secretFile.open(QIODevice::ReadOnly));
+    const QByteArray secretBytes = secretFile.readAll();
+    secretFile.close();
+
+    QVERIFY(QDir().mkpath(m_dir.filePath(folder)));
+    const QString link = m_dir.filePath(folder + u'/' + name + QStringLiteral(".png"));
+    QFile::remove(link);
+    QVERIFY(QFile::link(secret, link));
+
+    const auto result = m_client->http().Get(("/images/" + name + ".png").toStdString());
+    QVERIFY(result);
+    QCOMPARE(result->status, status);
+    QVERIFY(QByteArray::fromStdString(result->body) != secretBytes);
+    QVERIFY(result->body.find(secretBytes.toStdString()) == std::string::npos);
+    QVERIFY(secretFile.open(QIODevice::ReadOnly));
+    QCOMPARE(secretFile.readAll(), secretBytes);
+    if (status == 200)
+        QCOMPARE(decodePng(result->body).size(), QSize(512, 512));
 }
 
 void TestBackendServer::picturesCarryCachingHeaders()

@@ -35,7 +35,7 @@ FormFields validForm()
         {QStringLiteral("samples"), QStringLiteral("2")},
         {QStringLiteral("cfg_scale"), QStringLiteral("7")},
         {QStringLiteral("sampler"), QStringLiteral("k_euler_ancestral")},
-        {QStringLiteral("seed"), QStringLiteral("-42")},
+        {QStringLiteral("seed"), QStringLiteral("42")},
     };
     return form;
 }
@@ -65,7 +65,7 @@ void TestGenerationRequest::acceptsAWellFormedForm()
     QCOMPARE(request.samples, 2);
     QCOMPARE(request.cfgScale, 7.0);
     QCOMPARE(request.sampler, QStringLiteral("k_euler_ancestral"));
-    QCOMPARE(request.seed, qint64(-42));
+    QCOMPARE(request.seed, qint64(42));
     QVERIFY(request.startImage.isNull());
 }
 
@@ -123,6 +123,23 @@ void TestGenerationRequest::rejectsBadFields_data()
                                          << "9223372036854775808" << false << "seed";
     QTest::newRow("seed missing") << "seed"
                                   << "" << true << "seed";
+    QTest::newRow("width padded with spaces") << "width"
+                                              << " 512 " << false << "64 to 1024";
+    QTest::newRow("steps with a plus sign") << "steps"
+                                            << "+30" << false << "10 to 150";
+    QTest::newRow("samples with a leading zero") << "samples"
+                                                 << "02" << false << "1 to 8";
+    QTest::newRow("height with a line break") << "height"
+                                              << "512\n"
+                                              << false << "64 to 1024";
+    QTest::newRow("cfg_scale padded with spaces") << "cfg_scale"
+                                                  << " 7 " << false << "0 to 20";
+    QTest::newRow("seed at the smallest 64-bit value") << "seed"
+                                                       << "-9223372036854775808" << false << "from 0";
+    QTest::newRow("seed negative") << "seed"
+                                   << "-1" << false << "from 0";
+    QTest::newRow("seed padded with spaces") << "seed"
+                                             << " 42" << false << "seed";
 }
 
 void TestGenerationRequest::rejectsBadFields()
@@ -168,8 +185,8 @@ void TestGenerationRequest::acceptsTheEndsOfEveryRange_data()
                               << "64";
     QTest::newRow("height 1024") << "height"
                                  << "1024";
-    QTest::newRow("smallest seed") << "seed"
-                                   << "-9223372036854775808";
+    QTest::newRow("smallest fixed seed") << "seed"
+                                         << "1";
     QTest::newRow("largest seed") << "seed"
                                   << "9223372036854775807";
     QTest::newRow("seed 0 (server picks)") << "seed"

@@ -32,6 +32,8 @@ private Q_SLOTS:
     void createMakesPicturesThatOutliveARestart();
     void createWithACachedStyleNeedsNoCatalogueRequest();
     void failedGenerationExitsWithTheMessage();
+    void hostileReplyTextNeverReachesTheTerminal_data();
+    void hostileReplyTextNeverReachesTheTerminal();
     void usageErrorsSendNothing_data();
     void usageErrorsSendNothing();
     void unknownStyleAfterTheCatalogueArrived();
@@ -169,6 +171,62 @@ void TestCommandLineTool::failedGenerationExitsWithTheMessage()
     QCOMPARE(LocalDataManager::shared().getPromptHistory()->size(), 1);
     const Run projects = run({"--data-dir", m_fixture->dataDir(), "projects", "--json"});
     QCOMPARE(projects.out.trimmed(), QStringLiteral("[\n]"));
+}
+
+void TestCommandLineTool::hostileReplyTextNeverReachesTheTerminal_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+
+    const QString leftOut = QStringLiteral("A picture address from the backend was left out: ");
+    QTest::newRow("script and file addresses among good ones")
+        << QByteArray(R"json({"success":true,"images":[{"url":"javascript:alert(1)"},)json"
+                      R"json({"url":"https://images.example/1.png"},{"url":"file:///etc/passwd"}]})json")
+        << QStringLiteral("https://images.example/1.png\n")
+        << leftOut
+            + QStringLiteral(
+                "The address \"javascript:alert(1)\" was refused: only web addresses (https) are used.\n")
+            + leftOut
+            + QStringLiteral(
+                "The address \"file:///etc/passwd\" was refused: only web addresses (https) are used.\n");
+    QTest::newRow("plain http to a public host")
+        << QByteArray(R"({"success":true,"images":[{"url":"http://images.example/1.png"}]})") << QString()
+        << leftOut
+            + QStringLiteral(
+                "A secure connection is required: images.example may only be reached over HTTPS.\n")
+            + QStringLiteral("The backend reported success but sent no pictures.\n");
+    QTest::newRow("escape sequences in a failure message")
+        << QByteArray(
+               R"({"success":false,"error":"\u001b[2J\u001b]0;owned\u0007Prompt\r\u009b31m rejected"})")
+        << QString() << QStringLiteral("[2J]0;ownedPrompt31m rejected\n");
+}
+
+// What a server sends is shown only once it is harmless: addresses the application would not
+// fetch are left out, and no control character reaches the terminal.
+void TestCommandLineTool::hostileReplyTextNeverReachesTheTerminal()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+
+    m_fixture->server().enqueue(QStringLiteral("/generate/v2/prompt"), ScriptedReply::json(reply));
+    m_fixture->server().setFallbackReply(ScriptedReply::json("[]"));
+
+    const Run created = run({"--data-dir", m_fixture->dataDir(), "create", "a red fox"});
+    QCOMPARE(created.out, out);
+    QCOMPARE(created.err, err);
+
+    // The stored project keeps what arrived; its listing applies the same rule.
+    const Run projects = run({"--data-dir", m_fixture->dataDir(), "projects"});
+    if (reply.contains(R"("success":true)"))
+        QVERIFY2(projects.out.contains(QLatin1String("  (address left out: ")), qPrintable(projects.out));
+    for (const QString &line : projects.out.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        QVERIFY2(!trimmed.startsWith(QLatin1String("javascript:"))
+                && !trimmed.startsWith(QLatin1String("file:")) && !trimmed.startsWith(QLatin1String("http:")),
+            qPrintable(line));
+    }
 }
 
 void TestCommandLineTool::usageErrorsSendNothing_data()

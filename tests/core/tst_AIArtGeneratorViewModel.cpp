@@ -363,8 +363,8 @@ void TestAIArtGeneratorViewModel::generationOutcomes_data()
     picture.save(&buffer, "JPEG");
     QTest::newRow("a picture instead of JSON")
         << ScriptedReply::bytes(jpeg, "image/jpeg") << false << "Something went wrong, please try again.";
-    QTest::newRow("rejected status") << ScriptedReply::json(R"({"error":"busy"})", 503) << false
-                                     << "(HTTP status 503)";
+    QTest::newRow("rejected status, named once") << ScriptedReply::json(R"({"error":"busy"})",
+        503) << false << "The server could not handle the request (status 503 Service Unavailable).";
 }
 
 void TestAIArtGeneratorViewModel::generationOutcomes()
@@ -386,8 +386,6 @@ void TestAIArtGeneratorViewModel::generationOutcomes()
     QCOMPARE(screen.finished.size(), succeeds ? 1 : 0);
     if (succeeds) {
         QCOMPARE(screen.finished.first().images->size(), 2);
-    } else if (message.startsWith(QLatin1Char('('))) {
-        QVERIFY2(screen.failures.first().endsWith(message), qPrintable(screen.failures.first()));
     } else {
         QCOMPARE(screen.failures.first(), message);
     }

@@ -13,6 +13,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -80,6 +81,9 @@ private Q_SLOTS:
     void asynchronousBody_data();
     void asynchronousBody();
     void asynchronousSubmission();
+    void longCataloguesAreCut();
+    void oversizedRepliesFail_data();
+    void oversizedRepliesFail();
 
 private:
     void useBackend(const QUrl &url);
@@ -561,10 +565,18 @@ void TestAPIManager::asynchronousSubmission()
     config.asyncServiceApiKey = QStringLiteral("0123456789abcdef0123456789abcdef");
     config.asyncServiceClientFlag = QStringLiteral("fedcba9876543210fedcba9876543210");
     DeploymentConfig::setCurrent(config);
+    // The service sets a cookie; the next submission must still carry the flag as its only cookie.
+    m_server->enqueue(ScriptedReply::json(R"({"success":true,"images":[]})")
+                          .withHeader("Set-Cookie", "session=abc; Path=/"));
     m_server->enqueue(ScriptedReply::json(R"({"success":true,"images":[]})"));
 
     APIManager::shared().submitTextToImage(QStringLiteral("a \"red\" fox"), QStringLiteral("Oil"));
     QTRY_COMPARE(m_server->receivedCount(), 1);
+    QTRY_COMPARE(HttpSession::shared().activeTaskCount(), 0);
+    APIManager::shared().submitTextToImage(QStringLiteral("a \"red\" fox"), QStringLiteral("Oil"));
+    QTRY_COMPARE(m_server->receivedCount(), 2);
+    QCOMPARE(m_server->received().at(1).header("Cookie"),
+        QByteArray("ClientFlag=fedcba9876543210fedcba9876543210"));
     const ReceivedRequest request = m_server->received().first();
     QCOMPARE(request.method, QByteArray("POST"));
     QCOMPARE(request.path, QStringLiteral("/api/v1/text2image"));
@@ -574,6 +586,49 @@ void TestAPIManager::asynchronousSubmission()
     QCOMPARE(
         request.body, TextToImageRequestBody::json(QStringLiteral("a \"red\" fox"), QStringLiteral("Oil")));
     QTRY_COMPARE(HttpSession::shared().activeTaskCount(), 0);
+}
+
+// A catalogue longer than any screen can use keeps its first entries, in order.
+void TestAPIManager::longCataloguesAreCut()
+{
+    QJsonArray styles;
+    for (int index = 0; index < 10'000; ++index)
+        styles.append(QJsonObject {{"name", QStringLiteral("Style %1").arg(index)}, {"prompt", "p"}});
+    m_server->enqueue(ScriptedReply::json(QJsonDocument(styles).toJson(QJsonDocument::Compact)));
+
+    Outcome result;
+    requestStyles(result);
+    QTRY_COMPARE(result.calls(), 1);
+    QCOMPARE(result.successes, 1);
+    QCOMPARE(result.styles.size(), APIManager::maximumCatalogueEntries);
+    QCOMPARE(result.styles.first().name, QStringLiteral("Style 0"));
+    QCOMPARE(
+        result.styles.last().name, QStringLiteral("Style %1").arg(APIManager::maximumCatalogueEntries - 1));
+}
+
+void TestAPIManager::oversizedRepliesFail_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::newRow("catalogue") << "catalogue";
+    QTest::newRow("generation") << "generation";
+}
+
+// An endless reply ends in a clear failure, not in the memory running out.
+void TestAPIManager::oversizedRepliesFail()
+{
+    QFETCH(QString, call);
+
+    m_server->enqueue(ScriptedReply::chunked(HttpSession::defaultMaximumReplyBytes + 4 * 1024 * 1024));
+    Outcome result;
+    if (call == QLatin1String("catalogue"))
+        requestStyles(result);
+    else
+        uploadGeneration(result);
+    QTRY_COMPARE_WITH_TIMEOUT(result.calls(), 1, 20'000);
+    QCOMPARE(result.failures, 1);
+    QCOMPARE(result.error.statusCode, 0);
+    QCOMPARE(result.error.message.value_or(QString()),
+        HttpTask::tooLargeDescription(HttpSession::defaultMaximumReplyBytes));
 }
 
 QTEST_GUILESS_MAIN(TestAPIManager)

@@ -6,6 +6,7 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(HttpResponse)
+Q_DECLARE_METATYPE(ScriptedReply)
 
 class TestHttpSession : public QObject
 {
@@ -15,14 +16,14 @@ private Q_SLOTS:
     void initTestCase();
     void statusBodyAndHeadersPassThrough_data();
     void statusBodyAndHeadersPassThrough();
-    void plainHttpOnlyToLocalHosts_data();
-    void plainHttpOnlyToLocalHosts();
     void refusedRequestIsNeverSentAndEndsLater();
     void redirectToARemotePlainHttpHostIsRefused();
     void redirectWithinTheLocalServerIsFollowed();
     void closedPortIsATransportFailure();
     void idleRequestTimesOut();
     void uploadReportsProgressAndBody();
+    void repliesLargerThanTheLimitFail_data();
+    void repliesLargerThanTheLimitFail();
 
 private:
     // Sends and waits (through the event loop) for the one finished response.
@@ -82,44 +83,6 @@ void TestHttpSession::statusBodyAndHeadersPassThrough()
     QCOMPARE(received.path, QStringLiteral("/api/data/styles"));
     QVERIFY(received.header("User-Agent")->startsWith("Brisma"));
     QTRY_COMPARE(session.activeTaskCount(), 0);
-}
-
-void TestHttpSession::plainHttpOnlyToLocalHosts_data()
-{
-    QTest::addColumn<QUrl>("url");
-    QTest::addColumn<bool>("allowed");
-
-    QTest::newRow("https anywhere") << QUrl("https://api.example.com/") << true;
-    QTest::newRow("http to a public name") << QUrl("http://api.example.com/") << false;
-    QTest::newRow("http to a public address") << QUrl("http://8.8.8.8/") << false;
-    QTest::newRow("http to localhost") << QUrl("http://localhost:8787/") << true;
-    QTest::newRow("http to 127.0.0.1") << QUrl("http://127.0.0.1:8787/") << true;
-    QTest::newRow("http to 127.1.2.3") << QUrl("http://127.1.2.3/") << true;
-    QTest::newRow("http to ::1") << QUrl("http://[::1]:8787/") << true;
-    QTest::newRow("http to 10/8") << QUrl("http://10.1.2.3/") << true;
-    QTest::newRow("http to 172.16/12") << QUrl("http://172.31.0.1/") << true;
-    QTest::newRow("http just outside 172.16/12") << QUrl("http://172.32.0.1/") << false;
-    QTest::newRow("http to 192.168/16") << QUrl("http://192.168.1.20/") << true;
-    QTest::newRow("http to link-local") << QUrl("http://169.254.10.1/") << true;
-    QTest::newRow("http to IPv6 unique local") << QUrl("http://[fd12::1]/") << true;
-    QTest::newRow("http to IPv6 global") << QUrl("http://[2001:db8::1]/") << false;
-    QTest::newRow("http to a .local name") << QUrl("http://studio.local/") << true;
-    QTest::newRow("http to a single-label name") << QUrl("http://nas/") << true;
-    QTest::newRow("http to a name that only starts like localhost")
-        << QUrl("http://localhost.example.com/") << false;
-    QTest::newRow("ftp") << QUrl("ftp://127.0.0.1/") << false;
-    QTest::newRow("no host") << QUrl("http:///path") << false;
-}
-
-void TestHttpSession::plainHttpOnlyToLocalHosts()
-{
-    QFETCH(QUrl, url);
-    QFETCH(bool, allowed);
-
-    const auto refusal = HttpSession::refusalOf(url);
-    QCOMPARE(!refusal.has_value(), allowed);
-    if (refusal)
-        QVERIFY(!refusal->isEmpty());
 }
 
 void TestHttpSession::refusedRequestIsNeverSentAndEndsLater()
@@ -212,6 +175,40 @@ void TestHttpSession::uploadReportsProgressAndBody()
     QCOMPARE(progress.last().at(0).toLongLong(), payload.size());
     QCOMPARE(progress.last().at(1).toLongLong(), payload.size());
     QCOMPARE(server.received().first().body.size(), payload.size());
+}
+
+void TestHttpSession::repliesLargerThanTheLimitFail_data()
+{
+    QTest::addColumn<ScriptedReply>("reply");
+
+    QTest::newRow("announced length over the limit") << ScriptedReply::json(QByteArray(300 * 1024, ' '));
+    QTest::newRow("chunked, no length, far over the limit") << ScriptedReply::chunked(64 * 1024 * 1024);
+}
+
+// A hostile or broken server cannot make the client buffer without end.
+void TestHttpSession::repliesLargerThanTheLimitFail()
+{
+    QFETCH(ScriptedReply, reply);
+
+    ScriptedHttpServer server;
+    server.enqueue(reply);
+    HttpSession session;
+    session.setMaximumReplyBytes(256 * 1024);
+
+    const auto response = exchange(session, "GET", server.baseUrl());
+    QVERIFY(response);
+    QCOMPARE(response->statusCode, 0);
+    QVERIFY(response->body.isEmpty());
+    QCOMPARE(response->transportError, QNetworkReply::UnknownContentError);
+    QCOMPARE(response->transportErrorDescription,
+        QStringLiteral("The server's reply is too large (over 256 KiB) and was not accepted."));
+
+    // Just under the limit still arrives whole.
+    server.enqueue(ScriptedReply::chunked(255 * 1024));
+    const auto small = exchange(session, "GET", server.baseUrl());
+    QVERIFY(small);
+    QVERIFY2(!small->hasTransportError(), qPrintable(small->transportErrorDescription));
+    QCOMPARE(small->body.size(), 255 * 1024);
 }
 
 QTEST_GUILESS_MAIN(TestHttpSession)

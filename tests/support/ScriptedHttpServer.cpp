@@ -60,8 +60,21 @@ public:
         response.status = reply.status;
         for (const auto &[key, value] : reply.headers)
             response.set_header(key.toStdString(), value.toStdString());
-        if (!reply.body.isEmpty())
+        if (reply.chunkedBytes > 0) {
+            response.set_chunked_content_provider(reply.contentType.toStdString(),
+                [remaining = reply.chunkedBytes](size_t, httplib::DataSink &sink) mutable {
+                    static const std::string filler(64 * 1024, ' ');
+                    const auto size = std::min<qint64>(remaining, qint64(filler.size()));
+                    if (size > 0 && !sink.write(filler.data(), size_t(size)))
+                        return false;
+                    remaining -= size;
+                    if (remaining == 0)
+                        sink.done();
+                    return true;
+                });
+        } else if (!reply.body.isEmpty()) {
             response.set_content(reply.body.toStdString(), reply.contentType.toStdString());
+        }
     }
 
     void handleWithContent(const httplib::Request &request, httplib::Response &response,

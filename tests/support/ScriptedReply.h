@@ -14,6 +14,9 @@ struct ScriptedReply
     // Keep the request waiting until ScriptedHttpServer::releaseHeldReplies(), to act while it is
     // in flight (drop its owner, start a second request...).
     bool held = false;
+    // When above 0: the body is this many filler bytes, sent in chunks with no announced length
+    // (and, as a type the server does not compress, exactly as many bytes on the wire).
+    qint64 chunkedBytes = 0;
 
     static ScriptedReply json(const QByteArray &body, int status = 200)
     {
@@ -27,6 +30,13 @@ struct ScriptedReply
     {
         ScriptedReply reply = json(body, status);
         reply.contentType = contentType;
+        return reply;
+    }
+    static ScriptedReply chunked(qint64 bytes, const QByteArray &contentType = "application/octet-stream")
+    {
+        ScriptedReply reply;
+        reply.contentType = contentType;
+        reply.chunkedBytes = bytes;
         return reply;
     }
     static ScriptedReply redirect(int status, const QByteArray &location)

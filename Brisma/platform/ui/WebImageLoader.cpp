@@ -1,5 +1,6 @@
 #include "platform/ui/WebImageLoader.h"
 
+#include "platform/AddressRule.h"
 #include "platform/DeploymentConfig.h"
 #include "platform/DiskCache.h"
 #include "platform/HttpSession.h"
@@ -21,20 +22,6 @@ constexpr int defaultRetryMilliseconds = 5000;
 // Thumbnails are made in steps of this many pixels, so that tiles of nearly the same width share
 // one file and one decoded picture.
 constexpr int thumbnailStep = 64;
-
-bool isLocal(const QUrl &url)
-{
-    return url.isLocalFile() || url.scheme() == QLatin1String("qrc") || url.scheme().isEmpty();
-}
-
-QString localPath(const QUrl &url)
-{
-    if (url.isLocalFile())
-        return url.toLocalFile();
-    if (url.scheme() == QLatin1String("qrc"))
-        return QLatin1Char(':') + url.path();
-    return url.path();
-}
 
 QString addressKey(const QUrl &url)
 {
@@ -165,10 +152,8 @@ std::optional<QString> WebImageLoader::refusalOf(const QUrl &url)
 {
     if (!url.isValid() || url.isEmpty())
         return QStringLiteral("The picture has no valid address.");
-    // Pictures of this device (its files and the application's resources) are read directly.
-    if (isLocal(url))
-        return std::nullopt;
-    return HttpSession::refusalOf(url);
+    // Picture addresses come from a server: they never read this device's files.
+    return AddressRule::refusalOf(url);
 }
 
 QString WebImageLoader::requestKey(const QUrl &url, int width)
@@ -296,8 +281,6 @@ void WebImageLoader::abandonIfUnawaited(const QString &key)
 void WebImageLoader::readFromDisk(const QString &key)
 {
     const Job job = m_jobs.value(key);
-    const bool local = isLocal(job.url);
-    const QString path = local ? localPath(job.url) : QString();
     const QString full = fileName(job.url);
     const QString thumbnail = thumbnailName(job.url, job.width);
     const int width = job.width;
@@ -322,18 +305,9 @@ void WebImageLoader::readFromDisk(const QString &key)
             deliver(key, outcome.image, outcome.error);
     });
     watcher->setFuture(QtConcurrent::run(
-        [disk = m_disk, abandoned = job.abandoned, local, path, full, thumbnail, width]() -> Outcome {
+        [disk = m_disk, abandoned = job.abandoned, full, thumbnail, width]() -> Outcome {
             if (*abandoned)
                 return {{}, std::nullopt, false, true};
-            if (local) {
-                QFile file(path);
-                if (!file.open(QIODevice::ReadOnly))
-                    return {{}, QStringLiteral("The picture could not be read.")};
-                WebImage image = decoded(file.readAll(), width);
-                if (image.isNull())
-                    return {{}, QStringLiteral("The file is not a picture.")};
-                return {image, std::nullopt};
-            }
             if (width > 0) {
                 if (const std::optional<QByteArray> bytes = disk->read(thumbnail)) {
                     WebImage image = WebImage::decodeThumbnail(*bytes, width);
@@ -364,8 +338,10 @@ void WebImageLoader::fetchFromNetwork(const QString &key)
         return;
     }
     const Job job = m_jobs.value(key);
-    if (!m_session)
+    if (!m_session) {
         m_session = new HttpSession(this);
+        m_session->setMaximumReplyBytes(m_maximumReplyBytes);
+    }
     Q_EMIT networkRequestStarted(job.url);
     HttpTask *task = m_session->send("GET", QNetworkRequest(job.url));
     connect(task, &HttpTask::finished, this, [this, key, job](const HttpResponse &response) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/HttpSession.h"
 #include "platform/ui/WebImage.h"
 
 #include <QCache>
@@ -16,7 +17,6 @@
 
 class DiskCache;
 class ImageView;
-class HttpSession;
 class QTimer;
 
 // The one way pictures reach the screens. Every address passes one check, then the picture comes
@@ -77,6 +77,8 @@ public:
     void clearMemory() { m_memory.clear(); }
     // How long to wait before asking again for pictures the backend did not give.
     void setRetryInterval(int milliseconds);
+    // The largest picture accepted from the network (tests lower it).
+    void setMaximumReplyBytes(qint64 bytes) { m_maximumReplyBytes = bytes; }
 
     static QString defaultDiskCacheFolder();
     // The width a thumbnail of at least `width` pixels is decoded at: tiles of nearly the same
@@ -126,6 +128,7 @@ private:
     void retryUnreached();
 
     std::shared_ptr<DiskCache> m_disk;
+    qint64 m_maximumReplyBytes = HttpSession::maximumPictureReplyBytes;
     HttpSession *m_session = nullptr; // made on the first fetch: start-up does not pay for it
     QTimer *m_retryTimer;
     QCache<QString, WebImage> m_memory; // costs in kilobytes

@@ -27,6 +27,7 @@ StyleStripView::StyleStripView(QWidget *parent)
                                  " #styleStripContent { background: transparent; }"));
     viewport()->setStyleSheet(QStringLiteral("background: transparent;"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateVisibleTiles(); });
 }
 
 double StyleStripView::tileSide() const
@@ -37,25 +38,23 @@ double StyleStripView::tileSide() const
 void StyleStripView::reloadData(int count)
 {
     m_count = std::max(0, count);
-    while (m_cells.size() > m_count)
-        delete m_cells.takeLast();
-    while (m_cells.size() < m_count) {
-        auto *cell = new AIStyleCollectionCell(m_content);
-        const int index = int(m_cells.size());
-        connect(cell, &AIStyleCollectionCell::tapped, this, [this, index] { emit didSelectItem(index); });
-        m_cells.append(cell);
-        cell->show();
-    }
-    if (m_configure) {
-        for (int index = 0; index < m_count; ++index)
-            m_configure(m_cells.at(index), index);
+    for (auto it = m_visible.begin(); it != m_visible.end();) {
+        if (it.key() >= m_count) {
+            it.value()->hide();
+            m_spare.append(it.value());
+            it = m_visible.erase(it);
+            continue;
+        }
+        if (m_configure)
+            m_configure(it.value(), it.key());
+        ++it;
     }
     layoutTiles();
 }
 
 AIStyleCollectionCell *StyleStripView::cellForItem(int index) const
 {
-    return index >= 0 && index < m_cells.size() ? m_cells.at(index) : nullptr;
+    return m_visible.value(index, nullptr);
 }
 
 void StyleStripView::scrollToItemCentered(int index, bool animated)
@@ -95,15 +94,57 @@ void StyleStripView::wheelEvent(QWheelEvent *event)
     SidewaysWheel::scroll(horizontalScrollBar(), event);
 }
 
-void StyleStripView::layoutTiles()
+QRect StyleStripView::tileGeometry(int index) const
 {
     const double side = tileSide();
     const int sideInt = int(std::floor(side));
-    for (int index = 0; index < m_cells.size(); ++index) {
-        const int x = int(std::lround(sideInset + index * (side + spacing)));
-        m_cells.at(index)->setGeometry(x, 0, sideInt, sideInt);
-    }
+    return QRect(int(std::lround(sideInset + index * (side + spacing))), 0, sideInt, sideInt);
+}
+
+void StyleStripView::layoutTiles()
+{
+    const double side = tileSide();
+    for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it)
+        it.value()->setGeometry(tileGeometry(it.key()));
     const int contentWidth
         = m_count > 0 ? int(std::ceil(2 * sideInset + m_count * side + (m_count - 1) * spacing)) : 0;
-    m_content->resize(std::max(contentWidth, viewport()->width()), sideInt);
+    m_content->resize(std::max(contentWidth, viewport()->width()), int(std::floor(side)));
+    updateVisibleTiles();
+}
+
+void StyleStripView::updateVisibleTiles()
+{
+    const double pitch = tileSide() + spacing;
+    const double left = horizontalScrollBar()->value() - sideInset;
+    // One tile beyond each edge, so that a tile is ready before it scrolls in.
+    const int first = std::max(0, int(std::floor(left / pitch)) - 1);
+    const int last = std::min(m_count - 1, int(std::floor((left + viewport()->width()) / pitch)) + 1);
+
+    for (auto it = m_visible.begin(); it != m_visible.end();) {
+        if (it.key() < first || it.key() > last) {
+            it.value()->hide();
+            m_spare.append(it.value());
+            it = m_visible.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (int index = first; index <= last; ++index) {
+        if (m_visible.contains(index))
+            continue;
+        AIStyleCollectionCell *cell = m_spare.isEmpty() ? nullptr : m_spare.takeLast();
+        if (!cell) {
+            cell = new AIStyleCollectionCell(m_content);
+            connect(cell, &AIStyleCollectionCell::tapped, this, [this, cell] {
+                const int tapped = m_visible.key(cell, -1);
+                if (tapped >= 0)
+                    emit didSelectItem(tapped);
+            });
+        }
+        m_visible.insert(index, cell);
+        if (m_configure)
+            m_configure(cell, index);
+        cell->setGeometry(tileGeometry(index));
+        cell->show();
+    }
 }

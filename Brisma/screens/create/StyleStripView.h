@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 #include <QScrollArea>
 #include <functional>
@@ -9,7 +10,8 @@ class QVariantAnimation;
 
 // The create screen's style strip: one square tile per style in a row that scrolls sideways.
 // Four tiles and a bit fill the width: side (width − 50) / 4, 15 points between tiles and at
-// both ends.
+// both ends. Only the tiles in view exist, reused as the strip scrolls, so a catalogue of any
+// length costs a handful of widgets.
 class StyleStripView : public QScrollArea
 {
     Q_OBJECT
@@ -23,9 +25,10 @@ public:
     explicit StyleStripView(QWidget *parent = nullptr);
 
     void setCellConfigurator(CellConfigurator configurator) { m_configure = std::move(configurator); }
-    // Rebuilds the tiles for `count` items, each configured again.
+    // Sets the number of items; every tile in view is configured again.
     void reloadData(int count);
     int numberOfItems() const { return m_count; }
+    // The tile of an item in view (or just beside it), else nullptr.
     AIStyleCollectionCell *cellForItem(int index) const;
 
     double tileSide() const;
@@ -41,9 +44,13 @@ protected:
 
 private:
     void layoutTiles();
+    // Gives every item in view a tile, taking tiles from items that left it.
+    void updateVisibleTiles();
+    QRect tileGeometry(int index) const;
 
     QWidget *m_content;
-    QList<AIStyleCollectionCell *> m_cells;
+    QHash<int, AIStyleCollectionCell *> m_visible;
+    QList<AIStyleCollectionCell *> m_spare;
     int m_count = 0;
     CellConfigurator m_configure;
     QPointer<QVariantAnimation> m_scrollAnimation;

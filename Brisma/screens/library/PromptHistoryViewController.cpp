@@ -359,11 +359,8 @@ void PromptHistoryViewController::applyLook()
     promptListTableView->setStyleSheet(QStringLiteral("background: transparent;"));
 
     searchField->setFont(T::font(StandardSize::h4));
-    searchField->setStyleSheet(
-        QStringLiteral("QLineEdit { background: %1; color: %2; border: none; border-radius: 18px; "
-                       "padding: 8px 14px; min-height: 20px; }")
-            .arg(T::css(T::colour(this, AppColor::appGrayBackground)), T::css(text)));
-    QPalette searchPalette = searchField->palette();
-    searchPalette.setColor(QPalette::PlaceholderText, T::colour(this, AppColor::appTextPlaceholder));
-    searchField->setPalette(searchPalette);
+    ThemeRoles::setStyleSheet(searchField,
+        QStringLiteral("QLineEdit { background: @appGrayBackground; color: @appTextWhiteColor; border: none; "
+                       "border-radius: 18px; padding: 8px 14px; min-height: 20px; }"));
+    ThemeRoles::setColor(searchField, QPalette::PlaceholderText, {AppColor::appTextPlaceholder});
 }

@@ -9,24 +9,26 @@
 
 namespace {
 
+// A whole number from 0 to the largest signed 64-bit value, written as the client writes numbers:
+// plain digits, no sign, spaces or leading zeros.
 std::optional<qint64> strictInteger(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^-?[0-9]{1,19}$"));
-    const QString trimmed = text.trimmed();
-    if (!pattern.match(trimmed).hasMatch())
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("0|[1-9][0-9]{0,18}")));
+    if (!pattern.match(text).hasMatch())
         return std::nullopt;
     bool ok = false;
-    const qint64 value = trimmed.toLongLong(&ok);
+    const qint64 value = text.toLongLong(&ok);
     return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
 std::optional<double> strictNumber(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^-?[0-9]{1,6}(\\.[0-9]{1,6})?$"));
-    const QString trimmed = text.trimmed();
-    if (!pattern.match(trimmed).hasMatch())
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("(0|[1-9][0-9]{0,5})(\\.[0-9]{1,6})?")));
+    if (!pattern.match(text).hasMatch())
         return std::nullopt;
-    return trimmed.toDouble();
+    return text.toDouble();
 }
 
 QString missing(const QString &field)
@@ -112,10 +114,10 @@ std::variant<GenerationRequest, QString> GenerationRequest::fromForm(const FormF
     if (!seed)
         return missing(QStringLiteral("seed"));
     const auto seedValue = strictInteger(*seed);
+    // The application treats every seed below 1 as "pick one", and diffusion servers read -1 so.
     if (!seedValue)
-        return QStringLiteral(
-            "The seed must be a whole number from -9223372036854775808 to 9223372036854775807 "
-            "(0 lets the server pick one).");
+        return QStringLiteral("The seed must be a whole number from 0 to 9223372036854775807 "
+                              "(0 lets the server pick one).");
     request.seed = *seedValue;
 
     if (form.image) {

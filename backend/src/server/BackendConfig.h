@@ -45,9 +45,14 @@ struct BackendConfig
     int maxRunningGenerations = 2;
     int maxQueuedGenerations = 8;
     qint64 maxBodyBytes = 20 * 1024 * 1024;
-    int readTimeoutSeconds = 10;
+    int readTimeoutSeconds = 10; // the longest pause between two reads of a request
     int writeTimeoutSeconds = 10;
+    // The whole time a request may take to arrive, headers and body, however steadily it trickles.
+    int requestTimeoutMilliseconds = 30'000;
+    // Workers kept ready; more start while connections wait, up to the maximum (each connection
+    // being served holds one, slow ones included).
     int workerThreads = 48;
+    int maxWorkerThreads = 1024;
 
     // One line per request (method, path, status, duration); never bodies or keys.
     bool accessLog = false;

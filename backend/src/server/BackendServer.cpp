@@ -6,6 +6,9 @@
 #include "generation/GenerationService.h"
 #include "links/LinkShortener.h"
 #include "server/AccessLog.h"
+#include "server/DeadlineHttpServer.h"
+#include "server/ElasticThreadPool.h"
+#include "server/GenerationForm.h"
 #include "server/PictureStore.h"
 #include "server/PublicUrl.h"
 
@@ -87,7 +90,7 @@ struct BackendServer::Impl
     std::unique_ptr<LinkShortener> links;
     std::unique_ptr<GenerationService> generation;
     std::unique_ptr<AsyncTextToImageService> async;
-    httplib::Server http;
+    DeadlineHttpServer http;
     std::thread thread;
     std::atomic<bool> listenReturned {false};
     bool started = false;
@@ -122,7 +125,11 @@ bool BackendServer::Impl::prepare()
 void BackendServer::Impl::route()
 {
     const size_t threads = size_t(std::max(4, config.workerThreads));
-    http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    const size_t maxThreads = size_t(std::max(config.maxWorkerThreads, int(threads)));
+    http.new_task_queue = [threads, maxThreads] {
+        return new ElasticThreadPool(threads, maxThreads, std::chrono::seconds(30));
+    };
+    http.setRequestDeadline(std::chrono::milliseconds(config.requestTimeoutMilliseconds));
     http.set_read_timeout(config.readTimeoutSeconds, 0);
     http.set_write_timeout(config.writeTimeoutSeconds, 0);
     http.set_keep_alive_timeout(5);
@@ -191,16 +198,7 @@ void BackendServer::Impl::route()
                                                           "samples, cfg_scale, sampler and seed.")));
             return;
         }
-        FormFields form;
-        for (const auto &[name, part] : req.files) {
-            const QString key = QString::fromStdString(name);
-            if (key == QLatin1String("imagePrompt"))
-                form.image = QByteArray::fromStdString(part.content);
-            else if (!form.texts.contains(key))
-                form.texts.insert(key, QString::fromStdString(part.content));
-        }
-        auto submitted
-            = generation->submit(form, base(req), QString::fromStdString(req.get_header_value(kJobIdHeader)));
+        auto submitted = generation->submit(GenerationForm::fieldsOf(req), base(req), QString::fromStdString(req.get_header_value(kJobIdHeader)));
         if (const auto *refusal = std::get_if<GenerationService::Reply>(&submitted)) {
             setJson(res, refusal->status, refusal->json);
             return;

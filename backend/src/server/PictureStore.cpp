@@ -5,6 +5,39 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A picture is read only from a regular file of the folder itself: a symbolic link there could
+// point anywhere on the machine, and a pipe or device could hang or flood the reader.
+int openRegularFile(const QString &path)
+{
+    const int fd
+        = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool isRegularFile(const QString &path)
+{
+    struct stat info
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+} // namespace
 
 PictureStore::PictureStore(const QString &directory)
     : m_directory(directory)
@@ -52,6 +85,13 @@ bool PictureStore::put(const QString &name, const QByteArray &png)
 {
     if (!isValidName(name))
         return false;
+    // QSaveFile writes through a symbolic link to its target: a link put here must go first.
+    const QByteArray path = QFile::encodeName(pathFor(name));
+    struct stat info
+    {
+    };
+    if (::lstat(path.constData(), &info) == 0 && S_ISLNK(info.st_mode) && ::unlink(path.constData()) != 0)
+        return false;
     QSaveFile file(pathFor(name));
     return file.open(QIODevice::WriteOnly) && file.write(png) == png.size() && file.commit();
 }
@@ -60,13 +100,18 @@ std::optional<QByteArray> PictureStore::read(const QString &name) const
 {
     if (!isValidName(name))
         return std::nullopt;
-    QFile file(pathFor(name));
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = openRegularFile(pathFor(name));
+    if (fd < 0)
         return std::nullopt;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
     return file.readAll();
 }
 
 bool PictureStore::contains(const QString &name) const
 {
-    return isValidName(name) && QFile::exists(pathFor(name));
+    return isValidName(name) && isRegularFile(pathFor(name));
 }

@@ -1,4 +1,6 @@
+#include "platform/AddressRule.h"
 #include "platform/DiskCache.h"
+#include "platform/HttpSession.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/WebImageLoader.h"
 
@@ -48,6 +50,13 @@ public:
             ++hits;
             m_release.get_future().wait();
             response.set_content(png(Qt::green).toStdString(), "image/png");
+        });
+        // Endless: chunks of filler until the client hangs up.
+        m_server.Get("/huge.png", [](const httplib::Request &, httplib::Response &response) {
+            response.set_chunked_content_provider("image/png", [](size_t, httplib::DataSink &sink) {
+                static const std::string filler(256 * 1024, '\0');
+                return sink.write(filler.data(), filler.size());
+            });
         });
         m_server.Get("/text", [this](const httplib::Request &, httplib::Response &response) {
             ++hits;
@@ -106,13 +115,15 @@ private Q_SLOTS:
     void aReusedViewNeverShowsTheEarlierAddress();
     void failuresKeepThePlaceholder_data();
     void failuresKeepThePlaceholder();
-    void localFilesLoadWithoutTheNetwork();
     void aCacheHitAvoidsTheNetwork_data();
     void aCacheHitAvoidsTheNetwork();
     void aDamagedCacheFileIsDroppedAndFetchedAgain_data();
     void aDamagedCacheFileIsDroppedAndFetchedAgain();
     void theDiskCacheStaysWithinItsBound();
     void picturesTheBackendDidNotGiveReloadWhenItIsBack();
+    void refusedAddressesAreNeverRead_data();
+    void refusedAddressesAreNeverRead();
+    void picturesOverTheSizeLimitAreRefused();
 };
 
 void TestWebImageLoader::placeholderShowsUntilThePictureArrives()
@@ -253,20 +264,49 @@ void TestWebImageLoader::failuresKeepThePlaceholder()
     QVERIFY(!QFile::exists(loader.diskCachePath(server.url(path))));
 }
 
-void TestWebImageLoader::localFilesLoadWithoutTheNetwork()
+void TestWebImageLoader::refusedAddressesAreNeverRead_data()
 {
+    QTest::addColumn<QString>("kind");
+
+    QTest::newRow("a local file") << "file";
+    QTest::newRow("inline data") << "data";
+    QTest::newRow("plain http to a public host") << "public";
+}
+
+// A picture address comes from a server: it must not read the user's files, and must keep the
+// transport rule of the service client. A refused address is never even looked up.
+void TestWebImageLoader::refusedAddressesAreNeverRead()
+{
+    QFETCH(QString, kind);
+
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("idea.png"));
+    const QString path = folder.filePath(QStringLiteral("private.png"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(png(Qt::yellow));
     file.close();
+    const QUrl url = kind == QLatin1String("file") ? QUrl::fromLocalFile(path)
+        : kind == QLatin1String("data")
+        ? QUrl(QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png(Qt::yellow).toBase64()))
+        : QUrl(QStringLiteral("http://pictures.example.com/private.png"));
+    const std::optional<QString> expected = AddressRule::refusalOf(url);
+    QVERIFY(expected);
 
     WebImageLoader loader(folder.filePath(QStringLiteral("cache")));
     QSignalSpy network(&loader, &WebImageLoader::networkRequestStarted);
     ImageView view;
-    loader.setImage(&view, QUrl::fromLocalFile(path));
-    QTRY_COMPARE(colorOf(view), QColor(Qt::yellow));
+    QImage placeholder(4, 4, QImage::Format_RGB32);
+    placeholder.fill(Qt::gray);
+    std::optional<QString> reported;
+    bool done = false;
+    loader.setImage(&view, url, placeholder, [&](const WebImage &image, const std::optional<QString> &error) {
+        QVERIFY(image.isNull());
+        reported = error;
+        done = true;
+    });
+    QTRY_VERIFY(done);
+    QCOMPARE(reported, expected);
+    QCOMPARE(colorOf(view), QColor(Qt::gray));
     QCOMPARE(network.count(), 0);
 }
 
@@ -449,6 +489,25 @@ void TestWebImageLoader::picturesTheBackendDidNotGiveReloadWhenItIsBack()
     QTRY_COMPARE(colorOf(view), QColor(Qt::red));
     QCOMPARE(answers, (QList<bool> {false, true}));
     QCOMPARE(back.hits.load(), 1);
+void TestWebImageLoader::picturesOverTheSizeLimitAreRefused()
+{
+    PictureServer server;
+    QTemporaryDir cache;
+    WebImageLoader loader(cache.path());
+    // The endless reply passes a small limit quickly; the real one is tens of megabytes.
+    constexpr qint64 limit = 1024 * 1024;
+    loader.setMaximumReplyBytes(limit);
+    std::optional<QString> reported;
+    bool done = false;
+    loader.load(server.url(QStringLiteral("/huge.png")), this,
+        [&](const WebImage &, const std::optional<QString> &e) {
+            reported = e;
+            done = true;
+        });
+    QTRY_VERIFY_WITH_TIMEOUT(done, 20'000);
+    QVERIFY(reported);
+    QVERIFY2(reported->contains(HttpTask::tooLargeDescription(limit)),
+        qPrintable(*reported));
 }
 
 QTEST_MAIN(TestWebImageLoader)

@@ -6,6 +6,7 @@
 #include "screens/library/ImageStripView.h"
 #include "screens/library/ResultImageTile.h"
 #include "shell/AppColor.h"
+#include "support/FolderHttpServer.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +18,8 @@ class tst_FullMediaPreview : public QObject
 
 private:
     QTemporaryDir m_pictures;
+    // Pictures arrive from web addresses, as from the backend.
+    FolderHttpServer m_pictureServer {m_pictures.path()};
     std::unique_ptr<Window> m_window;
     QPointer<ViewController> m_root;
 
@@ -31,7 +34,7 @@ private:
             picture.fill(QColor::fromHsv(index * 60, 200, 200));
             picture.save(path);
             StabilityImages image;
-            image.url = QUrl::fromLocalFile(path).toString();
+            image.url = m_pictureServer.addressOf(path);
             result.images->append(image);
         }
         return result;

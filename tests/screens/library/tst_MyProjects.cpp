@@ -14,6 +14,7 @@
 #include "screens/library/ProjectsReadErrorView.h"
 #include "screens/library/TryTheseIdeasViewController.h"
 #include "store/DBManager.h"
+#include "support/FolderHttpServer.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -41,6 +42,8 @@ class tst_MyProjects : public QObject
 
 private:
     QTemporaryDir m_data;
+    // Pictures arrive from web addresses, as from the backend.
+    FolderHttpServer m_pictureServer {m_data.path()};
     std::shared_ptr<ManualMainQueue> m_queue;
     std::unique_ptr<Window> m_window;
     QPointer<NavigationController> m_navigation;
@@ -53,7 +56,7 @@ private:
             image.fill(colour);
             image.save(path);
         }
-        return QUrl::fromLocalFile(path).toString();
+        return m_pictureServer.addressOf(path);
     }
 
     PromptStabilityData storeProject(const QString &prompt, qint64 width, qint64 height, int images)

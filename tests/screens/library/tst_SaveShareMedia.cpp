@@ -23,6 +23,7 @@
 #include "store/Helper.h"
 #include "store/PreferenceKeys.h"
 #include "support/FixedReachability.h"
+#include "support/FolderHttpServer.h"
 #include "support/ScreenFixture.h"
 #include "support/ScriptedHttpServer.h"
 
@@ -62,6 +63,9 @@ class tst_SaveShareMedia : public QObject
 
 private:
     std::unique_ptr<ScreenFixture> m_fixture;
+    QTemporaryDir m_pictures;
+    // Pictures arrive from web addresses, as from the backend.
+    FolderHttpServer m_pictureServer {m_pictures.path()};
     std::shared_ptr<RecordingSharePresenter> m_shares;
     std::shared_ptr<CountingReviewRequester> m_reviews;
     std::shared_ptr<FakePhotoLibrary> m_photos;
@@ -73,13 +77,13 @@ private:
 
     QString picture(int index)
     {
-        const QString path = m_fixture->filePath(QStringLiteral("result%1.png").arg(index));
+        const QString path = m_pictures.filePath(QStringLiteral("result%1.png").arg(index));
         if (!QFile::exists(path)) {
             QImage image(40, 30, QImage::Format_RGB32);
             image.fill(colourOf(index));
             image.save(path);
         }
-        return QUrl::fromLocalFile(path).toString();
+        return m_pictureServer.addressOf(path);
     }
 
     QJsonObject replyJson(int count, int firstPicture = 0)
@@ -311,17 +315,17 @@ private slots:
         QCOMPARE(
             sqlite3_open(QFile::encodeName(DBManager::defaultFilePath()).constData(), &other), SQLITE_OK);
         QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-        const int alertsBefore = int(m_alerts->presented().size());
+        const int alertsBefore = int(m_fixture->alerts().presented().size());
         const auto screen = openResult(1);
-        m_queue->runDue();
+        m_fixture->queue().runDue();
         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(other);
 
         QVERIFY(!screen->saveShareMediaVM.artSaved);
-        QCOMPARE(int(m_alerts->presented().size()), alertsBefore + 1);
-        QCOMPARE(m_alerts->lastPresented().title, QStringLiteral("Not saved"));
-        QVERIFY2(m_alerts->lastPresented().message.contains(QStringLiteral("locked")),
-            qPrintable(m_alerts->lastPresented().message));
+        QCOMPARE(int(m_fixture->alerts().presented().size()), alertsBefore + 1);
+        QCOMPARE(m_fixture->alerts().lastPresented().title, QStringLiteral("Not saved"));
+        QVERIFY2(m_fixture->alerts().lastPresented().message.contains(QStringLiteral("locked")),
+            qPrintable(m_fixture->alerts().lastPresented().message));
         QVERIFY(!qobject_cast<SavedPreviewViewController *>(screen->presentedViewController()));
     }
 

@@ -14,6 +14,7 @@
 #include "screens/library/ResultImageTile.h"
 #include "screens/library/TryTheseIdeasViewController.h"
 #include "store/DBManager.h"
+#include "support/FolderHttpServer.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -52,6 +53,8 @@ class tst_TryTheseIdeas : public QObject
 
 private:
     QTemporaryDir m_data;
+    // Pictures arrive from web addresses, as from the backend.
+    FolderHttpServer m_pictureServer {m_data.path()};
     std::shared_ptr<ManualMainQueue> m_queue;
     std::shared_ptr<MemoryPasteboard> m_pasteboard;
     std::shared_ptr<ScriptedAlertPresenter> m_alerts;
@@ -68,7 +71,7 @@ private:
             image.fill(QColor::fromHsv(index * 50, 200, 220));
             image.save(path);
         }
-        return QUrl::fromLocalFile(path).toString();
+        return m_pictureServer.addressOf(path);
     }
 
     PromptStabilityData object(int images, bool isDraft, qint64 width = 512, qint64 height = 512)
@@ -342,7 +345,7 @@ private slots:
     void sharingAPictureThatCannotBeReadSharesNothing()
     {
         PromptStabilityData data = object(1, false);
-        data.resultImages[0].url = QUrl::fromLocalFile(m_data.filePath("missing.png")).toString();
+        data.resultImages[0].url = m_pictureServer.addressOf(m_data.filePath("missing.png"));
         const auto sheet = openSheet(data, false);
         QTest::mouseClick(sheet->shareButton, Qt::LeftButton);
         QVERIFY(!sheet->shareButton->isEnabled());
