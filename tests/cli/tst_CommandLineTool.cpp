@@ -426,7 +426,8 @@ void TestCommandLineTool::createFromAPictureRestoresItsRecipe()
             generation = request;
     }
     const auto field = [&](const char *name) { return generation.part(QString::fromLatin1(name))->content; };
-    QCOMPARE(field("prompt"), QByteArray("a lighthouse in a storm"));
+    // The built-in "None" style adds its own text, as for any prompt typed.
+    QCOMPARE(field("prompt"), QByteArray("a lighthouse in a storm No Style"));
     // The option given beside the picture wins over its recipe.
     QCOMPARE(field("steps"), QByteArray("20"));
     QCOMPARE(field("cfg_scale"), QByteArray("12"));
