@@ -247,7 +247,7 @@ std::unique_ptr<ObjectStore> ObjectStore::openFound(
     if (!found)
         return nullptr;
     if (found->first == Found::ours && found->second == configuration.schemaVersion)
-        return std::unique_ptr<ObjectStore>(new ObjectStore(std::move(database)));
+        return withSearchIndex(std::move(database));
 
     if (!database->execute("BEGIN IMMEDIATE"))
         return fail(database->lastError());
@@ -266,6 +266,12 @@ std::unique_ptr<ObjectStore> ObjectStore::openFound(
         database->execute("ROLLBACK");
         return fail(why);
     }
+    return withSearchIndex(std::move(database));
+}
+
+std::unique_ptr<ObjectStore> ObjectStore::withSearchIndex(std::unique_ptr<SqliteDatabase> database)
+{
+    // Only a file known to be ours gets here: a file from before the index gains it once.
     QString indexError;
     const auto searchIndex = ProjectSearchIndex::prepare(*database, &indexError);
     if (searchIndex == ProjectSearchIndex::Preparation::failed)

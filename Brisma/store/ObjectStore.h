@@ -82,6 +82,7 @@ private:
     explicit ObjectStore(std::unique_ptr<SqliteDatabase> database);
 
     // Opens the file as it is found; notOurs when it must be set aside first.
+    static std::unique_ptr<ObjectStore> withSearchIndex(std::unique_ptr<SqliteDatabase> database);
     static std::unique_ptr<ObjectStore> openFound(
         const Configuration &configuration, QString &reason, bool &notOurs);
     StoreResult requireWrite() const;

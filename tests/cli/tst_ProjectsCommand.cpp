@@ -51,7 +51,7 @@ private:
         QTextStream outStream(&out);
         QTextStream errStream(&err);
         ConsoleOutput output(outStream, errStream);
-        if (ProjectsCommand::run(true, output) != 0)
+        if (ProjectsCommand::run(true, QString(), output) != 0)
             qWarning("%s", qPrintable(err));
         return out;
     }

@@ -489,6 +489,8 @@ void TestWebImageLoader::picturesTheBackendDidNotGiveReloadWhenItIsBack()
     QTRY_COMPARE(colorOf(view), QColor(Qt::red));
     QCOMPARE(answers, (QList<bool> {false, true}));
     QCOMPARE(back.hits.load(), 1);
+}
+
 void TestWebImageLoader::picturesOverTheSizeLimitAreRefused()
 {
     PictureServer server;
