@@ -137,10 +137,12 @@ void tst_ScreenGallery::cleanupTestCase()
 
 void tst_ScreenGallery::launch(Theme theme)
 {
-    Helper::setValue(int(theme), PreferenceKeys::selectedTheme);
     Helper::setValue(false, PreferenceKeys::appTourCompleted);
     m_appDelegate = std::make_unique<AppDelegate>();
     QVERIFY(m_appDelegate->didFinishLaunchingWithOptions({}));
+    // Every launch stores the dark theme; the light run chooses its theme after it, as the
+    // settings switch does.
+    Helper::setValue(int(theme), PreferenceKeys::selectedTheme);
     m_window = std::make_unique<Window>();
     ViewController *first = RootScreenFactory::makeInitialScreen();
     QVERIFY(first);

@@ -57,19 +57,19 @@ struct TileRow
     bool iconAfterTitle = false;
 };
 
-void addTile(ExpertModeView *panel, QHBoxLayout *line, const TileRow &spec,
+void addTile(ExpertModeView *panel, QHBoxLayout *line, const TileRow &row,
     FrostedContainerView *&containerView, QPushButton *&buttonView)
 {
-    containerView = makeRow(spec.container, panel);
+    containerView = makeRow(row.container, panel);
     containerView->setFixedHeight(toolRowHeight);
     auto *layout = new QHBoxLayout(containerView);
     layout->setContentsMargins(4, 0, 4, 0);
-    buttonView = makeButton(spec.button, containerView);
-    if (!spec.title.isEmpty())
-        buttonView->setText(spec.title);
-    if (spec.iconAfterTitle)
+    buttonView = makeButton(row.button, containerView);
+    if (!row.title.isEmpty())
+        buttonView->setText(row.title);
+    if (row.iconAfterTitle)
         buttonView->setLayoutDirection(Qt::RightToLeft);
-    buttonView->setIconSize(QSize(spec.iconSide, spec.iconSide));
+    buttonView->setIconSize(QSize(row.iconSide, row.iconSide));
     buttonView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     layout->addWidget(buttonView);
     line->addWidget(containerView, 1);
@@ -96,28 +96,28 @@ struct SwitchRowParts
     QWidget *switchHolder = nullptr;
 };
 
-SwitchRowParts addSwitchRow(ExpertModeView *panel, QVBoxLayout *rows, const SwitchRow &spec,
+SwitchRowParts addSwitchRow(ExpertModeView *panel, QVBoxLayout *rows, const SwitchRow &row,
     const std::function<QWidget *(QWidget *row)> &makeControl)
 {
     SwitchRowParts parts;
-    parts.container = makeRow(spec.container, panel);
-    parts.container->setFixedHeight(spec.height);
+    parts.container = makeRow(row.container, panel);
+    parts.container->setFixedHeight(row.height);
     auto *layout = new QVBoxLayout(parts.container);
     layout->setContentsMargins(16, 12, 14, 12);
     layout->setSpacing(10);
-    parts.title = makeLabel(spec.title, QString(), 15, parts.container);
+    parts.title = makeLabel(row.title, QString(), 15, parts.container);
     parts.title->setTextFormat(Qt::RichText);
-    if (spec.titleFillsRow)
+    if (row.titleFillsRow)
         parts.title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    layout->addWidget(parts.title, spec.titleFillsRow ? 1 : 0);
+    layout->addWidget(parts.title, row.titleFillsRow ? 1 : 0);
 
     auto *line = new QHBoxLayout;
     line->setSpacing(10);
     line->addWidget(makeControl(parts.container), 1);
-    parts.caption = makeLabel(spec.caption, spec.captionText, 14, parts.container);
+    parts.caption = makeLabel(row.caption, row.captionText, 14, parts.container);
     line->addWidget(parts.caption);
     parts.switchHolder = new QWidget(parts.container);
-    parts.switchHolder->setObjectName(spec.switchHolder);
+    parts.switchHolder->setObjectName(row.switchHolder);
     parts.switchHolder->setFixedSize(switchSize);
     line->addWidget(parts.switchHolder);
     layout->addLayout(line);
