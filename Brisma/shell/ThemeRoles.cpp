@@ -38,17 +38,6 @@ struct Binding
     std::optional<TextBinding> text;
 };
 
-QString css(const QColor &colour)
-{
-    if (colour.alpha() == 255)
-        return colour.name(QColor::HexRgb);
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(colour.red())
-        .arg(colour.green())
-        .arg(colour.blue())
-        .arg(colour.alpha());
-}
-
 // The one watcher: it keeps the bindings and applies them on the events that can undo them.
 class Keeper : public QObject
 {
@@ -278,7 +267,7 @@ QString ThemeRoles::resolveStyleSheet(const QString &sheet, UserInterfaceStyle s
                 colour = colour.darker(found.captured(2).toInt());
             if (found.hasCaptured(3))
                 colour.setAlphaF(float(std::clamp(found.captured(3).toInt(), 0, 100) / 100.0));
-            result += css(colour);
+            result += ThemeRoles::css(colour);
         }
         from = found.capturedEnd();
     }
@@ -334,4 +323,15 @@ void ThemeRoles::clear(QWidget *widget)
 void ThemeRoles::apply(QWidget *root)
 {
     Keeper::shared().applyTree(root);
+}
+
+QString ThemeRoles::css(const QColor &colour)
+{
+    if (colour.alpha() == 255)
+        return colour.name(QColor::HexRgb);
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue())
+        .arg(colour.alpha());
 }

@@ -54,6 +54,8 @@ public:
     // The same, with a sheet of its own for each style, for looks that differ in more than colour.
     static void setStyleSheet(QWidget *widget, const QString &light, const QString &dark);
     static QString resolveStyleSheet(const QString &sheet, UserInterfaceStyle style);
+    // A colour as a style sheet writes it: #rrggbb, or rgba() when translucent.
+    static QString css(const QColor &colour);
     // The application's thin, rounded scroll bars, for the scroll areas inside a widget's sheet.
     static QString scrollBarSheet();
 

@@ -21,13 +21,7 @@ QFont ResultScreenTheme::font(StandardSize size, bool semiBold)
 
 QString ResultScreenTheme::css(const QColor &colour)
 {
-    if (colour.alpha() == 255)
-        return colour.name(QColor::HexRgb);
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(colour.red())
-        .arg(colour.green())
-        .arg(colour.blue())
-        .arg(colour.alpha());
+    return ThemeRoles::css(colour);
 }
 
 void ResultScreenTheme::stylePillButton(QAbstractButton *button, const QString &text, const QString &border,
