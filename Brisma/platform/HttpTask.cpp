@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr qint64 readBufferBytes = 1024 * 1024;
+
 // The server answered with a status that Qt reports as an error (4xx, 5xx): not a transport
 // failure, the status carries the meaning.
 bool isStatusError(QNetworkReply::NetworkError error)
@@ -47,6 +49,9 @@ HttpTask::HttpTask(QNetworkReply *reply, qint64 maximumBytes, QObject *parent)
     , m_maximumBytes(maximumBytes)
 {
     reply->setParent(this);
+    // Without a bound Qt's network thread reads as fast as the peer sends and queues it all for
+    // this thread: an endless reply fills memory long before the size check below sees it.
+    reply->setReadBufferSize(readBufferBytes);
     // Qt closes every exchange with a (0, 0) report, upload or not; it carries no progress.
     connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 bytesSent, qint64 bytesTotal) {
         if (bytesTotal > 0)
