@@ -10,6 +10,7 @@
 #include "platform/ui/FakePhotoLibrary.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PresentationContainer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/ViewAnimation.h"
@@ -51,6 +52,12 @@
 namespace {
 
 constexpr int networkTimeoutMs = 60000;
+
+template<typename T> qsizetype visibleChildren(const QWidget *parent)
+{
+    const QList<T *> children = parent->findChildren<T *>();
+    return std::count_if(children.begin(), children.end(), [](const T *child) { return child->isVisible(); });
+}
 
 } // namespace
 
@@ -187,10 +194,14 @@ void tst_ScreenGallery::shoot(const QString &name, QWidget *screen, bool read)
 
 void tst_ScreenGallery::dismissTop()
 {
-    ViewController *screen = top();
+    // Closed the way a user closes it, so that what the screen below does on a close (a popover
+    // lifts its spotlight) happens too.
+    QPointer<ViewController> screen = top();
     QVERIFY(screen && screen->presentingViewController());
-    screen->dismiss(false);
-    settle();
+    const QString name = QString::fromLatin1(screen->metaObject()->className());
+    QTest::keyClick(screen, Qt::Key_Escape);
+    QTRY_VERIFY2((settle(), top() != screen && (!screen || !screen->isVisible())),
+        qPrintable(name + QStringLiteral(" stays open")));
 }
 
 void tst_ScreenGallery::everyScreenIsReadable_data()
@@ -338,6 +349,8 @@ void tst_ScreenGallery::everyScreenIsReadable()
 
     result->dismissViewAction();
     QTRY_VERIFY((settle(), !create->presentedViewController()));
+    // The result leaves with a fade of its dimming layer: the screen is read once it is gone.
+    QTRY_VERIFY((settle(), visibleChildren<PresentationContainer>(m_window.get()) == 0));
     shoot(QStringLiteral("20-create-after-result"), create);
 
     create->promptHistoryAction();
@@ -367,10 +380,6 @@ void tst_ScreenGallery::everyScreenIsReadable()
     QVERIFY(top() != settings);
     shoot(QStringLiteral("25-document"));
 
-    // Open findings, listed in full on every run: the ideas sheet's parameter captions (about
-    // 4.1-4.5:1), the unselected digits of the number-of-images picker (2.8:1) and the create screen
-    // behind the toast after a result (1.1-1.4:1, measured through the toast's fade).
-    QEXPECT_FAIL("", "open contrast findings, see the list printed with this failure", Continue);
     QVERIFY2(m_unreadable.isEmpty(), qPrintable(m_unreadable.join(QLatin1Char('\n'))));
 
     m_window.reset();

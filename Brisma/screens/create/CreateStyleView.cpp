@@ -33,13 +33,15 @@ QFont fontOf(FontName name, double points)
 constexpr int toolRadius = 20;
 
 // A rounded tool container and the text of the button inside it, in named colours.
-QString toolContainerSheet(const QString &name, const QString &fill, const QString &border, int radius)
+QString toolContainerSheet(const QString &name, const QString &fill, const QString &border, int radius,
+    const QString &text = QStringLiteral("@appTextLightGray"))
 {
     return QStringLiteral("#%1 { background: %2; border-radius: %4px; border: 1px solid %3; }"
-                          "QPushButton { color: @appTextLightGray; background: transparent; border: none;"
+                          "QPushButton { color: %5; background: transparent; border: none;"
                           " font-weight: 600; padding: 0 8px; }")
         .arg(name, fill, border)
-        .arg(radius);
+        .arg(radius)
+        .arg(text);
 }
 
 QPushButton *makeButton(const QString &objectName, const QString &text, QWidget *parent)
@@ -307,7 +309,9 @@ void CreateStyleView::applyStyleButtonLook()
     ThemeRoles::setStyleSheet(styleButtonContainerView,
         toolContainerSheet(styleButtonContainerView->objectName(),
             m_styleHighlighted ? QStringLiteral("@appBlueColor/50") : QStringLiteral("transparent"),
-            m_styleHighlighted ? QStringLiteral("@appBlueColor") : QStringLiteral("@appGray"), toolRadius));
+            m_styleHighlighted ? QStringLiteral("@appBlueColor") : QStringLiteral("@appGray"), toolRadius,
+            // The half-blue fill is lighter than the bar in the light theme: grey text fades on it.
+            m_styleHighlighted ? QStringLiteral("@appTextTitleColor") : QStringLiteral("@appTextLightGray")));
 }
 
 void CreateStyleView::applyLook()
