@@ -8,6 +8,7 @@
 #include "shell/AppColor.h"
 #include "support/FolderHttpServer.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -104,6 +105,31 @@ private slots:
         emit pager->didEndDecelerating();
         QCOMPARE(viewer->fullMediaPreviewVM.currentSelectedMedia, 3);
         QCOMPARE(strip->tile(3)->borderWidth(), 1.0);
+    }
+
+    void arrowKeysPageThroughThePictures_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("page");
+        QTest::newRow("right") << QList<int> {Qt::Key_Right} << 1;
+        QTest::newRow("right, right, left") << QList<int> {Qt::Key_Right, Qt::Key_Right, Qt::Key_Left} << 1;
+        QTest::newRow("left on the first stays") << QList<int> {Qt::Key_Left} << 0;
+        QTest::newRow("right past the last stays") << QList<int>(6, Qt::Key_Right) << 3;
+    }
+
+    void arrowKeysPageThroughThePictures()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, page);
+        const auto viewer = presentViewer(4);
+        ImageStripView *pager = viewer->previewFullImageCollectionView;
+        for (int key : keys) {
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : m_window.get(), Qt::Key(key));
+        }
+        QCOMPARE(pager->pageAtOffset(), std::optional<int>(page));
+        QCOMPARE(viewer->fullMediaPreviewVM.currentSelectedMedia, page);
+        QCOMPARE(viewer->resultImagesCollectionView->tile(page)->borderWidth(), 1.0);
     }
 
     void backButtonCloses()

@@ -27,6 +27,7 @@
 #include "support/ScreenFixture.h"
 #include "support/ScriptedHttpServer.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -178,6 +179,22 @@ private slots:
         ImageStripView *pager = screen->resultImagesCollectionView;
         pager->setContentOffsetX(2.0 * pager->viewport()->width());
         QCOMPARE(screen->resultImagesPageControl->currentPage(), 2);
+    }
+
+    void arrowKeysTurnThePages()
+    {
+        const auto screen = openResult(3);
+        QWidget *focus = QApplication::focusWidget();
+        QWidget *target = focus ? focus : m_fixture->window();
+        QTest::keyClick(target, Qt::Key_Right);
+        QTRY_COMPARE(screen->resultImagesPageControl->currentPage(), 1);
+        QTest::keyClick(target, Qt::Key_Right);
+        QTest::keyClick(target, Qt::Key_Right);
+        QTRY_COMPARE(screen->resultImagesPageControl->currentPage(), 2);
+        QTest::keyClick(target, Qt::Key_Left);
+        QTRY_COMPARE(screen->resultImagesPageControl->currentPage(), 1);
+        // The arrows page; they never close or leave the result.
+        QCOMPARE(m_root->presentedViewController() != nullptr, true);
     }
 
     void ratingRequest_data()
