@@ -1,7 +1,10 @@
 #include "platform/ui/CollectionView.h"
 
 #include "platform/ui/CollectionViewLayout.h"
+#include "platform/ui/ItemKeys.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QtGlobal>
 
 CollectionView::CollectionView(CollectionViewLayout *layout, QWidget *parent)
@@ -240,6 +243,7 @@ void CollectionView::updateVisibleViews()
         view->raise();
     }
     m_updating = false;
+    applyKeyboardItem();
     didPlaceVisibleViews();
 }
 
@@ -380,8 +384,101 @@ void CollectionView::tapItem(const IndexPath &indexPath)
 
 void CollectionView::handleTap(CollectionViewCell *cell)
 {
-    if (const auto path = indexPathForCell(cell))
+    if (const auto path = indexPathForCell(cell)) {
+        m_keyboardItem = *path;
+        applyKeyboardItem();
         tapItem(*path);
+    }
+}
+
+std::optional<IndexPath> CollectionView::keyboardItem() const
+{
+    const auto exists = [this](const IndexPath &path) {
+        return path.section < numberOfSections() && path.item < numberOfItemsInSection(path.section);
+    };
+    if (m_keyboardItem && exists(*m_keyboardItem))
+        return m_keyboardItem;
+    for (const IndexPath &path : m_selected) {
+        if (exists(path))
+            return path;
+    }
+    for (int section = 0; section < numberOfSections(); ++section) {
+        if (numberOfItemsInSection(section) > 0)
+            return IndexPath::forItem(0, section);
+    }
+    return std::nullopt;
+}
+
+void CollectionView::applyKeyboardItem()
+{
+    const auto reached = keyboardItem();
+    for (auto it = m_visibleCells.cbegin(); it != m_visibleCells.cend(); ++it)
+        it.value()->setFocusPolicy(reached && it.key() == *reached ? Qt::TabFocus : Qt::NoFocus);
+}
+
+std::optional<IndexPath> CollectionView::neighbourOf(const IndexPath &from, int key) const
+{
+    if (key == Qt::Key_Left || key == Qt::Key_Right) {
+        // The previous or next item in reading order, across sections.
+        IndexPath path = from;
+        const int step = key == Qt::Key_Right ? 1 : -1;
+        for (path.item += step; path.section >= 0 && path.section < numberOfSections();) {
+            if (path.item >= 0 && path.item < numberOfItemsInSection(path.section))
+                return path;
+            path.section += step;
+            path.item = step > 0 ? 0 : numberOfItemsInSection(path.section) - 1;
+        }
+        return std::nullopt;
+    }
+    // Up and Down: the nearest item in the row above or below, then the one most in line.
+    const auto here = layoutAttributesForItem(from);
+    if (!here)
+        return std::nullopt;
+    const bool down = key == Qt::Key_Down;
+    std::optional<IndexPath> best;
+    std::pair<int, int> bestDistance;
+    for (int section = 0; section < numberOfSections(); ++section) {
+        for (int item = 0; item < numberOfItemsInSection(section); ++item) {
+            const auto there = layoutAttributesForItem(IndexPath::forItem(item, section));
+            if (!there)
+                continue;
+            const int vertical = down ? there->frame.top() - here->frame.bottom()
+                                      : here->frame.top() - there->frame.bottom();
+            if (vertical <= 0)
+                continue;
+            const std::pair<int, int> distance {
+                vertical, std::abs(there->frame.center().x() - here->frame.center().x())};
+            if (!best || distance < bestDistance) {
+                best = IndexPath::forItem(item, section);
+                bestDistance = distance;
+            }
+        }
+    }
+    return best;
+}
+
+void CollectionView::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool arrow
+        = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    auto *focus = qobject_cast<CollectionViewCell *>(QApplication::focusWidget());
+    const auto from = focus ? indexPathForCell(focus) : std::nullopt;
+    if (!arrow || !from || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        ScrollView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const auto to = neighbourOf(*from, key);
+    if (!to)
+        return;
+    m_keyboardItem = *to;
+    scrollToItem(*to, ScrollPosition::None, false);
+    layoutSubviewsNow();
+    if (CollectionViewCell *cell = cellForItem(*to)) {
+        cell->setFocus(Qt::TabFocusReason);
+        ItemKeys::bringIntoSight(cell);
+    }
 }
 
 void CollectionView::didScroll()

@@ -93,6 +93,7 @@ protected:
     void returnToPool(CollectionViewCell *cell);
     void didScroll() override;
     void didResize() override;
+    void keyPressEvent(QKeyEvent *event) override;
     // Hooks for subclasses: before the data source is asked again for everything, and after the
     // cells in sight have been placed.
     virtual void willReloadData() { }
@@ -107,6 +108,11 @@ private:
     void recycle(CollectionReusableView *view, const QString &kind);
     void recycleAll();
     void handleTap(CollectionViewCell *cell);
+    // The one item the Tab key reaches: the last one moved to or tapped, else the chosen one,
+    // else the first.
+    std::optional<IndexPath> keyboardItem() const;
+    void applyKeyboardItem();
+    std::optional<IndexPath> neighbourOf(const IndexPath &from, int key) const;
 
     QPointer<CollectionViewLayout> m_layout;
     WeakDelegate<CollectionViewDataSource> m_dataSource;
@@ -119,6 +125,7 @@ private:
     QHash<SupplementaryKey, CollectionReusableView *> m_visibleSupplementary;
     QList<int> m_itemCounts;
     QList<IndexPath> m_selected;
+    std::optional<IndexPath> m_keyboardItem;
     QPointer<QWidget> m_backgroundView;
     bool m_allowsSelection = true;
     bool m_updating = false;

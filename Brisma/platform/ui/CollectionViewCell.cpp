@@ -1,5 +1,8 @@
 #include "platform/ui/CollectionViewCell.h"
 
+#include "platform/ui/ItemKeys.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 CollectionViewCell::CollectionViewCell(QWidget *parent)
@@ -41,4 +44,14 @@ void CollectionViewCell::mouseReleaseEvent(QMouseEvent *event)
     // A release outside the cell (a drag that became a scroll) is no tap.
     if (wasHighlighted && rect().contains(event->position().toPoint()))
         Q_EMIT tapped();
+}
+
+void CollectionViewCell::keyPressEvent(QKeyEvent *event)
+{
+    if (!ItemKeys::chooses(event)) {
+        CollectionReusableView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    Q_EMIT tapped();
 }

@@ -2,7 +2,8 @@
 
 #include "platform/ui/CollectionReusableView.h"
 
-// A cell of a collection: taps on it select its item (controls inside it keep their own clicks).
+// A cell of a collection: taps on it select its item (controls inside it keep their own clicks),
+// and so do Enter and Space while it has the keyboard focus.
 class CollectionViewCell : public CollectionReusableView
 {
     Q_OBJECT
@@ -21,6 +22,7 @@ Q_SIGNALS:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     bool m_selected = false;

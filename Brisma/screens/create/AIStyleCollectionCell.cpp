@@ -1,11 +1,13 @@
 #include "screens/create/AIStyleCollectionCell.h"
 
+#include "platform/ui/ItemKeys.h"
 #include "screens/create/NamedImage.h"
 #include "screens/create/TileImageView.h"
 #include "screens/create/TilePicture.h"
 #include "shell/AppColor.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -15,6 +17,8 @@ AIStyleCollectionCell::AIStyleCollectionCell(QWidget *parent)
 {
     setObjectName(QStringLiteral("AIStyleCollectionCell"));
     setCursor(Qt::PointingHandCursor);
+    // The keyboard's focus ring follows the tile's rounded corners.
+    setProperty("cornerRadius", containerCornerRadius);
     mainContainerView = new QWidget(this);
     mainContainerView->setObjectName(QStringLiteral("mainContainerView"));
     mainContainerView->setAttribute(Qt::WA_StyledBackground);
@@ -153,4 +157,14 @@ void AIStyleCollectionCell::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit tapped();
     QWidget::mouseReleaseEvent(event);
+}
+
+void AIStyleCollectionCell::keyPressEvent(QKeyEvent *event)
+{
+    if (!ItemKeys::chooses(event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    emit tapped();
 }

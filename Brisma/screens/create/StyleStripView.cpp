@@ -4,6 +4,8 @@
 #include "platform/ui/ViewAnimation.h"
 #include "screens/create/AIStyleCollectionCell.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <algorithm>
@@ -15,6 +17,8 @@ StyleStripView::StyleStripView(QWidget *parent)
 {
     setObjectName(QStringLiteral("mostPopularPromptCollectionView"));
     setFrameShape(QFrame::NoFrame);
+    // The tiles take the focus, one at a time; the strip itself is no stop for the Tab key.
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
@@ -137,8 +141,11 @@ void StyleStripView::updateVisibleTiles()
             cell = new AIStyleCollectionCell(m_content);
             connect(cell, &AIStyleCollectionCell::tapped, this, [this, cell] {
                 const int tapped = m_visible.key(cell, -1);
-                if (tapped >= 0)
-                    emit didSelectItem(tapped);
+                if (tapped < 0)
+                    return;
+                m_keyboardItem = tapped;
+                applyKeyboardItem();
+                emit didSelectItem(tapped);
             });
         }
         m_visible.insert(index, cell);
@@ -147,4 +154,32 @@ void StyleStripView::updateVisibleTiles()
         cell->setGeometry(tileGeometry(index));
         cell->show();
     }
+    applyKeyboardItem();
+}
+
+void StyleStripView::applyKeyboardItem()
+{
+    const int reached = std::clamp(m_keyboardItem, 0, std::max(0, m_count - 1));
+    for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it)
+        it.value()->setFocusPolicy(it.key() == reached ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void StyleStripView::keyPressEvent(QKeyEvent *event)
+{
+    const int step = event->key() == Qt::Key_Right ? 1 : (event->key() == Qt::Key_Left ? -1 : 0);
+    auto *focus = qobject_cast<AIStyleCollectionCell *>(QApplication::focusWidget());
+    const int from = focus ? m_visible.key(focus, -1) : -1;
+    if (step == 0 || from < 0 || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const int to = from + step;
+    if (to < 0 || to >= m_count)
+        return;
+    m_keyboardItem = to;
+    ensureVisible(tileGeometry(to).center().x(), 0, tileGeometry(to).width() / 2 + spacing, 0);
+    updateVisibleTiles();
+    if (AIStyleCollectionCell *cell = cellForItem(to))
+        cell->setFocus(Qt::TabFocusReason);
 }

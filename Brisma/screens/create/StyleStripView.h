@@ -11,7 +11,8 @@ class QVariantAnimation;
 // The create screen's style strip: one square tile per style in a row that scrolls sideways.
 // Four tiles and a bit fill the width: side (width − 50) / 4, 15 points between tiles and at
 // both ends. Only the tiles in view exist, reused as the strip scrolls, so a catalogue of any
-// length costs a handful of widgets.
+// length costs a handful of widgets. One tile is in the Tab order; Left and Right move along the
+// strip and Enter or Space chooses, as a tap does.
 class StyleStripView : public QScrollArea
 {
     Q_OBJECT
@@ -41,17 +42,20 @@ signals:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void layoutTiles();
     // Gives every item in view a tile, taking tiles from items that left it.
     void updateVisibleTiles();
     QRect tileGeometry(int index) const;
+    void applyKeyboardItem();
 
     QWidget *m_content;
     QHash<int, AIStyleCollectionCell *> m_visible;
     QList<AIStyleCollectionCell *> m_spare;
     int m_count = 0;
+    int m_keyboardItem = 0; // the item the Tab key reaches
     CellConfigurator m_configure;
     QPointer<QVariantAnimation> m_scrollAnimation;
 };

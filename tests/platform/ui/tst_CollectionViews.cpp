@@ -5,6 +5,7 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/WaterfallLayout.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QSlider>
 #include <QTest>
@@ -106,6 +107,8 @@ private Q_SLOTS:
     void flowLayoutStripOfSquareTiles();
     void onlyCellsInSightExistAndAreReused();
     void tappingACellSelectsItsItem();
+    void theKeyboardMovesThroughTheGridAndChooses_data();
+    void theKeyboardMovesThroughTheGridAndChooses();
     void scrollToItemCentresIt();
     void pagingComesToRestOnWholePages_data();
     void pagingComesToRestOnWholePages();
@@ -240,6 +243,58 @@ void TestCollectionViews::tappingACellSelectsItsItem()
     QTest::mouseClick(view.cellForItem(IndexPath::forItem(2)), Qt::LeftButton);
     QCOMPARE(items.selected, QList<IndexPath> {IndexPath::forItem(2)});
     QVERIFY(view.cellForItem(IndexPath::forItem(2))->isSelected());
+}
+
+void TestCollectionViews::theKeyboardMovesThroughTheGridAndChooses_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("item");
+    QTest::newRow("down") << QList<int> {Qt::Key_Down} << 3;
+    QTest::newRow("right, down") << QList<int> {Qt::Key_Right, Qt::Key_Down} << 4;
+    QTest::newRow("down, up") << QList<int> {Qt::Key_Down, Qt::Key_Up} << 0;
+    QTest::newRow("left or up at the first stays") << QList<int> {Qt::Key_Left, Qt::Key_Up} << 0;
+    QTest::newRow("right across the row end") << QList<int>(4, Qt::Key_Right) << 4;
+    QTest::newRow("down out of sight") << QList<int>(5, Qt::Key_Down) << 15;
+}
+
+void TestCollectionViews::theKeyboardMovesThroughTheGridAndChooses()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, item);
+    Items items;
+    items.sizes = QList<QSizeF>(30, QSizeF(100, 100));
+    auto *layout = new CollectionViewFlowLayout;
+    layout->setMinimumLineSpacing(0);
+    layout->setMinimumInteritemSpacing(0);
+    CollectionView view(layout);
+    view.registerCell<CountingCell>(QStringLiteral("Cell"));
+    view.setDataSource(&items);
+    view.setDelegate(&items);
+    view.resize(300, 300); // three by three in sight
+    view.show();
+    view.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    view.reloadData();
+
+    // One cell is a stop for the Tab key: the first.
+    QList<CollectionViewCell *> stops;
+    for (CollectionViewCell *cell : view.visibleCells()) {
+        if (cell->focusPolicy() & Qt::TabFocus)
+            stops << cell;
+    }
+    QCOMPARE(stops, QList<CollectionViewCell *> {view.cellForItem(IndexPath::forItem(0))});
+    stops.first()->setFocus(Qt::TabFocusReason);
+
+    for (int key : keys)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    CollectionViewCell *focused = view.cellForItem(IndexPath::forItem(item));
+    QVERIFY(focused);
+    QVERIFY(focused->hasFocus());
+    QVERIFY(view.rect().contains(QRect(focused->mapTo(&view, QPoint()), focused->size())));
+    QVERIFY(items.selected.isEmpty());
+
+    QTest::keyClick(focused, Qt::Key_Space);
+    QCOMPARE(items.selected, QList<IndexPath> {IndexPath::forItem(item)});
 }
 
 void TestCollectionViews::scrollToItemCentresIt()

@@ -138,6 +138,7 @@ private slots:
     void ctrlEnterCreatesOnceThereIsAPrompt();
     void escapeClosesTheEditScreenAndNothingOnTheRoot();
     void theWheelScrollsTheStyleStripSideways();
+    void theKeyboardWalksTheStyleStripAndChooses();
     void theClearButtonShowsOnlyWithAPrompt();
     void expertModeOffReturnsParametersToDefaults();
     void createInEditModeHandsResultBackWithItsParameters();
@@ -377,6 +378,51 @@ void tst_CreateStyleViewController::escapeClosesTheEditScreenAndNothingOnTheRoot
     QTest::keyClick(focus ? focus : m_fixture->window(), Qt::Key_Escape);
     runMainQueue();
     QCOMPARE(m_fixture->window()->rootViewController()->topMostViewController(), root);
+}
+
+void tst_CreateStyleViewController::theKeyboardWalksTheStyleStripAndChooses()
+{
+    m_server->enqueue(QStringLiteral("/api/data/styles"), ScriptedReply::json(manyStylesReply()));
+    auto *screen = m_fixture->show(new CreateStyleViewController, true);
+    QTRY_VERIFY(screen->aiArtGeneratorVM->styleDataModel().size() == 13);
+    runMainQueue();
+    auto *strip = screen->findChild<StyleStripView *>(QStringLiteral("mostPopularPromptCollectionView"));
+    auto *field = screen->contentView()->prompTextView;
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("a quiet harbour"));
+
+    // Tab reaches the strip at one tile, and the next Tab leaves it.
+    const auto focusedTile = [strip]() -> int {
+        for (int index = 0; index < strip->numberOfItems(); ++index) {
+            if (strip->cellForItem(index) && strip->cellForItem(index)->hasFocus())
+                return index;
+        }
+        return -1;
+    };
+    for (int presses = 0; presses < 30 && focusedTile() < 0; ++presses)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(focusedTile(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(focusedTile(), -1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(focusedTile(), 0);
+
+    // The arrows walk along the strip, scrolling it, and stop at its start.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QCOMPARE(focusedTile(), 0);
+    for (int step = 0; step < 7; ++step)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(focusedTile(), 7);
+    QWidget *tile = strip->cellForItem(7);
+    QVERIFY(
+        strip->viewport()->rect().contains(QRect(tile->mapTo(strip->viewport(), QPoint()), tile->size())));
+
+    // Enter chooses, as a tap does.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    runMainQueue();
+    QCOMPARE(screen->aiArtGeneratorVM->currentAIStyle->name,
+        screen->aiArtGeneratorVM->styleDataModel().at(7).name);
+    QVERIFY(screen->aiArtGeneratorVM->currentAIStyle->name != QStringLiteral("None"));
 }
 
 void tst_CreateStyleViewController::theWheelScrollsTheStyleStripSideways()
