@@ -107,6 +107,10 @@ void WelcomeScreenVC::viewDidAppear(bool)
         if (auto *page = qobject_cast<WelcomeScreenCVCell *>(cell))
             page->prepareVideo();
     }
+    // The tour has one thing to do: Enter does it, without a Tab first.
+    if (auto *page = qobject_cast<WelcomeScreenCVCell *>(
+            collectionView->cellForItem(IndexPath::forItem(pageController->currentPage()))))
+        page->continueBtn->setFocus(Qt::OtherFocusReason);
 }
 
 void WelcomeScreenVC::viewWillDisappear(bool)

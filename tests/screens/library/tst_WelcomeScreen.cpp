@@ -12,6 +12,7 @@
 #include "store/Helper.h"
 #include "store/PreferenceKeys.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -143,6 +144,16 @@ private slots:
         QTest::ignoreMessage(QtDebugMsg, "User accepted notifications: true");
         m_push->answers.first()(true);
         QLoggingCategory::setFilterRules(QString());
+    }
+
+    void enterFinishesTheTourWithoutATab()
+    {
+        const auto tour = presentTour();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QTRY_COMPARE(QApplication::focusWidget(), page(tour)->continueBtn);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(Helper::boolForKey(PreferenceKeys::appTourCompleted), true);
+        QVERIFY(!m_root->presentedViewController());
     }
 
     void aSecondPressAsksNothingMore()
