@@ -1,5 +1,8 @@
+#include "catalogue/Catalogue.h"
+#include "generation/LocalGenerator.h"
 #include "paint/ArtPainter.h"
 #include "paint/PromptTraits.h"
+#include "paint/StyleLooks.h"
 #include "paint/SubjectCatalogue.h"
 #include "paint/SubjectPainter.h"
 
@@ -22,6 +25,10 @@ private Q_SLOTS:
     void recolouringMovesTheMainHue_data();
     void recolouringMovesTheMainHue();
     void subjectIsDrawnLarge();
+    void aStyleSetsTheLookAndDrawsNothing_data();
+    void aStyleSetsTheLookAndDrawsNothing();
+    void styleTextIsFoundAtThePromptsEnd_data();
+    void styleTextIsFoundAtThePromptsEnd();
 };
 
 namespace {
@@ -204,6 +211,81 @@ void TestPainterSubjects::subjectIsDrawnLarge()
     const int land = penguin.width() * penguin.height() * 9 / 20;
     QVERIFY2(colourlessLand(penguin) > colourlessLand(meadow) + land / 10,
         qPrintable(QStringLiteral("%1 against %2").arg(colourlessLand(penguin)).arg(colourlessLand(meadow))));
+}
+
+void TestPainterSubjects::aStyleSetsTheLookAndDrawsNothing_data()
+{
+    QTest::addColumn<QString>("look");
+    QString error;
+    const std::optional<Catalogue> catalogue = Catalogue::load(&error);
+    QVERIFY2(catalogue, qPrintable(error));
+    for (const Catalogue::Style &style : catalogue->styles())
+        QTest::newRow(qPrintable(style.name)) << style.prompt;
+}
+
+// A prompt as the application sends it, the chosen style's text after the user's words: the
+// picture shows what the user named, in the style's look.
+void TestPainterSubjects::aStyleSetsTheLookAndDrawsNothing()
+{
+    QFETCH(QString, look);
+    QString error;
+    const std::optional<Catalogue> catalogue = Catalogue::load(&error);
+    QStringList texts;
+    for (const Catalogue::Style &style : catalogue->styles())
+        texts.append(style.prompt);
+
+    GenerationRequest request;
+    request.prompt = QStringLiteral("a lighthouse at dusk ") + look;
+    request.width = 128;
+    request.height = 128;
+    const GenerationOutcome outcome = LocalGenerator::generate(request, {7}, {}, {}, StyleLooks(texts));
+    QVERIFY2(outcome.error.isEmpty(), qPrintable(outcome.error));
+    QImage picture;
+    QVERIFY(picture.loadFromData(outcome.pictures.first().png, "PNG"));
+    QStringList drawn = picture.text(QStringLiteral("subjects")).split(u',', Qt::SkipEmptyParts);
+    drawn.removeAll(QStringLiteral("moon"));
+    drawn.removeAll(QStringLiteral("planet"));
+    QVERIFY2(drawn == QStringList {QStringLiteral("lighthouse")}, qPrintable(drawn.join(u',')));
+}
+
+void TestPainterSubjects::styleTextIsFoundAtThePromptsEnd_data()
+{
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("names");
+    QTest::addColumn<QString>("look");
+    QTest::newRow("joined with nothing") << "a red foxoil painting, impasto"
+                                         << "a red fox"
+                                         << "oil painting, impasto";
+    QTest::newRow("joined with a comma") << "a red fox, oil painting, impasto "
+                                         << "a red fox"
+                                         << "oil painting, impasto";
+    QTest::newRow("the longer style wins") << "a boat thick oil painting, impasto"
+                                           << "a boat"
+                                           << "thick oil painting, impasto";
+    QTest::newRow("other case") << "a boat OIL PAINTING, IMPASTO"
+                                << "a boat"
+                                << "oil painting, impasto";
+    QTest::newRow("no style") << "a boat at sea"
+                              << "a boat at sea"
+                              << "";
+    QTest::newRow("style text elsewhere") << "oil painting, impasto of a boat"
+                                          << "oil painting, impasto of a boat"
+                                          << "";
+    QTest::newRow("nothing but the style") << "oil painting, impasto"
+                                           << "oil painting, impasto"
+                                           << "";
+}
+
+void TestPainterSubjects::styleTextIsFoundAtThePromptsEnd()
+{
+    QFETCH(QString, prompt);
+    QFETCH(QString, names);
+    QFETCH(QString, look);
+    const StyleLooks looks(
+        {QStringLiteral("oil painting, impasto"), QStringLiteral("thick oil painting, impasto")});
+    const StyleLooks::Split split = looks.split(prompt);
+    QCOMPARE(split.names, names);
+    QCOMPARE(split.look.toLower(), look);
 }
 
 QTEST_GUILESS_MAIN(TestPainterSubjects)

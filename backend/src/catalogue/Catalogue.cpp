@@ -176,7 +176,8 @@ std::optional<PaintJob> Catalogue::pictureJob(const QString &name) const
         for (const Style &style : m_styles) {
             if (style.slug == slug) {
                 PaintJob job;
-                job.prompt = style.preview + QStringLiteral(", ") + style.prompt;
+                job.prompt = style.preview;
+                job.look = style.prompt;
                 job.seed = style.seed;
                 return job;
             }

@@ -22,7 +22,8 @@ constexpr auto keepOverJobs = std::chrono::seconds(60);
 
 } // namespace
 
-GenerationService::GenerationService(const BackendConfig &config, PictureStore &store)
+GenerationService::GenerationService(
+    const BackendConfig &config, PictureStore &store, const StyleLooks &looks)
     : m_store(store)
     , m_maxQueued(std::max(0, config.maxQueuedGenerations))
     , m_skipFor(std::max(1, config.diffusionRetryMilliseconds))
@@ -40,7 +41,8 @@ GenerationService::GenerationService(const BackendConfig &config, PictureStore &
     }
     if (m_makers.empty()) {
         m_engines.reset(); // the painter has every engine
-        m_makers.push_back({std::make_unique<LocalGenerator>(), std::max(1, config.maxRunningGenerations), 0, {}});
+        m_makers.push_back(
+            {std::make_unique<LocalGenerator>(looks), std::max(1, config.maxRunningGenerations), 0, {}});
     }
     for (int maker = 0; maker < int(m_makers.size()); ++maker) {
         for (int lane = 0; lane < m_makers[maker].lanes; ++lane)

@@ -6,6 +6,7 @@
 #include "generation/GenerationRequest.h"
 #include "generation/JobProgress.h"
 #include "generation/PictureMaker.h"
+#include "paint/StyleLooks.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -36,7 +37,8 @@ class GenerationService
 public:
     using Reply = GenerationJob::Reply;
 
-    GenerationService(const BackendConfig &config, PictureStore &store);
+    // `looks`: the styles' texts, which this machine's painter takes for looks, not things to draw.
+    GenerationService(const BackendConfig &config, PictureStore &store, const StyleLooks &looks = {});
     ~GenerationService();
 
     GenerationService(const GenerationService &) = delete;

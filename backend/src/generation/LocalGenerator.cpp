@@ -5,18 +5,21 @@
 #include "paint/PngEncoder.h"
 
 #include <QtConcurrent/QtConcurrentMap>
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 
 GenerationOutcome LocalGenerator::generate(const GenerationRequest &request, const QList<qint64> &seeds,
-    const std::function<void(int done)> &pictureDone, const std::function<bool()> &stop)
+    const std::function<void(int done)> &pictureDone, const std::function<bool()> &stop,
+    const StyleLooks &looks)
 {
     std::atomic<int> done = 0;
+    const StyleLooks::Split text = looks.split(request.prompt);
     auto paintOne = [&, count = seeds.size()](qint64 seed) {
         if (stop && stop())
             return GeneratedPicture {};
         PaintJob job;
-        job.prompt = request.prompt;
+        job.prompt = text.names;
+        job.look = text.look;
         job.width = request.width;
         job.height = request.height;
         job.steps = request.steps;
@@ -63,5 +66,5 @@ GenerationOutcome LocalGenerator::make(GenerationJob &job)
         job.request(), job.seeds(),
         [&job, count](
             int done) { job.reportProgress(double(done) / count, std::min(done + 1, count), count); },
-        [&job] { return job.isCancelled(); });
+        [&job] { return job.isCancelled(); }, m_looks);
 }

@@ -49,8 +49,9 @@ void blendStartImage(QImage &scene, const QImage &start, const SceneRecipe &reci
 
 QImage ArtPainter::paint(const PaintJob &job)
 {
-    const PromptTraits traits = PromptTraits::fromPrompt(job.prompt);
-    Rng rng(Rng::mix(Rng::hash(job.prompt.toUtf8()), quint64(job.seed)));
+    const PromptTraits traits = PromptTraits::fromPrompt(job.prompt, job.look);
+    const QString wholeText = job.look.isEmpty() ? job.prompt : job.prompt + QStringLiteral(", ") + job.look;
+    Rng rng(Rng::mix(Rng::hash(wholeText.toUtf8()), quint64(job.seed)));
     const SceneRecipe recipe = SceneRecipe::compose(traits, job, rng);
 
     Rng sceneRng = rng.fork(11);

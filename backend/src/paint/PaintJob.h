@@ -7,6 +7,7 @@
 struct PaintJob
 {
     QString prompt;
+    QString look; // a style's text: read for the look of the picture, never for things to draw
     int width = 512;
     int height = 512;
     int steps = 30;

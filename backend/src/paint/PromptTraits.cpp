@@ -178,6 +178,21 @@ ColourTarget targetOf(const QString &noun)
 
 } // namespace
 
+PromptTraits PromptTraits::fromPrompt(const QString &prompt, const QString &look)
+{
+    if (look.isEmpty())
+        return fromPrompt(prompt);
+    PromptTraits traits = fromPrompt(prompt + QStringLiteral(", ") + look);
+    const PromptTraits named = fromPrompt(prompt);
+    traits.subjects = named.subjects;
+    traits.landscapes = named.landscapes;
+    traits.motifs = named.motifs;
+    traits.boats = named.boats;
+    traits.balloons = named.balloons;
+    traits.portrait = named.portrait;
+    return traits;
+}
+
 PromptTraits PromptTraits::fromPrompt(const QString &prompt)
 {
     WordMatcher words(prompt);

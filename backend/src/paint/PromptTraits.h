@@ -47,4 +47,7 @@ struct PromptTraits
     bool wintry = false; // snow on the ground and the peaks (falling snow is the Snow weather)
 
     static PromptTraits fromPrompt(const QString &prompt);
+    // The look words join the prompt's light, weather, colours and treatment; what is drawn (the
+    // land, the props, the subjects) comes from the prompt alone.
+    static PromptTraits fromPrompt(const QString &prompt, const QString &look);
 };

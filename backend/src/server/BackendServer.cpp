@@ -116,7 +116,10 @@ bool BackendServer::Impl::prepare()
     links = std::make_unique<LinkShortener>(config.dataDir + QStringLiteral("/links.tsv"));
     if (!pictures->open(&error) || !cataloguePictures->open(&error) || !links->open(&error))
         return false;
-    generation = std::make_unique<GenerationService>(config, *pictures);
+    QStringList styleTexts;
+    for (const Catalogue::Style &style : catalogue->styles())
+        styleTexts.append(style.prompt);
+    generation = std::make_unique<GenerationService>(config, *pictures, StyleLooks(styleTexts));
     async = std::make_unique<AsyncTextToImageService>(
         AsyncCredentials {config.asyncApiKey, config.asyncClientFlag}, *catalogue, *generation);
     return true;
@@ -198,7 +201,8 @@ void BackendServer::Impl::route()
                                                           "samples, cfg_scale, sampler and seed.")));
             return;
         }
-        auto submitted = generation->submit(GenerationForm::fieldsOf(req), base(req), QString::fromStdString(req.get_header_value(kJobIdHeader)));
+        auto submitted = generation->submit(GenerationForm::fieldsOf(req), base(req),
+            QString::fromStdString(req.get_header_value(kJobIdHeader)));
         if (const auto *refusal = std::get_if<GenerationService::Reply>(&submitted)) {
             setJson(res, refusal->status, refusal->json);
             return;
