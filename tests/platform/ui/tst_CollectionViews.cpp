@@ -56,6 +56,20 @@ public:
     void scrollViewDidEndDecelerating(ScrollView *) override { ++rests; }
 };
 
+// Squares of 100 points without gaps, three by three in sight.
+std::unique_ptr<CollectionView> squareGrid(Items &items)
+{
+    auto *layout = new CollectionViewFlowLayout;
+    layout->setMinimumLineSpacing(0);
+    layout->setMinimumInteritemSpacing(0);
+    auto view = std::make_unique<CollectionView>(layout);
+    view->registerCell<CountingCell>(QStringLiteral("Cell"));
+    view->setDataSource(&items);
+    view->setDelegate(&items);
+    view->resize(300, 300);
+    return view;
+}
+
 class TextCell : public TableViewCell
 {
 public:
@@ -202,14 +216,8 @@ void TestCollectionViews::onlyCellsInSightExistAndAreReused()
 {
     Items items;
     items.sizes = QList<QSizeF>(100, QSizeF(100, 100));
-    auto *layout = new CollectionViewFlowLayout;
-    layout->setMinimumLineSpacing(0);
-    layout->setMinimumInteritemSpacing(0);
-    CollectionView view(layout);
-    view.registerCell<CountingCell>(QStringLiteral("Cell"));
-    view.setDataSource(&items);
-    view.setDelegate(&items);
-    view.resize(300, 300); // three by three in sight
+    const auto grid = squareGrid(items);
+    CollectionView &view = *grid;
     CountingCell::made = 0;
     view.reloadData();
 
@@ -263,14 +271,8 @@ void TestCollectionViews::theKeyboardMovesThroughTheGridAndChooses()
     QFETCH(int, item);
     Items items;
     items.sizes = QList<QSizeF>(30, QSizeF(100, 100));
-    auto *layout = new CollectionViewFlowLayout;
-    layout->setMinimumLineSpacing(0);
-    layout->setMinimumInteritemSpacing(0);
-    CollectionView view(layout);
-    view.registerCell<CountingCell>(QStringLiteral("Cell"));
-    view.setDataSource(&items);
-    view.setDelegate(&items);
-    view.resize(300, 300); // three by three in sight
+    const auto grid = squareGrid(items);
+    CollectionView &view = *grid;
     view.show();
     view.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&view));
