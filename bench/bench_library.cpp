@@ -4,6 +4,8 @@
 // - scrolling it from top to bottom: the time of each frame (new offset, the events that came
 //   in, the paint), as percentiles;
 // - the history sheet at 10,000 entries: time from the tap to its first painted frame;
+// - typing into the projects screen's search field: each keystroke to its painted frame (the
+//   index asked, the grid narrowed and drawn), and clearing the field back to every project;
 // - resident memory after all of it.
 // Each beside the same screen at 10 projects or entries (the peer: what size alone costs).
 // Also: the picture disk cache fed far more pictures than it may hold, and a data folder filled
@@ -39,6 +41,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -304,6 +307,47 @@ ScrollTimes scrollProjects(Screens &screens, int step)
     return times;
 }
 
+struct KeystrokeTimes
+{
+    QList<double> keystrokes;
+    QList<double> clears;
+    qsizetype shownAtEnd = 0;
+};
+
+// Types `typed` into the projects screen's search field one key at a time, `runs` times, and
+// clears the field after each run; each key: the key press, the redraw it asks for on the main
+// queue, the paint.
+KeystrokeTimes typeInProjectsSearch(Screens &screens, const QString &typed, int runs)
+{
+    KeystrokeTimes times;
+    screens.button("settingButton")->click();
+    QApplication::processEvents();
+    auto *projects = qobject_cast<MyProjectsViewController *>(screens.navigation->topViewController());
+    if (!projects)
+        return times;
+    const auto frame = [&](QElapsedTimer &clock, QList<double> &into) {
+        QApplication::processEvents();
+        QApplication::processEvents();
+        screens.window.repaint();
+        into.append(clock.nsecsElapsed() / 1e6);
+    };
+    QElapsedTimer clock;
+    for (int run = 0; run < runs; ++run) {
+        for (const QChar key : typed) {
+            clock.start();
+            QTest::keyClick(projects->searchField, key.toLatin1());
+            frame(clock, times.keystrokes);
+        }
+        times.shownAtEnd = projects->myProjectVM().promptStabilityData.size();
+        clock.start();
+        projects->searchField->clear();
+        frame(clock, times.clears);
+    }
+    screens.navigation->popViewController(false);
+    QApplication::processEvents();
+    return times;
+}
+
 QList<double> openHistory(Screens &screens, int runs)
 {
     QList<double> times;
@@ -391,6 +435,16 @@ int screens(int count, int runs)
                 percentile(scroll.frames, 0.99),
                 scroll.frames.isEmpty() ? 0.0 : *std::max_element(scroll.frames.begin(), scroll.frames.end()),
                 scroll.placeholdersAtEnd);
+            const QString typed = QStringLiteral("lighthouse sto");
+            const KeystrokeTimes search = typeInProjectsSearch(screens, typed, runs);
+            std::printf("typing \"%s\" into the projects search, %d runs: per keystroke to its frame median "
+                        "%.2f ms, 95th percentile %.2f ms, worst %.2f ms (%lld projects shown at the end); "
+                        "clearing the field back to all %d: median %.2f ms\n",
+                qPrintable(typed), runs, median(search.keystrokes), percentile(search.keystrokes, 0.95),
+                search.keystrokes.isEmpty()
+                    ? 0.0
+                    : *std::max_element(search.keystrokes.begin(), search.keystrokes.end()),
+                qint64(search.shownAtEnd), count, median(search.clears));
             std::printf(
                 "resident memory after the library was scrolled end to end: %.1f MB\n", residentMegabytes());
         }

@@ -142,7 +142,10 @@ void PromptHistoryViewController::reloadHistory()
         AttributedText text;
         text.text = hasHistory ? tr("No prompt has those words") : tr("No history yet");
         text.font = ResultScreenTheme::font(StandardSize::h3);
-        text.colour = QColor(Qt::lightGray);
+        // Light grey is barely readable on the light sheet; the no-match message is read while
+        // typing, so it takes the theme's secondary text colour.
+        text.colour
+            = hasHistory ? ResultScreenTheme::colour(this, AppColor::appTextGray) : QColor(Qt::lightGray);
         text.kerning = 0.91;
         text.alignment = Qt::AlignCenter;
         text.applyTo(empty);

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <cmath>
 
 namespace {
 
@@ -314,6 +315,36 @@ private slots:
         QVERIFY(PreferencesStore::standard().setValue(PreferenceKeys::selectedTheme, stored));
         const auto sheet = openSheet();
         QCOMPARE(sheet->overrideUserInterfaceStyle(), style);
+    }
+
+    // The message is read while typing: it must stand out from the sheet in either theme
+    // (contrast of at least 3:1, as for large text).
+    void theNoMatchMessageIsReadableInBothThemes_data() { followsTheStoredTheme_data(); }
+
+    void theNoMatchMessageIsReadableInBothThemes()
+    {
+        QFETCH(QVariant, stored);
+        QVERIFY(PreferencesStore::standard().setValue(PreferenceKeys::selectedTheme, stored));
+        storeHistory({QStringLiteral("a red fox")});
+        const auto sheet = openSheet();
+        QTest::keyClicks(sheet->searchField, QStringLiteral("castle"));
+        QLabel *empty = sheet->emptyStateLabel();
+        QVERIFY(empty);
+        const QColor text = empty->palette().color(QPalette::WindowText);
+        const QImage drawn = sheet->promptHistoryContainerView->grab().toImage();
+        const QColor sheetColour = drawn.pixelColor(drawn.width() / 2, drawn.height() - 4);
+        const auto luminance = [](const QColor &colour) {
+            const auto linear = [](double channel) {
+                return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF())
+                + 0.0722 * linear(colour.blueF());
+        };
+        const double lighter = std::max(luminance(text), luminance(sheetColour));
+        const double darker = std::min(luminance(text), luminance(sheetColour));
+        const double contrast = (lighter + 0.05) / (darker + 0.05);
+        QVERIFY2(contrast >= 3.0,
+            qPrintable(QStringLiteral("%1 on %2: %3").arg(text.name(), sheetColour.name()).arg(contrast)));
     }
 };
 
