@@ -12,9 +12,9 @@ SaveShareMediaViewModel::SaveShareMediaViewModel(QObject *parent)
 {
 }
 
-void SaveShareMediaViewModel::generateAgain()
+GenerationRun *SaveShareMediaViewModel::generateAgain()
 {
-    GenerationRequest::start(this, delegate,
+    return GenerationRequest::start(this, delegate,
         PromptComposer::composed(stabilityAIData.prompt.value_or(QString()), currentAIStyle),
         stabilityAIData);
 }

@@ -9,6 +9,8 @@
 #include "platform/WeakDelegate.h"
 
 #include <QObject>
+
+class GenerationRun;
 #include <functional>
 #include <optional>
 
@@ -33,7 +35,8 @@ public:
     std::function<void(bool)> reloadPopView;
 
     // Runs the shown request again with the same parameters; the outcome reaches `delegate`.
-    void generateAgain();
+    // The generation on its way (to follow and cancel it); null when it could not start.
+    GenerationRun *generateAgain();
     // The image record at index of the shown result, or an empty record.
     StabilityImages resultImage(qsizetype index) const;
     // What the picture at index of the shown result was made with, as the project stores it

@@ -199,6 +199,8 @@ void APIManager::cancelGeneration(
 {
     QNetworkRequest request(EndpointItem::backendUrl(cancelPath + generationId));
     request.setRawHeader(generationIdHeader, generationId.toUtf8());
+    // A POST without a length leaves the server reading a body until the connection closes.
+    request.setHeader(QNetworkRequest::ContentLengthHeader, 0);
     HttpTask *task = m_sessionManager->send("POST", request, QByteArray());
     const QPointer<QObject> guard(context ? context : this);
     connect(task, &HttpTask::finished, this, [guard, done = std::move(done)](const HttpResponse &response) {

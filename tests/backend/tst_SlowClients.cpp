@@ -1,5 +1,6 @@
 #include "BackendTestClient.h"
 #include "server/BackendServer.h"
+#include "server/DeadlineHttpServer.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -77,6 +78,7 @@ class TestSlowClients : public QObject
 private Q_SLOTS:
     void tricklingRequestIsCutOffAtItsDeadline();
     void normalRequestsAreServedBesideManySlowConnections();
+    void aBurstOfConnectionsWaitsToBeAccepted();
 
 private:
     static std::unique_ptr<BackendServer> startServer(BackendConfig config, QTemporaryDir &dir)
@@ -156,6 +158,41 @@ void TestSlowClients::normalRequestsAreServedBesideManySlowConnections()
         ::close(fd);
     for (int fd : trickling)
         ::close(fd);
+}
+
+// Clients that arrive together wait in the listening socket's backlog until a worker accepts them.
+// A shallow backlog drops the rest, and each of those waits a second or more before it tries
+// again. Nothing accepts here, so every connection has to fit in the backlog.
+void TestSlowClients::aBurstOfConnectionsWaitsToBeAccepted()
+{
+    DeadlineHttpServer server;
+    const int port = server.bindAndListen("127.0.0.1", 0);
+    QVERIFY(port > 0);
+
+    constexpr int burst = 64;
+    std::vector<int> sockets;
+    for (int i = 0; i < burst; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        QVERIFY(fd >= 0);
+        sockets.push_back(fd);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(quint16(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    }
+    int connected = 0;
+    for (int fd : sockets) {
+        // On loopback the handshake is done at once; a dropped one would stay pending.
+        pollfd watch {fd, POLLOUT, 0};
+        int error = -1;
+        socklen_t length = sizeof error;
+        if (::poll(&watch, 1, 500) > 0 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0
+            && error == 0)
+            ++connected;
+        ::close(fd);
+    }
+    QCOMPARE(connected, burst);
 }
 
 QTEST_GUILESS_MAIN(TestSlowClients)

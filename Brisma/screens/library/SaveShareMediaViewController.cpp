@@ -287,7 +287,7 @@ void SaveShareMediaViewController::editPromptAction()
 void SaveShareMediaViewController::reCreateAIAction()
 {
     MainQueue::shared().async(this, [] { CustomLoader::shared().showLoader(); });
-    saveShareMediaVM.generateAgain();
+    CustomLoader::shared().follow(saveShareMediaVM.generateAgain());
 }
 
 void SaveShareMediaViewController::saveWithLogo()
@@ -348,6 +348,12 @@ void SaveShareMediaViewController::generationFailed(const QString &message)
                 {AlertAction {QStringLiteral("ok"), AlertAction::Style::Default, {}}}});
         });
     });
+}
+
+void SaveShareMediaViewController::generationCancelled()
+{
+    // The user asked for it: the shown result stays, with no alert.
+    MainQueue::shared().async(this, [] { CustomLoader::shared().hideLoader(); });
 }
 
 void SaveShareMediaViewController::generationFinished(const CutOutModel &reply)

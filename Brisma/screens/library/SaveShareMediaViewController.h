@@ -49,6 +49,7 @@ public:
     // AIArtGeneratorDelegate
     void generationFailed(const QString &message) override;
     void generationFinished(const CutOutModel &reply) override;
+    void generationCancelled() override;
 
     // EditPromptDataDelegate
     void editedResultReady(const StabilityAiData &stabilityAIData, const CutOutModel &result,

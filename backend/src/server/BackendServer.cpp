@@ -341,12 +341,7 @@ bool BackendServer::start()
     if (!d->prepare())
         return false;
     d->route();
-    const std::string host = d->config.host.toStdString();
-    if (d->config.port == 0) {
-        d->port = d->http.bind_to_any_port(host);
-    } else {
-        d->port = d->http.bind_to_port(host, d->config.port) ? d->config.port : -1;
-    }
+    d->port = d->http.bindAndListen(d->config.host.toStdString(), d->config.port);
     if (d->port <= 0) {
         d->error = QStringLiteral("Cannot listen on %1:%2 (is the address right and the port free?).")
                        .arg(d->config.host)

@@ -130,6 +130,25 @@ private:
 
 } // namespace
 
+DeadlineHttpServer::DeadlineHttpServer()
+{
+    // Called on the socket about to be bound; the one that binds last is the one that listens.
+    set_socket_options([this](socket_t sock) {
+        httplib::default_socket_options(sock);
+        m_listeningSocket = sock;
+    });
+}
+
+int DeadlineHttpServer::bindAndListen(const std::string &host, int port)
+{
+    const int bound = port == 0 ? bind_to_any_port(host) : (bind_to_port(host, port) ? port : -1);
+    // Listening again on a listening socket only changes its backlog (the kernel caps it at
+    // net.core.somaxconn).
+    if (bound > 0 && m_listeningSocket != INVALID_SOCKET)
+        ::listen(m_listeningSocket, SOMAXCONN);
+    return bound;
+}
+
 bool DeadlineHttpServer::waitForRequest(socket_t sock) const
 {
     // In short steps, so that a stopping server does not wait on idle connections.

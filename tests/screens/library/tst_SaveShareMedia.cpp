@@ -1,4 +1,5 @@
 #include "core/APIManager.h"
+#include "core/GenerationRun.h"
 #include "platform/DeploymentConfig.h"
 #include "platform/MainQueue.h"
 #include "platform/ManualMainQueue.h"
@@ -18,6 +19,7 @@
 #include "screens/library/SaveShareMediaViewController.h"
 #include "screens/library/SavedPreviewViewController.h"
 #include "screens/library/TailTruncatedLabel.h"
+#include "shell/CustomLoader.h"
 #include "shell/CustomPageControl.h"
 #include "store/DBManager.h"
 #include "store/Helper.h"
@@ -449,6 +451,41 @@ private slots:
         QCOMPARE(ScriptedAlertPresenter::buttonTitles(m_fixture->alerts().lastPresented()),
             QStringList {QStringLiteral("ok")});
         QCOMPARE(screen->resultImagesCollectionView->count(), 2);
+    }
+
+    // Create again follows its generation on the loader as the first Create does; Cancel leaves
+    // the shown result as it was, stores nothing and tells nothing.
+    void createAgainShowsProgressAndCancelKeepsTheResult()
+    {
+        const int interval = GenerationRun::progressInterval();
+        GenerationRun::setProgressInterval(20);
+        const auto screen = openResult(2);
+        m_fixture->queue().runDue();
+        const int stored = storedProjects();
+        m_server->enqueue(QStringLiteral("/generate/v2/prompt"),
+            ScriptedReply::json(QJsonDocument(replyJson(3, 4)).toJson()).heldUntilReleased());
+        // Progress and the cancel call.
+        m_server->setFallbackReply(ScriptedReply::json(
+            R"({"success":true,"state":"running","progress":0.5,"pictures":2,"picture":1,"secondsLeft":9})"));
+
+        QTest::mouseClick(screen->reCreateTitleBtn, Qt::LeftButton);
+        CustomLoader &loader = CustomLoader::shared();
+        QTRY_VERIFY((m_fixture->queue().runDue(), loader.isShowing()));
+        QVERIFY(loader.cancelButton()->isVisible());
+        QTRY_COMPARE(loader.progressLabel()->text(), QStringLiteral("Picture 1 of 2 · 50% · about 9 s left"));
+
+        QTest::mouseClick(loader.cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY((m_fixture->queue().runDue(), !loader.isShowing()));
+        QVERIFY(!loader.cancelButton()->isVisible());
+        // The answer that comes after all is dropped.
+        m_server->releaseHeldReplies();
+        m_fixture->queue().advance(3.0);
+        QTest::qWait(200);
+        m_fixture->queue().advance(3.0);
+        QCOMPARE(screen->resultImagesCollectionView->count(), 2);
+        QCOMPARE(storedProjects(), stored);
+        QCOMPARE(m_fixture->alerts().presented().size(), 0);
+        GenerationRun::setProgressInterval(interval);
     }
 
     void anEditedResultReplacesPromptAndPagesOnly()
