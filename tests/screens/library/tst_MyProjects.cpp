@@ -15,6 +15,7 @@
 #include "screens/library/TryTheseIdeasViewController.h"
 #include "store/DBManager.h"
 #include "support/FolderHttpServer.h"
+#include "support/StoredProject.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -75,10 +76,7 @@ private:
             image.seed = 100 + index;
             project.resultImages.append(image);
         }
-        ObjectStore *store = DBManager::shared().localDB();
-        const StoreResult added = store->write([&] { return store->add(project); });
-        if (!added)
-            qFatal("%s", qPrintable(added.errorMessage()));
+        addToProjectStore(project);
         return project;
     }
 

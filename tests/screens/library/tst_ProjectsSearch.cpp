@@ -5,6 +5,7 @@
 #include "screens/library/TryTheseIdeasViewController.h"
 #include "store/DBManager.h"
 #include "support/ScreenFixture.h"
+#include "support/StoredProject.h"
 
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -31,10 +32,7 @@ private:
         project.width = 768;
         project.height = 256;
         project.isDraft = true;
-        ObjectStore *store = DBManager::shared().localDB();
-        const StoreResult added = store->write([&] { return store->add(project); });
-        if (!added)
-            qFatal("%s", qPrintable(added.errorMessage()));
+        addToProjectStore(project);
         return project;
     }
 

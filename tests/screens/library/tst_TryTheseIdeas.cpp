@@ -15,6 +15,7 @@
 #include "screens/library/TryTheseIdeasViewController.h"
 #include "store/DBManager.h"
 #include "support/FolderHttpServer.h"
+#include "support/StoredProject.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -98,10 +99,7 @@ private:
     PromptStabilityData storedProject(int images)
     {
         const PromptStabilityData project = object(images, true);
-        ObjectStore *store = DBManager::shared().localDB();
-        const StoreResult added = store->write([&] { return store->add(project); });
-        if (!added)
-            qFatal("%s", qPrintable(added.errorMessage()));
+        addToProjectStore(project);
         return project;
     }
 
