@@ -99,6 +99,13 @@ void TestPainterSubjects::pictureNamesWhatItDrew_data()
     QTest::newRow("on a windowsill") << "a cat sleeping on a windowsill at noon"
                                      << QStringList {"window", "cat"};
     QTest::newRow("portrait in space") << "portrait of an astronaut" << QStringList {"astronaut"};
+    QTest::newRow("a colour word that names the thing")
+        << "a red rose in a vase at noon" << QStringList {"rose"};
+    QTest::newRow("a colour word that colours") << "a fox under an orange sky at noon" << QStringList {"fox"};
+    QTest::newRow("everyday name of two words")
+        << "a fire truck in a city at noon" << QStringList {"fire engine"};
+    QTest::newRow("a motif no glyph gives, counted")
+        << "two windmills on a hill at noon" << QStringList {"2 windmill"};
 }
 
 void TestPainterSubjects::pictureNamesWhatItDrew()

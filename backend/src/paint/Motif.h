@@ -17,4 +17,5 @@ enum class Motif {
     Cliff, // a headland over the water, for something to stand on
     Pool, // a pool of water on the land: an oasis
     Window, // seen from indoors: a wall, a window and its sill
+    Windmill,
 };

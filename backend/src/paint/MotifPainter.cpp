@@ -203,6 +203,81 @@ void MotifPainter::loneTree(Rng &rng, QPointF foot, double height)
         blossom && !r.wintry);
 }
 
+void MotifPainter::windmill(Rng &rng, QPointF foot, double height)
+{
+    const SceneRecipe &r = m_canvas.recipe;
+    QPainter p(&m_canvas.image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const bool night = r.time == TimeOfDay::Night;
+    // Whitewashed or brick, taking the colour of the light it stands in.
+    QColor wall = rng.chance(0.5) ? QColor(0xe9e1d3) : QColor(0xa8553a);
+    if (night)
+        wall = mix(wall, r.skyTop, 0.6);
+    else if (r.time != TimeOfDay::Day)
+        wall = mix(wall, r.glowColour, 0.25).darker(110);
+    const QColor timber = mix(QColor(0x5b3a26), r.skyTop, night ? 0.5 : 0.1);
+    const double base = height * 0.32;
+    const double top = height * 0.2;
+    const double towerH = height * 0.72;
+
+    // Its shadow on the ground, away from the light.
+    p.setBrush(withAlpha(QColor(0, 0, 0), night ? 0.18 : 0.28));
+    p.drawEllipse(QPointF(foot.x() + base * 0.35, foot.y()), base * 0.9, base * 0.14);
+
+    QPainterPath tower;
+    tower.moveTo(foot.x() - base / 2, foot.y());
+    tower.lineTo(foot.x() - top / 2, foot.y() - towerH);
+    tower.lineTo(foot.x() + top / 2, foot.y() - towerH);
+    tower.lineTo(foot.x() + base / 2, foot.y());
+    tower.closeSubpath();
+    QLinearGradient lit(foot.x() - base / 2, 0, foot.x() + base / 2, 0);
+    lit.setColorAt(0, mix(wall, r.glowColour, 0.2));
+    lit.setColorAt(1, wall.darker(135));
+    p.setBrush(lit);
+    p.drawPath(tower);
+    // Door and a window, lit at night.
+    p.setBrush(night ? QColor(0xffc861) : timber);
+    p.drawRoundedRect(
+        QRectF(foot.x() - base * 0.12, foot.y() - towerH * 0.22, base * 0.24, towerH * 0.22 + 1), base * 0.12,
+        base * 0.12);
+    p.drawRect(QRectF(foot.x() - top * 0.15, foot.y() - towerH * 0.62, top * 0.3, towerH * 0.1));
+
+    // The cap.
+    const QPointF hub(foot.x(), foot.y() - towerH - height * 0.04);
+    QPainterPath cap;
+    cap.moveTo(foot.x() - top * 0.7, foot.y() - towerH);
+    cap.quadTo(foot.x(), foot.y() - towerH - height * 0.2, foot.x() + top * 0.7, foot.y() - towerH);
+    cap.closeSubpath();
+    p.setBrush(timber.darker(110));
+    p.drawPath(cap);
+
+    // Four sails: a stock with a lattice frame on one side.
+    const double turn = rng.range(0, 90);
+    const double sail = height * 0.5;
+    const QColor cloth = mix(QColor(0xf2ecdf), r.skyTop, night ? 0.55 : 0.15);
+    for (int i = 0; i < 4; ++i) {
+        p.save();
+        p.translate(hub);
+        p.rotate(turn + i * 90);
+        p.setBrush(timber);
+        p.drawRect(QRectF(-sail * 0.025, 0, sail * 0.05, sail));
+        p.setBrush(withAlpha(cloth, 0.92));
+        p.drawRect(QRectF(sail * 0.03, sail * 0.22, sail * 0.2, sail * 0.76));
+        QPen lattice(timber, std::max(1.0, sail * 0.012));
+        p.setPen(lattice);
+        for (int k = 0; k <= 4; ++k) {
+            const double y = sail * (0.22 + 0.19 * k);
+            p.drawLine(QPointF(sail * 0.03, y), QPointF(sail * 0.23, y));
+        }
+        p.drawLine(QPointF(sail * 0.13, sail * 0.22), QPointF(sail * 0.13, sail * 0.98));
+        p.setPen(Qt::NoPen);
+        p.restore();
+    }
+    p.setBrush(timber.darker(130));
+    p.drawEllipse(hub, height * 0.03, height * 0.03);
+}
+
 int MotifPainter::balloons(Rng &rng, int count)
 {
     const SceneRecipe &r = m_canvas.recipe;

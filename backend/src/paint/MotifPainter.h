@@ -6,7 +6,7 @@ class Canvas;
 class Rng;
 
 // The things a prompt can ask to be in the picture: a castle, a lighthouse, a lone tree, balloons,
-// birds, a ringed planet, a waterfall.
+// birds, a ringed planet, a waterfall, a windmill.
 class MotifPainter
 {
 public:
@@ -15,6 +15,8 @@ public:
     void castle(Rng &rng, QPointF foot, double height);
     void lighthouse(Rng &rng, QPointF foot, double height);
     void loneTree(Rng &rng, QPointF foot, double height);
+    // A tower mill with its four sails, standing on the ground at `foot`.
+    void windmill(Rng &rng, QPointF foot, double height);
     // Hot-air balloons in the sky; `count` named by the prompt draws them larger, 0 leaves how many
     // to the seed. Gives how many it drew.
     int balloons(Rng &rng, int count = 0);

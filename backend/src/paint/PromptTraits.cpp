@@ -4,6 +4,7 @@
 #include "paint/WordMatcher.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 #include <initializer_list>
@@ -113,6 +114,19 @@ std::optional<QColor> colourOf(const QString &word)
     return std::nullopt;
 }
 
+// A word after which a noun phrase has ended: the prompt's end, or a word that links to the next.
+bool endsPhrase(const QString &next)
+{
+    static const QSet<QString> links = [] {
+        QSet<QString> set;
+        for (const char *w : {"in", "on", "at", "with", "and", "of", "by", "under", "over", "near", "from",
+                 "for", "beside", "behind", "above", "below", "among", "into", "is", "sitting", "standing"})
+            set.insert(QLatin1String(w));
+        return set;
+    }();
+    return next.isEmpty() || links.contains(next);
+}
+
 // How many things a word counts: "three", "7", "pair"; 0 for "some"; -1 when it counts nothing.
 int countOf(const QString &word)
 {
@@ -189,6 +203,7 @@ PromptTraits PromptTraits::fromPrompt(const QString &prompt, const QString &look
     traits.motifs = named.motifs;
     traits.boats = named.boats;
     traits.balloons = named.balloons;
+    traits.windmills = named.windmills;
     traits.portrait = named.portrait;
     return traits;
 }
@@ -300,6 +315,7 @@ PromptTraits PromptTraits::fromPrompt(const QString &prompt)
             {Motif::Cliff, {"cliff", "headland", "bluff", "clifftop"}},
             {Motif::Pool, {"oasis", "pool", "spring!", "waterhole", "watering hole"}},
             {Motif::Window, {"window!", "windowsill", "window sill", "window ledge"}},
+            {Motif::Windmill, {"windmill"}},
         });
     traits.portrait = words.contains({"portrait", "close up", "closeup", "headshot", "selfie"});
     traits.dark
@@ -313,9 +329,16 @@ PromptTraits PromptTraits::fromPrompt(const QString &prompt)
     traits.wintry = words.contains({"snow", "snowy", "winter", "wintry", "frost", "frosty", "icy", "frozen",
         "ice!", "glacier", "arctic", "snowcapped", "polar", "iceberg"});
 
-    // Colour and number words describe a subject; they are never one.
+    // Colour and number words describe a subject; they are never one. A colour word that a thing's
+    // words lead up to and that ends its phrase names the thing, though: "a red rose in a vase", "a
+    // peach"; "the sky is orange" stays a colour.
     for (int i = 0; i < words.wordCount(); ++i) {
-        if (colourOf(words.word(i)) || countOf(words.word(i)) >= 0)
+        const QString before = words.word(i - 1);
+        const bool thing = endsPhrase(words.word(i + 1))
+            && (before == QLatin1String("a") || before == QLatin1String("an")
+                || before == QLatin1String("the") || colourOf(before) || countOf(before) >= 0);
+        const bool colour = colourOf(words.word(i)) && !thing;
+        if (colour || countOf(words.word(i)) >= 0)
             words.claim(i, 1, WordMatcher::Claim::Scene);
     }
     found += catalogue.findWords(words);
@@ -339,6 +362,8 @@ PromptTraits PromptTraits::fromPrompt(const QString &prompt)
             const bool plural = word.endsWith(u's') && !word.endsWith(QLatin1String("ss"));
             traits.boats = std::max(traits.boats, std::max(countBefore(words, i), plural ? 0 : 1));
         }
+        if (word.startsWith(QLatin1String("windmill")))
+            traits.windmills = std::max(traits.windmills, std::max(countBefore(words, i), 1));
         if (word.startsWith(QLatin1String("balloon"))) {
             const bool plural = word.endsWith(u's');
             traits.balloons = std::max(traits.balloons, std::max(countBefore(words, i), plural ? 0 : 1));

@@ -37,6 +37,7 @@ struct PromptTraits
     };
     QList<Subject> subjects; // in the order the prompt names them
     int boats = 0; // how many boats the prompt counts; 0 when it does not say
+    int windmills = 0; // as many as it counts, at least one when it names one
     int balloons = 0; // the same for hot-air balloons
     bool portrait = false; // one subject, close and large
     bool dark = false;

@@ -9,6 +9,8 @@
 #include "paint/TerrainPainter.h"
 #include "paint/WeatherPainter.h"
 
+#include <algorithm>
+
 QImage ScenePainter::paint(const SceneRecipe &recipe, int width, int height, Rng &rng, QStringList &drawn)
 {
     QImage image(width, height, QImage::Format_RGB32);
@@ -154,6 +156,24 @@ QImage ScenePainter::paint(const SceneRecipe &recipe, int width, int height, Rng
         const double x = propRng.chance(0.5) ? propRng.range(0.18, 0.35) : propRng.range(0.65, 0.82);
         motifs.loneTree(propRng, QPointF(x * canvas.w, canvas.h * propRng.range(0.8, 0.88)), canvas.h * 0.55);
         drawn.append(QStringLiteral("tree"));
+    }
+    // Windmills stand on open land, on the far shore of water; more of them stand further away.
+    if (recipe.motifs.contains(Motif::Windmill) && land != Landscape::City && land != Landscape::Space) {
+        const int count = recipe.windmills;
+        const double scale = count == 1 ? 1.0 : std::max(0.45, 1.0 - 0.15 * count);
+        const bool rightFirst = propRng.chance(0.5);
+        for (int i = 0; i < count; ++i) {
+            const double slot = count == 1 ? (rightFirst ? 0.7 : 0.3) : 0.14 + 0.72 * i / (count - 1);
+            const double x = slot + propRng.range(-0.06, 0.06) / count;
+            if (water) {
+                motifs.windmill(
+                    propRng, QPointF(x * canvas.w, horizon + canvas.h * 0.01), canvas.h * 0.3 * scale);
+            } else {
+                motifs.windmill(propRng, QPointF(x * canvas.w, canvas.h * propRng.range(0.74, 0.8)),
+                    canvas.h * 0.5 * scale);
+            }
+            drawn.append(QStringLiteral("windmill"));
+        }
     }
     if (recipe.motifs.contains(Motif::Balloons))
         drawn += QStringList(motifs.balloons(propRng, recipe.balloons), QStringLiteral("hot-air balloon"));

@@ -202,6 +202,8 @@ Landscape defaultLandscape(const PromptTraits &traits, Rng &rng)
         return Landscape::Lake;
     if (traits.motifs.contains(Motif::Castle))
         return rng.chance(0.5) ? Landscape::Mountains : Landscape::Meadow;
+    if (traits.motifs.contains(Motif::Windmill))
+        return Landscape::Meadow;
     // Things named stand on open land; space is only for things said to be there.
     if (!traits.subjects.isEmpty()) {
         return weightedPick<Landscape>(rng,
@@ -335,6 +337,7 @@ SceneRecipe SceneRecipe::compose(const PromptTraits &traits, const PaintJob &job
         r.motifs.append(m);
     r.portrait = traits.portrait;
     r.boats = traits.boats;
+    r.windmills = std::max(1, traits.windmills);
     r.balloons = traits.balloons;
     r.subjects = traits.subjects;
     for (PromptTraits::Subject &s : r.subjects) {

@@ -79,6 +79,7 @@ QString synonym(const QString &word)
         {QStringLiteral("noodle"), QStringLiteral("ramen")},
         {QStringLiteral("puss"), QStringLiteral("cat")},
         {QStringLiteral("cottage"), QStringLiteral("house")},
+        {QStringLiteral("cabin"), QStringLiteral("house")},
         {QStringLiteral("hut"), QStringLiteral("hut")},
         {QStringLiteral("pup"), QStringLiteral("dog")},
         {QStringLiteral("teddy"), QStringLiteral("teddy bear")},
@@ -97,6 +98,19 @@ QString synonym(const QString &word)
         {QStringLiteral("bull"), QStringLiteral("ox")},
     };
     return words.value(word);
+}
+
+// Everyday names of several words: the one thing, not each of its words ("fire truck" is no fire).
+QString longSynonym(const QString &name)
+{
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("fire truck"), QStringLiteral("fire engine")},
+        {QStringLiteral("race car"), QStringLiteral("racing car")},
+        {QStringLiteral("sports car"), QStringLiteral("automobile")},
+        {QStringLiteral("log cabin"), QStringLiteral("house")},
+        {QStringLiteral("space shuttle"), QStringLiteral("rocket")},
+    };
+    return names.value(name, name);
 }
 
 // Words that describe or do rather than name a thing: they never choose a subject by keyword
@@ -231,7 +245,7 @@ QList<SubjectCatalogue::Found> SubjectCatalogue::findLongNames(const WordMatcher
             int hit = -1;
             bool plural = false;
             for (int f = 0; f < lastForms.size() && hit < 0; ++f) {
-                const auto it = m_names.constFind(head + lastForms[f]);
+                const auto it = m_names.constFind(longSynonym(head + lastForms[f]));
                 if (it != m_names.constEnd()) {
                     hit = it->first();
                     plural = f > 0;
