@@ -144,21 +144,52 @@ bool isDamage(int code)
     return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
 }
 
+const char *const companions[] = {"-journal", "-wal", "-shm"};
+
+void removeWithCompanions(const QString &filePath)
+{
+    QFile::remove(filePath);
+    for (const char *companion : companions)
+        QFile::remove(filePath + QLatin1String(companion));
+}
+
+// SQLite plays a journal found beside the file back into it when it first reads the file. That
+// undoes a write cut short by a crash, but a journal that is not this file's (left from another
+// file of the same name) writes another database's pages into it. Until the file has shown it is
+// ours, a copy of the file and its journal as they were found is kept; its path, or empty when
+// there was no journal (or no room for the copy).
+QString keepAsFound(const QString &filePath)
+{
+    const QString journal = filePath + QStringLiteral("-journal");
+    if (QFileInfo(journal).size() == 0 || QFileInfo(filePath).size() == 0)
+        return {};
+    const QString copy = filePath + QStringLiteral(".as-found");
+    removeWithCompanions(copy);
+    if (QFile::copy(filePath, copy) && QFile::copy(journal, copy + QStringLiteral("-journal")))
+        return copy;
+    removeWithCompanions(copy);
+    return {};
+}
+
 // Renames the file, with its journal, beside itself; the new name, or empty when it could not.
-QString setAside(const QString &filePath)
+// With a copy as found, the copy is what is kept, and the file SQLite has read goes.
+QString setAside(const QString &filePath, const QString &asFound)
 {
     const QString stem = filePath + QStringLiteral(".unreadable-")
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = stem;
     for (int number = 2; QFileInfo::exists(target); ++number)
         target = stem + QStringLiteral("-%1").arg(number);
-    if (!QFile::rename(filePath, target))
+    const QString source = asFound.isEmpty() ? filePath : asFound;
+    if (!QFile::rename(source, target))
         return {};
-    for (const char *companion : {"-journal", "-wal", "-shm"}) {
-        const QString path = filePath + QLatin1String(companion);
+    for (const char *companion : companions) {
+        const QString path = source + QLatin1String(companion);
         if (QFileInfo::exists(path))
             QFile::rename(path, target + QLatin1String(companion));
     }
+    if (!asFound.isEmpty())
+        removeWithCompanions(filePath);
     return target;
 }
 
@@ -170,8 +201,11 @@ std::unique_ptr<ObjectStore> ObjectStore::open(const Configuration &configuratio
     for (int attempt = 0; attempt < 2; ++attempt) {
         bool notOurs = false;
         QString reason;
-        auto store = openFound(configuration, reason, notOurs);
+        const QString asFound = keepAsFound(configuration.filePath);
+        auto store = openFound(configuration, reason, notOurs, !asFound.isEmpty());
         if (!notOurs) {
+            if (!asFound.isEmpty())
+                removeWithCompanions(asFound);
             if (store)
                 store->m_setAsideMessage = setAsideMessage;
             else if (errorMessage)
@@ -179,7 +213,8 @@ std::unique_ptr<ObjectStore> ObjectStore::open(const Configuration &configuratio
                                     .arg(configuration.filePath, reason);
             return store;
         }
-        const QString target = setAside(configuration.filePath);
+        store.reset();
+        const QString target = setAside(configuration.filePath, asFound);
         if (target.isEmpty()) {
             if (errorMessage)
                 *errorMessage
@@ -200,7 +235,7 @@ std::unique_ptr<ObjectStore> ObjectStore::open(const Configuration &configuratio
 }
 
 std::unique_ptr<ObjectStore> ObjectStore::openFound(
-    const Configuration &configuration, QString &reason, bool &notOurs)
+    const Configuration &configuration, QString &reason, bool &notOurs, bool journalFound)
 {
     const auto fail = [&](const QString &why) -> std::unique_ptr<ObjectStore> {
         reason = why;
@@ -217,6 +252,14 @@ std::unique_ptr<ObjectStore> ObjectStore::openFound(
     if (!database->execute("PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL;")) {
         notOurs = isDamage(database->lastErrorCode());
         return fail(database->lastError());
+    }
+    // A journal played back may have left pages of another database in the file.
+    if (journalFound) {
+        SqliteStatement check(database->handle(), "PRAGMA quick_check(1)");
+        if (!check.step() || check.text(0) != QLatin1String("ok")) {
+            notOurs = true;
+            return fail(QStringLiteral("it is damaged"));
+        }
     }
 
     // Nothing is written before the file is known to be ours. Empty, or ours from an older

@@ -84,7 +84,7 @@ private:
     // Opens the file as it is found; notOurs when it must be set aside first.
     static std::unique_ptr<ObjectStore> withSearchIndex(std::unique_ptr<SqliteDatabase> database);
     static std::unique_ptr<ObjectStore> openFound(
-        const Configuration &configuration, QString &reason, bool &notOurs);
+        const Configuration &configuration, QString &reason, bool &notOurs, bool journalFound);
     StoreResult requireWrite() const;
     StoreResult failure(const QString &what) const;
     std::optional<qint64> projectKey(const QUuid &id) const;

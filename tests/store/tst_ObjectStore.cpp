@@ -64,6 +64,32 @@ StoreResult addAll(ObjectStore &store, const QList<PromptStabilityData> &project
     });
 }
 
+// The state a write leaves on disk when the process dies in the middle of it: the file with some
+// of the write's pages already in it, and the journal that holds what they were. Taken from a
+// raw connection whose tiny cache makes the write spill into the file before it commits.
+std::pair<QByteArray, QByteArray> interruptedWrite(const QString &path, const char *change)
+{
+    sqlite3 *raw = nullptr;
+    if (sqlite3_open(QFile::encodeName(path).constData(), &raw) != SQLITE_OK)
+        return {};
+    sqlite3_exec(raw, "PRAGMA cache_size = 1; BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_exec(raw, change, nullptr, nullptr, nullptr);
+    QFile file(path);
+    QFile journal(path + QStringLiteral("-journal"));
+    std::pair<QByteArray, QByteArray> state;
+    if (file.open(QIODevice::ReadOnly) && journal.open(QIODevice::ReadOnly))
+        state = {file.readAll(), journal.readAll()};
+    sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    return state;
+}
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
 // Child mode: commits one project, says so, and is killed before it can close anything.
 int commitThenDie(const QString &path)
 {
@@ -95,6 +121,8 @@ private Q_SLOTS:
     void filesThatCannotBeOpened();
     void filesNotOursAreSetAsideUnchanged_data();
     void filesNotOursAreSetAsideUnchanged();
+    void journalBesideTheFile_data();
+    void journalBesideTheFile();
     void unreadableProjectsAreAFailureNotAnEmptyList_data();
     void unreadableProjectsAreAFailureNotAnEmptyList();
     void failedTransactionStoresNothing_data();
@@ -323,6 +351,84 @@ void TestObjectStore::filesNotOursAreSetAsideUnchanged()
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), before);
     QVERIFY2(DBManager::shared().setAsideMessage().contains(aside.first()),
+        qPrintable(DBManager::shared().setAsideMessage()));
+}
+
+void TestObjectStore::journalBesideTheFile_data()
+{
+    QTest::addColumn<bool>("stale");
+
+    // A crash in the middle of a write: the journal puts the file back as it was before it.
+    QTest::newRow("our own journal, left by a crash") << false;
+    // A journal that belongs to another file (a file copied back without its journal, a journal
+    // left from an older one): played back, it would write another database's pages into ours.
+    QTest::newRow("a stale journal of another database") << true;
+}
+
+void TestObjectStore::journalBesideTheFile()
+{
+    QFETCH(bool, stale);
+    const QString path = DBManager::defaultFilePath();
+    QList<PromptStabilityData> projects;
+    for (int index = 0; index < 200; ++index)
+        projects.append(
+            makeProject(QStringLiteral("project %1 ").arg(index) + QString(3000, u'x'), {"https://i/1.png"}));
+    {
+        auto store = openStore(path);
+        QVERIFY(store);
+        QVERIFY(addAll(*store, projects));
+    }
+    QByteArray file, journal;
+    if (stale) {
+        const QString other = m_dir->filePath(QStringLiteral("other.sqlite"));
+        sqlite3 *raw = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(other).constData(), &raw), SQLITE_OK);
+        QCOMPARE(
+            sqlite3_exec(raw,
+                "CREATE TABLE notes (text); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                "WHERE i < 60) INSERT INTO notes SELECT randomblob(3000) FROM n;",
+                nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(raw);
+        journal = interruptedWrite(other, "UPDATE notes SET text = randomblob(3000)").second;
+        QFile ours(path);
+        QVERIFY(ours.open(QIODevice::ReadOnly));
+        file = ours.readAll();
+    } else {
+        std::tie(file, journal)
+            = interruptedWrite(path, "DELETE FROM ResultImage; DELETE FROM PromptStabilityData");
+    }
+    QVERIFY(!file.isEmpty());
+    // A journal made safe on disk, as one is before a write touches the file: one that would be
+    // played back.
+    QVERIFY(journal.startsWith(QByteArray::fromHex("d9d505f920a163d7")));
+    QVERIFY(writeFile(path, file));
+    QVERIFY(writeFile(path + QStringLiteral("-journal"), journal));
+
+    if (stale)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("set aside")));
+    DBManager::shared().configureLocalDB();
+    ObjectStore *store = DBManager::shared().localDB();
+    QVERIFY2(store, qPrintable(DBManager::shared().openError()));
+    const QStringList aside = QDir(m_dir->path()).entryList({QStringLiteral("Projects.sqlite.*")});
+    if (!stale) {
+        QCOMPARE(store->allPromptStabilityData(), projects);
+        QVERIFY2(aside.isEmpty(), qPrintable(aside.join(u' ')));
+        QVERIFY(DBManager::shared().setAsideMessage().isEmpty());
+        return;
+    }
+    // The file and its journal kept beside a new one, both as they were found.
+    QVERIFY(store->allPromptStabilityData().isEmpty());
+    const QStringList kept = QDir(m_dir->path()).entryList({QStringLiteral("Projects.sqlite.unreadable-*")});
+    QCOMPARE(kept.size(), 2);
+    QFile keptFile(m_dir->filePath(kept.first()));
+    QFile keptJournal(m_dir->filePath(kept.last()));
+    QVERIFY(keptFile.open(QIODevice::ReadOnly));
+    QVERIFY(keptJournal.open(QIODevice::ReadOnly));
+    QVERIFY2(keptFile.readAll() == file, "the projects file set aside is the one found");
+    QCOMPARE(keptJournal.readAll(), journal);
+    QVERIFY2(aside.size() == 2, qPrintable(aside.join(u' ')));
+    QVERIFY2(DBManager::shared().setAsideMessage().contains(kept.first()),
         qPrintable(DBManager::shared().setAsideMessage()));
 }
 
