@@ -5,6 +5,9 @@
 
 #include <QTest>
 #include <memory>
+#include <semaphore>
+#include <sqlite3.h>
+#include <thread>
 
 Q_DECLARE_METATYPE(std::optional<CutOutModel>)
 
@@ -51,6 +54,7 @@ private Q_SLOTS:
     void eachStoreAddsOneProject();
     void nothingToStore();
     void storeNotOpenLeavesTheResultUnsaved();
+    void storeTriesOnceMoreWhenTheFileIsHeldPastTheWait();
 
 private:
     std::unique_ptr<WorkflowFixture> m_fixture;
@@ -243,6 +247,36 @@ void TestSaveShareMediaViewModel::storeNotOpenLeavesTheResultUnsaved()
     // Nothing reached the file either.
     DBManager::shared().configureLocalDB();
     QCOMPARE(DBManager::shared().localDB()->allPromptStabilityData().size(), 0);
+}
+
+// Another process (the command line) holds the projects file a little longer than a write waits
+// for it: the result is kept by the second try rather than lost.
+void TestSaveShareMediaViewModel::storeTriesOnceMoreWhenTheFileIsHeldPastTheWait()
+{
+    DBManager::shared().configureLocalDB();
+    QVERIFY(DBManager::shared().localDB());
+    std::binary_semaphore held(0);
+    std::thread other([&held] {
+        sqlite3 *raw = nullptr;
+        sqlite3_open(QFile::encodeName(DBManager::defaultFilePath()).constData(), &raw);
+        sqlite3_exec(raw, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        held.release();
+        // Past the first wait of two seconds, well before the second one ends.
+        std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(raw);
+    });
+    held.acquire();
+
+    SaveShareMediaViewModel viewModel;
+    viewModel.stabilityResponseModel = replyWithImages(1);
+    viewModel.storeResultAsProject();
+    other.join();
+
+    QVERIFY2(viewModel.artSaved, qPrintable(viewModel.storeFailureMessage()));
+    MyProjectViewModel projects;
+    projects.loadProjects();
+    QCOMPARE(projects.promptStabilityData.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSaveShareMediaViewModel)
