@@ -544,12 +544,26 @@ void TreatmentFilter::popArt(QImage &image)
     const int w = image.width();
     const int h = image.height();
     QImage flat = ImageOps::wideBlur(image, int(3 * m_unit));
-    QList<QColor> palette = ImageOps::extractPalette(flat, 5);
-    for (QColor &c : palette)
+    QList<QColor> palette = ImageOps::extractPalette(flat, m_recipe.subjects.isEmpty() ? 5 : 7);
+    // Printed inks are bright even where the scene is dark: a night keeps its hues, not its gloom.
+    for (QColor &c : palette) {
         c = scaleLightness(scaleSaturation(c, 1.8), 1.08);
+        if (c.lightnessF() < 0.3)
+            c.setHslF(c.hslHueF(), c.hslSaturationF(), 0.3 + c.lightnessF() * 0.5);
+    }
     ImageOps::quantise(flat, palette);
     // Halftone: dots that grow with the shade, on a grid tilted 45 degrees.
     const auto luma = ImageOps::luminance(image);
+    // Shade is read against the picture's own range, so that a dark scene is not buried in dots.
+    int histogram[256] = {};
+    for (const std::uint8_t l : luma)
+        ++histogram[l];
+    int darkest = 0, brightest = 255;
+    for (int seen = 0; darkest < 255 && (seen += histogram[darkest]) < int(luma.size() / 20);)
+        ++darkest;
+    for (int seen = 0; brightest > 0 && (seen += histogram[brightest]) < int(luma.size() / 20);)
+        --brightest;
+    const double range = std::max(48, brightest - darkest);
     const double pitch = 7.0 * m_unit;
     for (int y = 0; y < h; ++y) {
         auto *row = reinterpret_cast<QRgb *>(flat.scanLine(y));
@@ -559,7 +573,7 @@ void TreatmentFilter::popArt(QImage &image)
             const double fu = u - std::floor(u) - 0.5;
             const double fv = v - std::floor(v) - 0.5;
             const double dist = std::sqrt(fu * fu + fv * fv);
-            const double shade = 1.0 - luma[size_t(y) * w + x] / 255.0;
+            const double shade = std::clamp(1.0 - (luma[size_t(y) * w + x] - darkest) / range, 0.0, 1.0);
             if (dist < shade * 0.55)
                 row[x] = scaleRgb(row[x], 150);
         }
