@@ -4,6 +4,9 @@
 # offscreen, alternating the two programs; prints medians and the ratio (target: 1.5x or less).
 #
 #   bash bench/startup.sh [runs]      (default 40 runs of each)
+#
+# BRISMA_BENCH_BASELINE=/path/to/an/older/brisma adds that program's two cases to the same run,
+# for a before-and-after figure under the same load.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 runs="${1:-40}"
@@ -19,10 +22,12 @@ cmake -S bench/floor -B "$build"/startup-floor -G Ninja -DCMAKE_BUILD_TYPE=Relea
 cmake --build "$build"/startup-floor >/dev/null
 
 QT_QPA_PLATFORM=offscreen BRISMA_EXIT_AFTER_FIRST_FRAME=1 \
-python3 - "$runs" "$root/$build/Brisma/brisma" "$root/$build/startup-floor/startup_floor" <<'PY'
+python3 - "$runs" "$root/$build/Brisma/brisma" "$root/$build/startup-floor/startup_floor" \
+    ${BRISMA_BENCH_BASELINE:+"$BRISMA_BENCH_BASELINE"} <<'PY'
 import os, plistlib, shutil, statistics, subprocess, sys, tempfile, time
 
 runs, app, floor = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+baseline = sys.argv[4] if len(sys.argv) > 4 else None
 
 def once(program, data=None):
     env = dict(os.environ)
@@ -37,15 +42,18 @@ returning = tempfile.mkdtemp()
 with open(os.path.join(returning, "Preferences.plist"), "wb") as f:
     plistlib.dump({"AppTourCompleted": True, "SelectedTheme": 0}, f, fmt=plistlib.FMT_BINARY)
 
-def first_launch():
+def first_launch(program):
     data = tempfile.mkdtemp()  # nothing stored yet: the welcome tour opens with its video
     try:
-        return once(app, data)
+        return once(program, data)
     finally:
         shutil.rmtree(data, ignore_errors=True)
 
-cases = {"returning user": lambda: once(app, returning), "first launch (welcome tour)": first_launch,
-         "floor (one Qt window)": lambda: once(floor)}
+cases = {"returning user": lambda: once(app, returning), "first launch (welcome tour)": lambda: first_launch(app)}
+if baseline:
+    cases["baseline: returning user"] = lambda: once(baseline, returning)
+    cases["baseline: first launch"] = lambda: first_launch(baseline)
+cases["floor (one Qt window)"] = lambda: once(floor)
 for run in cases.values():  # warm the page cache: the figures are for a cold process, not a cold disk
     run()
 times = {name: [] for name in cases}

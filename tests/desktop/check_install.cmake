@@ -1,6 +1,6 @@
 # Installs the build into a scratch prefix and checks what a desktop needs of it: both
-# programs, the desktop entry (offering to open PNG pictures), the icon in every size and as
-# SVG, and AppStream metainfo, the last two passing their validators. Nothing goes off the
+# programs and the media plug-in, the desktop entry (offering to open PNG pictures), the icon in
+# every size and as SVG, and AppStream metainfo, the last two passing their validators. Nothing goes off the
 # machine: the metainfo is validated without the network.
 #
 # cmake -DBUILD_DIR=... -DPREFIX=... -P check_install.cmake
@@ -28,6 +28,12 @@ foreach(path IN LISTS expected)
         message(FATAL_ERROR "Not installed: ${path}")
     endif()
 endforeach()
+
+# The media plug-in (video, documents, camera) lies in a folder of its own under the libraries.
+file(GLOB_RECURSE plugin "${PREFIX}/lib*/brisma/libbrisma_media.so")
+if(NOT plugin)
+    message(FATAL_ERROR "Not installed: the media plug-in under ${PREFIX}/lib*/brisma")
+endif()
 
 # Each PNG really is a picture of the size its folder names (the PNG header holds it).
 foreach(side 16 24 32 48 64 128 256 512)

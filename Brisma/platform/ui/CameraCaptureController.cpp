@@ -1,13 +1,11 @@
 #include "platform/ui/CameraCaptureController.h"
 
+#include "platform/ui/MediaPlugin.h"
+#include "platform/ui/MediaPluginLoader.h"
 #include "platform/ui/ToolkitColors.h"
 #include "platform/ui/VideoSurfaceView.h"
 
-#include <QCamera>
-#include <QImageCapture>
 #include <QLabel>
-#include <QMediaCaptureSession>
-#include <QPainter>
 #include <QPushButton>
 
 namespace {
@@ -61,30 +59,31 @@ void CameraCaptureController::viewDidLoad()
         "QPushButton { background: transparent; border: none; color: white; font-size: 17px; }"));
     connect(m_cancel, &QPushButton::clicked, this, [this] { finish({}); });
 
-    m_camera = new QCamera(this);
-    m_session = new QMediaCaptureSession(this);
-    m_capture = new QImageCapture(this);
-    m_session->setCamera(m_camera);
-    m_session->setImageCapture(m_capture);
-    m_session->setVideoSink(m_preview->videoSink());
     m_shutter->setEnabled(false);
-    connect(m_capture, &QImageCapture::readyForCaptureChanged, m_shutter, &QPushButton::setEnabled);
     connect(m_shutter, &QPushButton::clicked, this, [this] {
         m_shutter->setEnabled(false);
-        m_capture->capture();
+        m_camera->capture();
     });
-    connect(m_capture, &QImageCapture::imageCaptured, this, [this](int, const QImage &image) {
-        finish({false, image});
-    });
-    connect(m_capture, &QImageCapture::errorOccurred, this,
-        [this](int, QImageCapture::Error, const QString &message) {
-            m_status->setText(QStringLiteral("The picture could not be taken: %1").arg(message));
-            m_shutter->setEnabled(m_capture->isReadyForCapture());
-        });
-    connect(m_camera, &QCamera::errorOccurred, this, [this](QCamera::Error, const QString &message) {
+    MediaPlugin *media = MediaPluginLoader::plugin();
+    if (!media) {
+        m_status->setText(
+            QStringLiteral("The camera is not available: %1").arg(MediaPluginLoader::errorString()));
+        layoutControls();
+        return;
+    }
+    CameraSession::Handlers handlers;
+    handlers.frame = [this](const QImage &frame) { m_preview->setFrame(frame); };
+    handlers.readyForCapture = [this](bool ready) { m_shutter->setEnabled(ready); };
+    handlers.captured = [this](const QImage &image) { finish({false, image}); };
+    handlers.captureFailed = [this](const QString &message) {
+        m_status->setText(QStringLiteral("The picture could not be taken: %1").arg(message));
+        m_shutter->setEnabled(m_camera->isReadyForCapture());
+    };
+    handlers.cameraFailed = [this](const QString &message) {
         m_status->setText(QStringLiteral("The camera is not available: %1").arg(message));
         m_shutter->setEnabled(false);
-    });
+    };
+    m_camera = media->createCameraSession(std::move(handlers), this);
     layoutControls();
 }
 

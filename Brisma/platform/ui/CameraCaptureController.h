@@ -3,10 +3,8 @@
 #include "platform/ui/ImagePicker.h"
 #include "platform/ui/ViewController.h"
 
-class QCamera;
-class QImageCapture;
+class CameraSession;
 class QLabel;
-class QMediaCaptureSession;
 class QPushButton;
 class VideoSurfaceView;
 
@@ -31,9 +29,7 @@ private:
     void layoutControls();
 
     ImagePicker::Completion m_completion;
-    QCamera *m_camera = nullptr;
-    QMediaCaptureSession *m_session = nullptr;
-    QImageCapture *m_capture = nullptr;
+    CameraSession *m_camera = nullptr;
     VideoSurfaceView *m_preview = nullptr;
     QLabel *m_status = nullptr;
     QPushButton *m_shutter = nullptr;

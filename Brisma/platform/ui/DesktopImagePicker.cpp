@@ -2,18 +2,20 @@
 
 #include "platform/ui/CameraCaptureController.h"
 #include "platform/ui/FileChooser.h"
+#include "platform/ui/MediaPlugin.h"
+#include "platform/ui/MediaPluginLoader.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/Window.h"
 
-#include <QCameraDevice>
 #include <QImageReader>
-#include <QMediaDevices>
 #include <QPointer>
 
 bool DesktopImagePicker::isSourceTypeAvailable(ImagePickerSource source) const
 {
-    if (source == ImagePickerSource::Camera)
-        return !QMediaDevices::videoInputs().isEmpty();
+    if (source == ImagePickerSource::Camera) {
+        MediaPlugin *media = MediaPluginLoader::plugin();
+        return media && media->hasCamera();
+    }
     return true;
 }
 

@@ -1,52 +1,55 @@
 #include "platform/ui/DocumentView.h"
 
+#include "platform/ui/MediaPlugin.h"
+#include "platform/ui/MediaPluginLoader.h"
+
 #include <QFileInfo>
-#include <QPdfDocument>
-#include <QPdfView>
+#include <QLabel>
 
 DocumentView::DocumentView(QWidget *parent)
     : QWidget(parent)
-    , m_document(new QPdfDocument(this))
-    , m_view(new QPdfView(this))
 {
     setObjectName(QStringLiteral("documentView"));
-    m_view->setDocument(m_document);
-    m_view->setPageMode(QPdfView::PageMode::MultiPage);
-    m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    m_view->setPageSpacing(8);
-    m_view->setDocumentMargins(QMargins(0, 0, 0, 0));
-    m_view->setFrameShape(QFrame::NoFrame);
-    // The pages lie on this view's Window colour, which the screen showing it chooses.
-    m_view->setBackgroundRole(QPalette::Window);
-    m_view->viewport()->setBackgroundRole(QPalette::Window);
+    if (MediaPlugin *media = MediaPluginLoader::plugin()) {
+        m_pages = media->createDocumentPages(this);
+        return;
+    }
+    m_unavailable = new QLabel(
+        QStringLiteral("This document cannot be shown. %1").arg(MediaPluginLoader::errorString()), this);
+    m_unavailable->setObjectName(QStringLiteral("documentUnavailable"));
+    m_unavailable->setAlignment(Qt::AlignCenter);
+    m_unavailable->setWordWrap(true);
+    m_unavailable->setMargin(24);
+}
+
+QWidget *DocumentView::content() const
+{
+    return m_pages ? m_pages->widget() : m_unavailable;
 }
 
 bool DocumentView::loadFile(const QString &path)
 {
     clear();
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (!m_pages || path.isEmpty() || !QFileInfo(path).isFile() || !m_pages->load(path))
         return false;
-    if (m_document->load(path) != QPdfDocument::Error::None || m_document->pageCount() == 0) {
-        m_document->close();
-        return false;
-    }
     m_path = path;
     return true;
 }
 
 void DocumentView::clear()
 {
-    m_document->close();
+    if (m_pages)
+        m_pages->close();
     m_path.clear();
 }
 
 int DocumentView::pageCount() const
 {
-    return m_document->status() == QPdfDocument::Status::Ready ? m_document->pageCount() : 0;
+    return m_pages ? m_pages->pageCount() : 0;
 }
 
 void DocumentView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_view->setGeometry(rect());
+    content()->setGeometry(rect());
 }

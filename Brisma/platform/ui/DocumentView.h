@@ -2,11 +2,12 @@
 
 #include <QWidget>
 
-class QPdfDocument;
-class QPdfView;
+class DocumentPages;
+class QLabel;
 
 // Shows a local PDF document, its pages one under the other, fitted to the view's width. A file
-// that is missing or unreadable shows an empty page.
+// that is missing or unreadable shows an empty page. The pages come from the media plug-in,
+// loaded when the first document view is made; without it the view says so.
 class DocumentView : public QWidget
 {
     Q_OBJECT
@@ -24,7 +25,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QPdfDocument *m_document;
-    QPdfView *m_view;
+    QWidget *content() const;
+
+    DocumentPages *m_pages = nullptr;
+    QLabel *m_unavailable = nullptr;
     QString m_path;
 };

@@ -1,11 +1,10 @@
 #include "platform/ui/VideoPlayerView.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
+#include "platform/Diagnostics.h"
+#include "platform/ui/MediaPlugin.h"
+#include "platform/ui/MediaPluginLoader.h"
+
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QMediaPlayer>
-#include <QUrl>
 
 VideoPlayerView::VideoPlayerView(QWidget *parent)
     : QWidget(parent)
@@ -22,17 +21,10 @@ VideoPlayerView::~VideoPlayerView()
 
 void VideoPlayerView::discardPlayer()
 {
-    if (!m_player)
-        return;
-    // The decoder runs on threads of its own and writes into the sink until the player is gone:
-    // detach the sink and tear the player down here, before the surface that owns the sink goes.
-    m_player->disconnect(this);
-    m_player->setVideoSink(nullptr);
-    m_player->stop();
+    // The decoder runs on threads of its own: the playback detaches from them as it is deleted,
+    // before the surface its frames go to.
     delete m_player;
     m_player = nullptr;
-    delete m_audio;
-    m_audio = nullptr;
 }
 
 bool VideoPlayerView::play(const QString &path)
@@ -42,24 +34,20 @@ bool VideoPlayerView::play(const QString &path)
     m_path.clear();
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
-    m_path = path;
-    m_player = new QMediaPlayer(this);
-    if (!m_muted && !QMediaDevices::defaultAudioOutput().isNull()) {
-        m_audio = new QAudioOutput(this);
-        m_player->setAudioOutput(m_audio);
+    MediaPlugin *media = MediaPluginLoader::plugin();
+    if (!media) {
+        qCWarning(lcDiagnostics) << "no video:" << MediaPluginLoader::errorString();
+        return false;
     }
-    m_player->setVideoSink(m_surface->videoSink());
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::EndOfMedia)
-            Q_EMIT didPlayToEnd();
-    });
-    connect(
-        m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString &message) {
-            m_surface->clear();
-            Q_EMIT playbackFailed(message);
-        });
-    m_player->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
-    m_player->play();
+    m_path = path;
+    VideoPlayback::Handlers handlers;
+    handlers.frame = [this](const QImage &frame) { m_surface->setFrame(frame); };
+    handlers.ended = [this] { Q_EMIT didPlayToEnd(); };
+    handlers.failed = [this](const QString &message) {
+        m_surface->clear();
+        Q_EMIT playbackFailed(message);
+    };
+    m_player = media->playVideo(QFileInfo(path).absoluteFilePath(), m_muted, std::move(handlers), this);
     return true;
 }
 
@@ -88,14 +76,14 @@ void VideoPlayerView::seekToStart()
 
 bool VideoPlayerView::isPlaying() const
 {
-    return m_player && m_player->playbackState() == QMediaPlayer::PlayingState;
+    return m_player && m_player->isPlaying();
 }
 
 void VideoPlayerView::setMuted(bool muted)
 {
     m_muted = muted;
-    if (m_audio)
-        m_audio->setMuted(muted);
+    if (m_player)
+        m_player->setMuted(muted);
 }
 
 void VideoPlayerView::resizeEvent(QResizeEvent *event)

@@ -4,12 +4,12 @@
 
 #include <QWidget>
 
-class QAudioOutput;
-class QMediaPlayer;
+class VideoPlayback;
 
 // Plays a local video file in a layer, fitted into the view with its aspect ratio kept, from the
 // start, and says when it has played to its end. A missing file shows nothing. Playing another
 // file first stops and discards the player of the one before, and its end is no longer reported.
+// The decoder comes from the media plug-in, loaded when the first video is played.
 class VideoPlayerView : public QWidget
 {
     Q_OBJECT
@@ -18,7 +18,8 @@ public:
     explicit VideoPlayerView(QWidget *parent = nullptr);
     ~VideoPlayerView() override;
 
-    // False when the file does not exist; then nothing is shown.
+    // False when the file does not exist or this installation cannot play videos; then nothing
+    // is shown.
     bool play(const QString &path);
     void pause();
     void stop();
@@ -41,8 +42,7 @@ private:
     void discardPlayer();
 
     VideoSurfaceView *m_surface;
-    QMediaPlayer *m_player = nullptr;
-    QAudioOutput *m_audio = nullptr;
+    VideoPlayback *m_player = nullptr;
     QString m_path;
     bool m_muted = false;
 };

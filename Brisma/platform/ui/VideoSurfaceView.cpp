@@ -1,16 +1,16 @@
 #include "platform/ui/VideoSurfaceView.h"
 
 #include <QPainter>
-#include <QVideoSink>
 
 VideoSurfaceView::VideoSurfaceView(QWidget *parent)
     : QWidget(parent)
-    , m_sink(new QVideoSink(this))
 {
-    connect(m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
-        m_frame = frame;
-        update();
-    });
+}
+
+void VideoSurfaceView::setFrame(const QImage &frame)
+{
+    m_frame = frame;
+    update();
 }
 
 void VideoSurfaceView::setContentMode(ContentMode mode)
@@ -21,7 +21,7 @@ void VideoSurfaceView::setContentMode(ContentMode mode)
 
 void VideoSurfaceView::clear()
 {
-    m_frame = QVideoFrame();
+    m_frame = QImage();
     update();
 }
 
@@ -38,13 +38,10 @@ QRectF VideoSurfaceView::frameRect(const QSizeF &frameSize, const QRectF &bounds
 
 void VideoSurfaceView::paintEvent(QPaintEvent *)
 {
-    if (!m_frame.isValid())
+    if (m_frame.isNull())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setClipRect(rect());
-    QVideoFrame frame = m_frame;
-    QVideoFrame::PaintOptions options;
-    options.aspectRatioMode = Qt::IgnoreAspectRatio;
-    frame.paint(&painter, frameRect(frame.size(), QRectF(rect()), m_mode), options);
+    painter.drawImage(frameRect(m_frame.size(), QRectF(rect()), m_mode), m_frame);
 }

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QVideoFrame>
+#include <QImage>
 #include <QWidget>
 
-class QVideoSink;
-
-// Shows the frames of a video sink, fitted into the view (whole frame, bars beside it) or filling
-// it (cropped). Draws nothing before the first frame, and nothing again after clear().
+// Shows the frames of a video or a camera, fitted into the view (whole frame, bars beside it) or
+// filling it (cropped). Draws nothing before the first frame, and nothing again after clear().
 class VideoSurfaceView : public QWidget
 {
     Q_OBJECT
@@ -16,10 +14,10 @@ public:
 
     explicit VideoSurfaceView(QWidget *parent = nullptr);
 
-    QVideoSink *videoSink() const { return m_sink; }
+    void setFrame(const QImage &frame);
     void setContentMode(ContentMode mode);
     ContentMode contentMode() const { return m_mode; }
-    bool hasFrame() const { return m_frame.isValid(); }
+    bool hasFrame() const { return !m_frame.isNull(); }
     void clear();
 
     // Where the frame is drawn, in the view's coordinates.
@@ -29,7 +27,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QVideoSink *m_sink;
-    QVideoFrame m_frame;
+    QImage m_frame;
     ContentMode m_mode = ContentMode::AspectFit;
 };

@@ -3,6 +3,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
 
 namespace {
 
@@ -31,5 +32,11 @@ QImage NamedImage::named(const QString &name)
     if (name.isEmpty())
         return {};
     const QString path = assetPaths().value(name);
-    return path.isEmpty() ? QImage() : QImage(path);
+    if (path.isEmpty())
+        return {};
+    // Every asset is named after its format: reading by the suffix alone spares loading each
+    // image-format plug-in to ask whether it knows the file (a good part of the start-up).
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
