@@ -45,7 +45,8 @@ public:
 
 private:
     QList<PromptStabilityData> matching(const QList<PromptStabilityData> &projects) const;
-    // Reads the page after m_next; false (and the load failed) when it could not be read.
+    // Reads the page after m_next; false when the store is no longer the one the load began
+    // with (the load ends with what it read) or the page could not be read (the load failed).
     bool readPage(int count, QList<PromptStabilityData> &page);
     void failLoad(const QString &reason);
 
