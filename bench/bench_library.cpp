@@ -237,11 +237,31 @@ struct Screens
     }
 };
 
+// Back to the create screen. The screen left is deleted later, as the application's event loop
+// would: the bench runs none, and without this every screen opened would stay in memory.
+void leave(Screens &screens)
+{
+    screens.navigation->popViewController(false);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 struct OpenTimes
 {
     QList<double> firstFrame;
     QList<double> picturesInSight;
+    QList<double> everyProject;
 };
+
+// The screen reads the projects after its first screenful a page at a time: until the last page
+// is in, the grid is shorter than the library.
+void waitForEveryProject(MyProjectsViewController *projects)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (projects && projects->myProjectVM().hasMoreToLoad() && clock.elapsed() < 30000)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
 
 // Taps the projects button `runs` times (going back between), from a memory-cold loader.
 OpenTimes openProjects(Screens &screens, int runs)
@@ -262,8 +282,9 @@ OpenTimes openProjects(Screens &screens, int runs)
             screens.window.repaint();
         }
         times.picturesInSight.append(clock.nsecsElapsed() / 1e6);
-        screens.navigation->popViewController(false);
-        QApplication::processEvents();
+        waitForEveryProject(projects);
+        times.everyProject.append(clock.nsecsElapsed() / 1e6);
+        leave(screens);
     }
     return times;
 }
@@ -284,6 +305,7 @@ ScrollTimes scrollProjects(Screens &screens, int step)
     auto *projects = qobject_cast<MyProjectsViewController *>(screens.navigation->topViewController());
     if (!projects)
         return times;
+    waitForEveryProject(projects);
     CollectionView *grid = projects->myProjectsCollectionView;
     const double bottom = grid->contentSize().height() - grid->height();
     QElapsedTimer clock;
@@ -302,8 +324,7 @@ ScrollTimes scrollProjects(Screens &screens, int step)
         if (auto *tile = qobject_cast<ProjectGridCell *>(cell); tile && tile->isShowingPlaceholder())
             ++times.placeholdersAtEnd;
     }
-    screens.navigation->popViewController(false);
-    QApplication::processEvents();
+    leave(screens);
     return times;
 }
 
@@ -325,6 +346,7 @@ KeystrokeTimes typeInProjectsSearch(Screens &screens, const QString &typed, int 
     auto *projects = qobject_cast<MyProjectsViewController *>(screens.navigation->topViewController());
     if (!projects)
         return times;
+    waitForEveryProject(projects);
     const auto frame = [&](QElapsedTimer &clock, QList<double> &into) {
         QApplication::processEvents();
         QApplication::processEvents();
@@ -343,8 +365,7 @@ KeystrokeTimes typeInProjectsSearch(Screens &screens, const QString &typed, int 
         projects->searchField->clear();
         frame(clock, times.clears);
     }
-    screens.navigation->popViewController(false);
-    QApplication::processEvents();
+    leave(screens);
     return times;
 }
 
@@ -362,6 +383,7 @@ QList<double> openHistory(Screens &screens, int runs)
         if (ViewController *sheet = screens.create->presentedViewController())
             sheet->dismiss(false);
         QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return times;
 }
@@ -421,9 +443,9 @@ int screens(int count, int runs)
         const OpenTimes open = openProjects(screens, runs);
         const QList<double> history = openHistory(screens, runs);
         std::printf("%6d projects: first frame after the tap median %6.1f ms (min %.1f); every tile in "
-                    "sight with its picture %6.1f ms\n",
+                    "sight with its picture %6.1f ms; every project in the grid %6.1f ms\n",
             size, median(open.firstFrame), *std::min_element(open.firstFrame.begin(), open.firstFrame.end()),
-            median(open.picturesInSight));
+            median(open.picturesInSight), median(open.everyProject));
         std::printf(
             "%6d entries:  history sheet first frame after the tap median %6.1f ms\n", size, median(history));
         if (size == count) {

@@ -5,17 +5,85 @@
 
 #include <algorithm>
 
+namespace {
+
+void keepDrafts(QList<PromptStabilityData> &projects)
+{
+    projects.removeIf([](const PromptStabilityData &project) { return !project.isDraft; });
+}
+
+} // namespace
+
 void MyProjectViewModel::loadProjects()
 {
     ObjectStore *store = DBManager::shared().localDB();
     if (!store)
         return;
+    m_pageStore = nullptr;
     QList<PromptStabilityData> projects;
     const StoreResult read = store->readAllPromptStabilityData(projects);
     loadError = read.errorMessage();
-    projects.removeIf([](const PromptStabilityData &project) { return !project.isDraft; });
+    keepDrafts(projects);
     m_loaded = std::move(projects);
     promptStabilityData = matching(m_loaded);
+    if (reloadModelView)
+        reloadModelView();
+}
+
+void MyProjectViewModel::loadFirstProjects(int count)
+{
+    const ObjectStore *store = DBManager::shared().localDB();
+    if (!store)
+        return;
+    m_pageStore = store;
+    m_next = {};
+    QList<PromptStabilityData> page;
+    if (!readPage(count, page))
+        return;
+    loadError.clear();
+    m_loaded = std::move(page);
+    promptStabilityData = matching(m_loaded);
+    if (reloadModelView)
+        reloadModelView();
+}
+
+bool MyProjectViewModel::loadMoreProjects(int count)
+{
+    QList<PromptStabilityData> page;
+    if (!hasMoreToLoad() || !readPage(count, page) || page.isEmpty())
+        return false;
+    m_loaded.append(page);
+    promptStabilityData.append(matching(page));
+    return true;
+}
+
+bool MyProjectViewModel::readPage(int count, QList<PromptStabilityData> &page)
+{
+    // The store is closed or replaced (another data folder): what was read is all there is.
+    if (m_pageStore != DBManager::shared().localDB()) {
+        m_pageStore = nullptr;
+        return false;
+    }
+    ProjectsPage read;
+    if (const StoreResult outcome = m_pageStore->readPromptStabilityDataPage(m_next, count, read); !outcome) {
+        failLoad(outcome.errorMessage());
+        return false;
+    }
+    m_next = read.next;
+    if (read.isLast)
+        m_pageStore = nullptr;
+    keepDrafts(read.projects);
+    page = std::move(read.projects);
+    return true;
+}
+
+void MyProjectViewModel::failLoad(const QString &reason)
+{
+    // Never a partial list: as when the whole file could not be read.
+    m_pageStore = nullptr;
+    loadError = reason;
+    m_loaded.clear();
+    promptStabilityData.clear();
     if (reloadModelView)
         reloadModelView();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/ObjectStore.h"
 #include "store/PromptStabilityData.h"
 
 #include <QList>
@@ -22,6 +23,17 @@ public:
     // read the list is emptied, loadError says why, and reloadModelView is called.
     void loadProjects();
 
+    // The same in pages, so that a screen can show the first projects before the rest are read:
+    // replaces the list with the first `count` stored projects and calls reloadModelView;
+    // loadMoreProjects then appends the next ones while hasMoreToLoad(). A page that cannot be
+    // read empties the list as a failed load does.
+    void loadFirstProjects(int count);
+    // Appends the next `count` stored projects (to the shown list those matching the search),
+    // without calling reloadModelView (unless the page could not be read); false when it
+    // appended none.
+    bool loadMoreProjects(int count);
+    bool hasMoreToLoad() const { return m_pageStore != nullptr; }
+
     // Removes the entry that is the same stored object as project (same _id, whatever its
     // field values); false when the list holds no such entry.
     bool removeProject(const PromptStabilityData &project);
@@ -33,8 +45,16 @@ public:
 
 private:
     QList<PromptStabilityData> matching(const QList<PromptStabilityData> &projects) const;
+    // Reads the page after m_next; false when the store is no longer the one the load began
+    // with (the load ends with what it read) or the page could not be read (the load failed).
+    bool readPage(int count, QList<PromptStabilityData> &page);
+    void failLoad(const QString &reason);
 
     // Everything the last load found, less what was removed since.
     QList<PromptStabilityData> m_loaded;
     QString m_searchText;
+    // While a load in pages is not finished: the store it reads (a page is only read from the
+    // store the load began with) and where its next page starts.
+    const ObjectStore *m_pageStore = nullptr;
+    ProjectsPage::Position m_next;
 };

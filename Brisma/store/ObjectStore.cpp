@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace {
@@ -468,9 +469,31 @@ QList<PromptStabilityData> ObjectStore::allPromptStabilityData() const
 StoreResult ObjectStore::readAllPromptStabilityData(QList<PromptStabilityData> &projects) const
 {
     StoreResult outcome = StoreResult::success();
-    projects = this->projects("ORDER BY _key", "ORDER BY l.owner, l.position", nullptr, &outcome);
+    projects = this->projects("ORDER BY _key", "ORDER BY l.owner, l.position", {}, &outcome);
     if (!outcome)
         projects.clear();
+    return outcome;
+}
+
+StoreResult ObjectStore::readPromptStabilityDataPage(
+    const ProjectsPage::Position &after, int limit, ProjectsPage &page) const
+{
+    StoreResult outcome = StoreResult::success();
+    QList<qint64> keys;
+    const auto bind = [&](SqliteStatement &statement) {
+        statement.bind(1, after.key);
+        statement.bind(2, qint64(std::max(limit, 1)));
+    };
+    page.projects = projects("WHERE _key > ?1 ORDER BY _key LIMIT ?2",
+        "WHERE l.owner IN (SELECT _key FROM PromptStabilityData WHERE _key > ?1 ORDER BY _key LIMIT ?2) "
+        "ORDER BY l.owner, l.position",
+        bind, &outcome, &keys);
+    if (!outcome) {
+        page.projects.clear();
+        return outcome;
+    }
+    page.next = ProjectsPage::Position {keys.isEmpty() ? after.key : keys.last()};
+    page.isLast = keys.size() < std::max(limit, 1);
     return outcome;
 }
 
@@ -479,23 +502,23 @@ std::optional<PromptStabilityData> ObjectStore::promptStabilityData(const QUuid 
     const auto found = projects("WHERE _id = ?",
         "WHERE l.owner = (SELECT _key FROM PromptStabilityData WHERE _id = ?) "
         "ORDER BY l.position",
-        &id);
+        [&](SqliteStatement &statement) { statement.bind(1, idBytes(id)); });
     if (found.isEmpty())
         return std::nullopt;
     return found.first();
 }
 
-QList<PromptStabilityData> ObjectStore::projects(
-    const char *projectSql, const char *imageSql, const QUuid *id, StoreResult *outcome) const
+QList<PromptStabilityData> ObjectStore::projects(const char *projectSql, const char *imageSql,
+    const std::function<void(SqliteStatement &)> &bind, StoreResult *outcome, QList<qint64> *keysOut) const
 {
     // One read transaction, so that both queries see the same state of a file the command line
     // may be writing to.
     const bool ownTransaction = !m_inWrite && m_database->execute("BEGIN");
     SqliteStatement projectRows(m_database->handle(), (QByteArray(projectColumns) + projectSql).constData());
     SqliteStatement imageRows(m_database->handle(), (QByteArray(imageColumns) + imageSql).constData());
-    if (id) {
-        projectRows.bind(1, idBytes(*id));
-        imageRows.bind(1, idBytes(*id));
+    if (bind) {
+        bind(projectRows);
+        bind(imageRows);
     }
 
     QList<PromptStabilityData> result;
@@ -533,6 +556,8 @@ QList<PromptStabilityData> ObjectStore::projects(
     }
     if (ownTransaction)
         m_database->execute("COMMIT");
+    if (keysOut)
+        *keysOut = std::move(keys);
     return result;
 }
 

@@ -13,6 +13,21 @@
 #include <optional>
 
 class SqliteDatabase;
+class SqliteStatement;
+
+// One page of the stored projects, and where the next one starts.
+struct ProjectsPage
+{
+    // Opaque to callers: only handed back for the next page.
+    struct Position
+    {
+        qint64 key = 0;
+    };
+    QList<PromptStabilityData> projects;
+    Position next;
+    // No project is stored after this page.
+    bool isLast = false;
+};
 
 // The embedded object database that keeps the projects: PromptStabilityData objects, their
 // ResultImage objects and the ordered links between them, in one SQLite file whose schema
@@ -69,6 +84,12 @@ public:
     // The same, or a failure with projects left empty when the file could not be read
     // (held by another process for too long, damaged): never a partial list.
     StoreResult readAllPromptStabilityData(QList<PromptStabilityData> &projects) const;
+    // The same in pages, for a caller that shows the first projects before the rest are read:
+    // at most `limit` projects after `after` (a default Position is the start). Each page is
+    // whole and read at once; a project added meanwhile comes in a later page, one deleted
+    // meanwhile in none.
+    StoreResult readPromptStabilityDataPage(
+        const ProjectsPage::Position &after, int limit, ProjectsPage &page) const;
     QList<ResultImage> allResultImages() const;
     std::optional<PromptStabilityData> promptStabilityData(const QUuid &id) const;
 
@@ -88,8 +109,9 @@ private:
     StoreResult requireWrite() const;
     StoreResult failure(const QString &what) const;
     std::optional<qint64> projectKey(const QUuid &id) const;
-    QList<PromptStabilityData> projects(
-        const char *projectSql, const char *imageSql, const QUuid *id, StoreResult *outcome = nullptr) const;
+    QList<PromptStabilityData> projects(const char *projectSql, const char *imageSql,
+        const std::function<void(SqliteStatement &)> &bind, StoreResult *outcome = nullptr,
+        QList<qint64> *keysOut = nullptr) const;
 
     std::unique_ptr<SqliteDatabase> m_database;
     bool m_inWrite = false;

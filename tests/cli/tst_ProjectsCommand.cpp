@@ -86,6 +86,9 @@ private slots:
         QTest::newRow("quotes, line breaks and other scripts") << QStringList {
             QStringLiteral("a \"quoted\"\nprompt"), QStringLiteral("日本の庭 🌸"),
             QStringLiteral("back\\slash\ttab")} << 4;
+        QTest::newRow("control characters, slashes and separators") << QStringList {
+            QStringLiteral("bell\u0007 and delete\u007f"), QStringLiteral("a/b <c> & d"),
+            QStringLiteral("line\u2028separator \u00e9\u00e8")} << 1;
         // More than one written part: the parts must join without a seam.
         QStringList many;
         for (int index = 0; index < 400; ++index)

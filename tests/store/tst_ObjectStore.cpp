@@ -134,6 +134,9 @@ private Q_SLOTS:
     void deletingTheOnlyImageDeletesTheProjectButNotTheImage();
     void loadProjectsKeepsDraftsInStoreOrder();
     void loadProjectsWithoutAStoreChangesNothing();
+    void loadingInPagesEndsWithTheWholeList_data();
+    void loadingInPagesEndsWithTheWholeList();
+    void loadingInPagesSeesChangesMadeBetweenPages();
     void removeProjectGoesByIdentityNotByValue();
 
 private:
@@ -645,6 +648,79 @@ void TestObjectStore::loadProjectsKeepsDraftsInStoreOrder()
     projects.loadProjects();
     QCOMPARE(reloads, 1);
     QCOMPARE(projects.promptStabilityData, (QList<PromptStabilityData> {first, last}));
+}
+
+void TestObjectStore::loadingInPagesEndsWithTheWholeList_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("pageSize");
+    QTest::newRow("empty store") << 0 << 3;
+    QTest::newRow("one page, not full") << 2 << 3;
+    QTest::newRow("pages that come out even") << 9 << 3;
+    QTest::newRow("a last page not full") << 10 << 3;
+    QTest::newRow("pages of one") << 4 << 1;
+}
+
+void TestObjectStore::loadingInPagesEndsWithTheWholeList()
+{
+    QFETCH(int, count);
+    QFETCH(int, pageSize);
+    DBManager::shared().configureLocalDB();
+    ObjectStore *store = DBManager::shared().localDB();
+    QVERIFY(store);
+    QList<PromptStabilityData> stored;
+    for (int index = 0; index < count; ++index) {
+        // Every third one is an idea, not a project: a page may hold no project at all.
+        stored.append(makeProject(QStringLiteral("project %1").arg(index),
+            {QStringLiteral("https://i/%1a").arg(index), QStringLiteral("https://i/%1b").arg(index)},
+            index % 3 != 1));
+    }
+    QVERIFY(addAll(*store, stored));
+
+    MyProjectViewModel whole;
+    whole.loadProjects();
+    MyProjectViewModel paged;
+    int reloads = 0;
+    paged.reloadModelView = [&] { ++reloads; };
+    paged.loadFirstProjects(pageSize);
+    QCOMPARE(reloads, 1);
+    QVERIFY(paged.promptStabilityData.size() <= pageSize);
+    for (int page = 0; page <= count && paged.hasMoreToLoad(); ++page)
+        paged.loadMoreProjects(pageSize);
+    QVERIFY(!paged.hasMoreToLoad());
+    QVERIFY(!paged.loadMoreProjects(pageSize));
+    QCOMPARE(reloads, 1);
+    QVERIFY(paged.loadError.isEmpty());
+    QCOMPARE(paged.promptStabilityData, whole.promptStabilityData);
+}
+
+void TestObjectStore::loadingInPagesSeesChangesMadeBetweenPages()
+{
+    DBManager::shared().configureLocalDB();
+    ObjectStore *store = DBManager::shared().localDB();
+    QVERIFY(store);
+    const auto first = makeProject(QStringLiteral("first"), {"https://i/1"});
+    const auto second = makeProject(QStringLiteral("second"), {"https://i/2"});
+    const auto third = makeProject(QStringLiteral("third"), {"https://i/3"});
+    QVERIFY(addAll(*store, {first, second, third}));
+
+    MyProjectViewModel projects;
+    projects.loadFirstProjects(1);
+    QCOMPARE(projects.promptStabilityData, QList<PromptStabilityData> {first});
+    // Another process (the command line) deletes one not read yet and adds one.
+    const auto added = makeProject(QStringLiteral("added"), {"https://i/4"});
+    QVERIFY(store->write([&] { return store->deleteObject(second); }));
+    QVERIFY(addAll(*store, {added}));
+    while (projects.hasMoreToLoad())
+        projects.loadMoreProjects(1);
+    QCOMPARE(projects.promptStabilityData, (QList<PromptStabilityData> {first, third, added}));
+
+    // A store closed meanwhile ends the load with what was read.
+    projects.loadFirstProjects(1);
+    DBManager::shared().closeLocalDB();
+    QVERIFY(!projects.loadMoreProjects(1));
+    QVERIFY(!projects.hasMoreToLoad());
+    QCOMPARE(projects.promptStabilityData, QList<PromptStabilityData> {first});
 }
 
 void TestObjectStore::loadProjectsWithoutAStoreChangesNothing()

@@ -24,9 +24,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The picture scaled, cropped and rounded for the view's current size, made on the first
+    // paint after a change: a grid repaints every tile on each scrolled frame, and scaling through
+    // a rounded clip each time costs far more than copying the finished tile.
+    QImage rendered() const;
+
     QImage m_image;
+    mutable QImage m_rendered;
     ContentMode m_mode = ContentMode::aspectFill;
     double m_cornerRadius = 0.0;
 };

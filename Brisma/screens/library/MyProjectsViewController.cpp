@@ -81,6 +81,8 @@ void MyProjectsViewController::viewDidLoad()
     connect(searchField, &QLineEdit::textChanged, this, [this](const QString &text) {
         installReload();
         myProjectVM().search(text);
+        // The matches start at the top: left scrolled far down, a short list would be out of sight.
+        myProjectsCollectionView->setContentOffset(QPointF(0, 0));
     });
     auto *searchRow = new QHBoxLayout;
     searchRow->setContentsMargins(sideInset, 0, sideInset, 0);
@@ -102,9 +104,32 @@ void MyProjectsViewController::viewDidLoad()
     column->addWidget(myProjectsCollectionView, 1);
 
     applyLook();
+    loadProjects();
+}
+
+void MyProjectsViewController::loadProjects()
+{
     installReload();
-    myProjectVM().loadProjects();
+    myProjectVM().loadFirstProjects(firstPageSize);
     updateEmptyState();
+    loadMoreLater();
+}
+
+void MyProjectsViewController::loadMoreLater()
+{
+    if (m_moreQueued || !myProjectVM().hasMoreToLoad())
+        return;
+    m_moreQueued = true;
+    // One page per turn of the event loop: frames and taps go on between pages.
+    MainQueue::shared().async(this, [this] {
+        m_moreQueued = false;
+        if (myProjectVM().loadMoreProjects(laterPageSize) && myProjectsCollectionView) {
+            // Appended only: the tiles in sight stay as they are.
+            layout->invalidateLayout();
+            updateEmptyState();
+        }
+        loadMoreLater();
+    });
 }
 
 void MyProjectsViewController::installReload()
@@ -254,8 +279,7 @@ void MyProjectsViewController::reloadViewModel()
 {
     myProjectVM().promptStabilityData.clear();
     redraw();
-    installReload();
-    myProjectVM().loadProjects();
+    loadProjects();
 }
 
 void MyProjectsViewController::settingButtonAction()

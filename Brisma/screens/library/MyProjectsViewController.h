@@ -35,6 +35,10 @@ public:
     static constexpr double spacing = 10.0;
     static constexpr int sideInset = 10;
     static constexpr double tileCornerRadius = 10.0;
+    // The projects read before the first frame (more than any window shows at once), then how
+    // many are read at a time after it.
+    static constexpr int firstPageSize = 60;
+    static constexpr int laterPageSize = 500;
 
     explicit MyProjectsViewController(QWidget *keeper = nullptr);
     ~MyProjectsViewController() override;
@@ -85,6 +89,8 @@ protected:
     void traitCollectionDidChange() override;
 
 private:
+    void loadProjects();
+    void loadMoreLater();
     void installReload();
     void redraw();
     void updateEmptyState();
@@ -93,6 +99,7 @@ private:
     std::unique_ptr<MyProjectViewModel> m_viewModel;
     QLabel *m_emptyStateLabel = nullptr;
     ProjectsReadErrorView *m_readErrorView = nullptr;
+    bool m_moreQueued = false;
 };
 
 BRISMA_STORYBOARD_SCREEN(profile, MyProjectsViewController)

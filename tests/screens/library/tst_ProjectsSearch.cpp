@@ -208,6 +208,63 @@ private slots:
                 QStringLiteral("a fox cub asleep")}));
     }
 
+    // The screen reads its first screenful before its first frame and the rest a page at a time
+    // after it: the grid still ends with every project in store order, and a search, typed
+    // before or after the later pages came in, finds projects that were not in the first one.
+    void projectsBeyondTheFirstPageAreShownAndFound_data()
+    {
+        QTest::addColumn<bool>("typedBeforeTheRest");
+        QTest::newRow("typed after every page is in") << false;
+        QTest::newRow("typed before the later pages") << true;
+    }
+
+    void projectsBeyondTheFirstPageAreShownAndFound()
+    {
+        QFETCH(bool, typedBeforeTheRest);
+        const int more = MyProjectsViewController::firstPageSize + MyProjectsViewController::laterPageSize;
+        ObjectStore *store = DBManager::shared().localDB();
+        QVERIFY(store->write([&] {
+            for (int index = 0; index < more; ++index) {
+                PromptStabilityData project;
+                project.propmt = index + 1 == more ? QStringLiteral("a whale at the very end")
+                                                   : QStringLiteral("filler number %1").arg(index);
+                project.isDraft = true;
+                if (StoreResult added = store->add(project); !added)
+                    return added;
+            }
+            return StoreResult::success();
+        }));
+
+        m_fixture->show(new ViewController, true);
+        QPointer<MyProjectsViewController> projects
+            = AppStoryboard(AppStoryboard::profile).instantiate<MyProjectsViewController>();
+        m_fixture->navigation()->pushViewController(projects, false);
+        QCOMPARE(projects->myProjectVM().promptStabilityData.size(), MyProjectsViewController::firstPageSize);
+        if (typedBeforeTheRest)
+            type(projects, QStringLiteral("whale"));
+        for (int turn = 0; turn < 10 && projects->myProjectVM().hasMoreToLoad(); ++turn)
+            settle(projects);
+        QVERIFY(!projects->myProjectVM().hasMoreToLoad());
+
+        if (!typedBeforeTheRest) {
+            // Only the tiles in sight exist: the grid's count, and the list it draws from.
+            QCOMPARE(projects->myProjectsCollectionView->numberOfItemsInSection(0), 5 + more);
+            const QList<PromptStabilityData> &all = projects->myProjectVM().promptStabilityData;
+            QCOMPARE(all.first().propmt, QStringLiteral("a red fox in the snow"));
+            QCOMPARE(all.at(5).propmt, QStringLiteral("filler number 0"));
+            QCOMPARE(all.last().propmt, QStringLiteral("a whale at the very end"));
+            projects->myProjectsCollectionView->scrollToItem(
+                IndexPath::forItem(5 + more - 1), CollectionView::ScrollPosition::Bottom, false);
+            settle(projects);
+            QWidget *lastTile
+                = projects->myProjectsCollectionView->cellForItem(IndexPath::forItem(5 + more - 1));
+            QVERIFY(lastTile);
+            QCOMPARE(lastTile->accessibleName(), QStringLiteral("a whale at the very end"));
+            type(projects, QStringLiteral("whale"));
+        }
+        QCOMPARE(tilePrompts(projects), QStringList {QStringLiteral("a whale at the very end")});
+    }
+
     void aTapOnAFoundTileOpensThatProject()
     {
         const auto projects = openProjects();
