@@ -114,6 +114,20 @@ std::vector<std::uint8_t> luminance(const QImage &image)
     return out;
 }
 
+std::pair<int, int> toneRange(const std::vector<std::uint8_t> &luma)
+{
+    int histogram[256] = {};
+    for (const std::uint8_t v : luma)
+        ++histogram[v];
+    const size_t tail = luma.size() / 20;
+    int low = 0, high = 255;
+    for (size_t seen = 0; low < 255 && (seen += size_t(histogram[low])) < tail;)
+        ++low;
+    for (size_t seen = 0; high > 0 && (seen += size_t(histogram[high])) < tail;)
+        --high;
+    return {low, high};
+}
+
 std::vector<std::uint8_t> edges(const std::vector<std::uint8_t> &luma, int w, int h)
 {
     std::vector<std::uint8_t> out(size_t(w) * h, 0);

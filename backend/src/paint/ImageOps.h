@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QList>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class Rng;
@@ -19,6 +20,9 @@ QImage wideBlur(const QImage &image, int radius);
 
 // Luminance of every pixel, 0..255.
 std::vector<std::uint8_t> luminance(const QImage &image);
+// The darkest and brightest luminance once the darkest and brightest twentieth of the pixels are
+// left out: the picture's own range of tones, untouched by a few specks.
+std::pair<int, int> toneRange(const std::vector<std::uint8_t> &luma);
 // Edge strength (Sobel on luminance), 0..255.
 std::vector<std::uint8_t> edges(const std::vector<std::uint8_t> &luma, int width, int height);
 

@@ -337,7 +337,7 @@ SceneRecipe SceneRecipe::compose(const PromptTraits &traits, const PaintJob &job
         r.motifs.append(m);
     r.portrait = traits.portrait;
     r.boats = traits.boats;
-    r.windmills = std::max(1, traits.windmills);
+    r.windmills = traits.windmills;
     r.balloons = traits.balloons;
     r.subjects = traits.subjects;
     for (PromptTraits::Subject &s : r.subjects) {

@@ -30,7 +30,7 @@ struct SceneRecipe
     QList<PromptTraits::Subject> subjects; // each with its count decided
     bool portrait = false;
     int boats = 0; // 0: as many as the seed likes
-    int windmills = 1;
+    int windmills = 0; // as many as the prompt counts, at least one when it names them
     int balloons = 0; // 0: as many as the seed likes
 
     QColor skyTop, skyMiddle, skyHorizon;

@@ -366,15 +366,7 @@ void TreatmentFilter::sketch(QImage &image)
     const auto edge = ImageOps::edges(luma, w, h);
     // Stretch the tones to the full range so that a hazy scene still gets light paper and dark shadows.
     {
-        int histogram[256] = {};
-        for (const auto v : luma)
-            ++histogram[v];
-        const size_t total = luma.size();
-        int low = 0, high = 255;
-        for (size_t seen = 0; low < 255 && (seen += size_t(histogram[low])) < total / 20;)
-            ++low;
-        for (size_t seen = 0; high > 0 && (seen += size_t(histogram[high])) < total / 20;)
-            --high;
+        const auto [low, high] = ImageOps::toneRange(luma);
         const int span = std::max(1, high - low);
         for (auto &v : luma)
             v = std::uint8_t(std::clamp((int(v) - low) * 255 / span, 0, 255));
@@ -555,14 +547,7 @@ void TreatmentFilter::popArt(QImage &image)
     // Halftone: dots that grow with the shade, on a grid tilted 45 degrees.
     const auto luma = ImageOps::luminance(image);
     // Shade is read against the picture's own range, so that a dark scene is not buried in dots.
-    int histogram[256] = {};
-    for (const std::uint8_t l : luma)
-        ++histogram[l];
-    int darkest = 0, brightest = 255;
-    for (int seen = 0; darkest < 255 && (seen += histogram[darkest]) < int(luma.size() / 20);)
-        ++darkest;
-    for (int seen = 0; brightest > 0 && (seen += histogram[brightest]) < int(luma.size() / 20);)
-        --brightest;
+    const auto [darkest, brightest] = ImageOps::toneRange(luma);
     const double range = std::max(48, brightest - darkest);
     const double pitch = 7.0 * m_unit;
     for (int y = 0; y < h; ++y) {
