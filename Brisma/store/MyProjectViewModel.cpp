@@ -22,12 +22,8 @@ void MyProjectViewModel::loadProjects()
     m_pageStore = nullptr;
     QList<PromptStabilityData> projects;
     const StoreResult read = store->readAllPromptStabilityData(projects);
-    loadError = read.errorMessage();
     keepDrafts(projects);
-    m_loaded = std::move(projects);
-    promptStabilityData = matching(m_loaded);
-    if (reloadModelView)
-        reloadModelView();
+    replaceLoaded(std::move(projects), read.errorMessage());
 }
 
 void MyProjectViewModel::loadFirstProjects(int count)
@@ -38,13 +34,8 @@ void MyProjectViewModel::loadFirstProjects(int count)
     m_pageStore = store;
     m_next = {};
     QList<PromptStabilityData> page;
-    if (!readPage(count, page))
-        return;
-    loadError.clear();
-    m_loaded = std::move(page);
-    promptStabilityData = matching(m_loaded);
-    if (reloadModelView)
-        reloadModelView();
+    if (readPage(count, page))
+        replaceLoaded(std::move(page), QString());
 }
 
 bool MyProjectViewModel::loadMoreProjects(int count)
@@ -81,9 +72,14 @@ void MyProjectViewModel::failLoad(const QString &reason)
 {
     // Never a partial list: as when the whole file could not be read.
     m_pageStore = nullptr;
-    loadError = reason;
-    m_loaded.clear();
-    promptStabilityData.clear();
+    replaceLoaded({}, reason);
+}
+
+void MyProjectViewModel::replaceLoaded(QList<PromptStabilityData> projects, const QString &error)
+{
+    loadError = error;
+    m_loaded = std::move(projects);
+    promptStabilityData = matching(m_loaded);
     if (reloadModelView)
         reloadModelView();
 }

@@ -49,6 +49,9 @@ private:
     // with (the load ends with what it read) or the page could not be read (the load failed).
     bool readPage(int count, QList<PromptStabilityData> &page);
     void failLoad(const QString &reason);
+    // What a load found becomes the list (the shown part of it matching the search), and the
+    // screen is told.
+    void replaceLoaded(QList<PromptStabilityData> projects, const QString &error);
 
     // Everything the last load found, less what was removed since.
     QList<PromptStabilityData> m_loaded;
