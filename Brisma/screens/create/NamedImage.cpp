@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
+#include <QMutex>
 
 namespace {
 
@@ -34,9 +35,18 @@ QImage NamedImage::named(const QString &name)
     const QString path = assetPaths().value(name);
     if (path.isEmpty())
         return {};
+    // Recycled cells ask for the same few assets again and again (the tiles' placeholder on every
+    // scroll step): each is decoded once and shared. The assets are a fixed, small set.
+    static QHash<QString, QImage> decoded;
+    static QMutex guard;
+    const QMutexLocker lock(&guard);
+    if (const auto found = decoded.constFind(name); found != decoded.constEnd())
+        return *found;
     // Every asset is named after its format: reading by the suffix alone spares loading each
     // image-format plug-in to ask whether it knows the file (a good part of the start-up).
     QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
     reader.setAutoDetectImageFormat(false);
-    return reader.read();
+    const QImage image = reader.read();
+    decoded.insert(name, image);
+    return image;
 }

@@ -6,17 +6,6 @@
 
 #include <QEvent>
 
-namespace {
-
-// Every recycled tile shows it again: decoded once, shared by all of them.
-QImage placeholder()
-{
-    static const QImage image = NamedImage::named(QStringLiteral("imgPlaceholder"));
-    return image;
-}
-
-} // namespace
-
 TilePicture::TilePicture(TileImageView *view)
     : m_view(view)
 {
@@ -42,7 +31,7 @@ void TilePicture::show(const QString &address)
     m_address = url;
     m_loaded = QImage();
     m_requestedWidth = 0;
-    m_view->setImage(placeholder());
+    m_view->setImage(NamedImage::named(QStringLiteral("imgPlaceholder")));
     // A cell is given its picture before its place in the grid: a view not sized yet asks once
     // it is, at the width it is given.
     if (m_view->testAttribute(Qt::WA_Resized) && m_view->width() > 0)
@@ -78,7 +67,7 @@ bool TilePicture::eventFilter(QObject *watched, QEvent *event)
 void TilePicture::reset()
 {
     forget();
-    m_view->setImage(placeholder());
+    m_view->setImage(NamedImage::named(QStringLiteral("imgPlaceholder")));
 }
 
 void TilePicture::forget()
