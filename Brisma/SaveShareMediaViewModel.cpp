@@ -1,11 +1,11 @@
 #include "SaveShareMediaViewModel.h"
 
-#include "core/GenerationRequest.h"
-#include "core/PromptComposer.h"
-#include "core/ResultImageIndex.h"
+#include "core/model/PromptComposer.h"
+#include "core/model/PromptStabilityData.h"
+#include "core/model/ResultImageIndex.h"
+#include "core/viewmodel/GenerationRequest.h"
 #include "platform/Diagnostics.h"
 #include "store/DBManager.h"
-#include "store/PromptStabilityData.h"
 
 SaveShareMediaViewModel::SaveShareMediaViewModel(QObject *parent)
     : QObject(parent)

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/AIArtGeneratorDelegate.h"
-#include "core/CutOutModel.h"
-#include "core/PictureRecipe.h"
-#include "core/StabilityAiData.h"
-#include "core/StabilityImages.h"
-#include "core/StyleDataModel.h"
+#include "core/model/CutOutModel.h"
+#include "core/model/PictureRecipe.h"
+#include "core/model/StabilityAiData.h"
+#include "core/model/StabilityImages.h"
+#include "core/model/StyleDataModel.h"
+#include "core/viewmodel/AIArtGeneratorDelegate.h"
 #include "platform/WeakDelegate.h"
 
 #include <QObject>

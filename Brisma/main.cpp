@@ -1,5 +1,5 @@
 #include "cli/CommandLine.h"
-#include "shell/ApplicationMain.h"
+#include "shell/app/ApplicationMain.h"
 
 int main(int argc, char *argv[])
 {

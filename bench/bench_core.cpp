@@ -6,12 +6,12 @@
 // --write-sample writes the photo-like test image as a JPEG to PATH and exits, so that outside
 // tools can be timed on the very same picture.
 
-#include "core/GenerationUploadForm.h"
-#include "core/JsonReader.h"
-#include "core/ParameterType.h"
-#include "core/StabilityIdeasFromAPIModel.h"
-#include "core/StyleDataModel.h"
-#include "core/UploadImage.h"
+#include "core/api/GenerationUploadForm.h"
+#include "core/api/UploadImage.h"
+#include "core/model/JsonReader.h"
+#include "core/model/ParameterType.h"
+#include "core/model/StabilityIdeasFromAPIModel.h"
+#include "core/model/StyleDataModel.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

@@ -28,7 +28,7 @@
 #include "screens/library/MyProjectsViewController.h"
 #include "screens/library/ProjectGridCell.h"
 #include "screens/library/PromptHistoryViewController.h"
-#include "shell/AppStoryboard.h"
+#include "shell/widgets/AppStoryboard.h"
 #include "store/DBManager.h"
 #include "store/Helper.h"
 #include "store/LocalDataManager.h"

@@ -1,14 +1,14 @@
 // The local store at the sizes a long-time user reaches: the projects list at 10,000 projects,
 // searching it as the user types and indexing it on first open, one prompt added to a
 // 10,000-entry history, and the catalogue caches at 1,000 entries.
-#include "core/StabilityIdeasFromAPIModel.h"
+#include "core/model/StabilityIdeasFromAPIModel.h"
+#include "core/viewmodel/MyProjectViewModel.h"
 #include "platform/DeploymentConfig.h"
 #include "platform/PreferencesStore.h"
 #include "store/CatalogueCache.h"
 #include "store/DBManager.h"
 #include "store/Helper.h"
 #include "store/LocalDataManager.h"
-#include "store/MyProjectViewModel.h"
 #include "store/PreferenceKeys.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "cli/CommandLineParser.h"
 
-#include "core/PictureRecipeFile.h"
-#include "core/UserCharacters.h"
+#include "core/model/PictureRecipeFile.h"
+#include "core/model/UserCharacters.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 #include "cli/CreateCommand.h"
 
-#include "SaveShareMediaViewModel.h"
 #include "cli/ExitCode.h"
-#include "core/AIArtGeneratorViewModel.h"
-#include "core/GenerationProgressText.h"
-#include "core/RecipeRestorer.h"
-#include "core/ServiceMessages.h"
+#include "core/api/ServiceMessages.h"
+#include "core/model/RecipeRestorer.h"
+#include "core/viewmodel/AIArtGeneratorViewModel.h"
+#include "core/viewmodel/GenerationProgressText.h"
 #include "platform/AddressRule.h"
+#include "SaveShareMediaViewModel.h"
 #include "store/LocalDataManager.h"
 
 CreateCommand::CreateCommand(CreateOptions options, ConsoleOutput &output, QObject *parent)

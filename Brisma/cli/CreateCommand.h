@@ -2,7 +2,7 @@
 
 #include "cli/ConsoleOutput.h"
 #include "cli/CreateOptions.h"
-#include "core/AIArtGeneratorDelegate.h"
+#include "core/viewmodel/AIArtGeneratorDelegate.h"
 
 #include <QObject>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/AIArtDataModel.h"
-#include "core/PictureRecipe.h"
+#include "core/model/AIArtDataModel.h"
+#include "core/model/PictureRecipe.h"
 
 #include <QImage>
 #include <QString>

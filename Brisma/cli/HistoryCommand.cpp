@@ -1,7 +1,7 @@
 #include "cli/HistoryCommand.h"
 
 #include "cli/ExitCode.h"
-#include "core/PromptSearchQuery.h"
+#include "core/model/PromptSearchQuery.h"
 #include "store/LocalDataManager.h"
 
 #include <QDateTime>
@@ -10,7 +10,7 @@ int HistoryCommand::run(bool clear, const QString &searchWords, ConsoleOutput &o
 {
     LocalDataManager &history = LocalDataManager::shared();
     if (clear) {
-        history.clearPromptHistory(nullptr, [](bool) {});
+        history.clearPromptHistory([](bool) {});
         output.printError(QStringLiteral("The prompt history was cleared."));
         return ExitCode::success;
     }

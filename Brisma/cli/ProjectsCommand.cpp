@@ -2,9 +2,9 @@
 
 #include "cli/ConsoleText.h"
 #include "cli/ExitCode.h"
+#include "core/viewmodel/MyProjectViewModel.h"
 #include "platform/AddressRule.h"
 #include "store/DBManager.h"
-#include "store/MyProjectViewModel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "store/CatalogueCache.h"
 
-#include "core/JsonReader.h"
+#include "core/model/JsonReader.h"
 #include "platform/PreferencesStore.h"
 #include "platform/PropertyListCodec.h"
 #include "store/PreferenceKeys.h"

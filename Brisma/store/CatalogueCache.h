@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/ModifierObject.h"
-#include "core/StyleDataModel.h"
-#include "store/PromptStabilityData.h"
+#include "core/model/ModifierObject.h"
+#include "core/model/PromptStabilityData.h"
+#include "core/model/StyleDataModel.h"
 
 #include <QList>
 #include <QStringList>

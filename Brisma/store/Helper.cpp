@@ -4,10 +4,10 @@
 #include "platform/MainQueue.h"
 #include "platform/PlatformServices.h"
 #include "platform/PreferencesStore.h"
+#include "platform/PropertyListFields.h"
 #include "platform/ReviewRequester.h"
 #include "store/CatalogueCache.h"
 #include "store/PreferenceKeys.h"
-#include "store/PropertyListFields.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/StyleDataModel.h"
+#include "core/model/StyleDataModel.h"
 
 #include <QImage>
 #include <QObject>

@@ -63,14 +63,11 @@ std::optional<QList<PromptDataModel>> LocalDataManager::getPromptHistory() const
     return decodeHistory(stored);
 }
 
-void LocalDataManager::clearPromptHistory(
-    const QPointer<PromptHistoryViewModel> &model, const std::function<void(bool)> &completion)
+void LocalDataManager::clearPromptHistory(const std::function<void(bool)> &completion)
 {
     PreferencesStore &store = PreferencesStore::standard();
     if (store.contains(PreferenceKeys::promptHistoryData))
         store.removeValue(PreferenceKeys::promptHistoryData);
-    if (model && model->promptHistoryDataModelArr)
-        model->promptHistoryDataModelArr->clear();
     if (completion)
         completion(true);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "store/PromptDataModel.h"
-#include "store/PromptHistoryViewModel.h"
+#include "core/model/PromptDataModel.h"
 
 #include <QByteArray>
 #include <QList>
@@ -27,11 +26,9 @@ public:
     void savePromptToHistory(const QString &prompt);
     // The stored history in stored order; absent when nothing is stored or it cannot be decoded.
     std::optional<QList<PromptDataModel>> getPromptHistory() const;
-    // Removes the stored history, empties the list of historyModel when it is still there and
-    // holds one, then calls completion with true. The model is held weakly: its screen may be
-    // gone by then.
-    void clearPromptHistory(
-        const QPointer<PromptHistoryViewModel> &historyModel, const std::function<void(bool)> &completion);
+    // Removes the stored history, then calls completion with true (the history screen's model
+    // empties its own list there).
+    void clearPromptHistory(const std::function<void(bool)> &completion);
 
     static std::optional<QList<PromptDataModel>> decodeHistory(const QVariant &stored);
     static std::optional<QByteArray> encodeHistory(const QList<PromptDataModel> &history);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/model/PromptStabilityData.h"
+#include "core/model/ResultImage.h"
 #include "store/ProjectSearchIndex.h"
-#include "store/PromptStabilityData.h"
-#include "store/ResultImage.h"
 #include "store/StoreResult.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "store/ProjectSearchIndex.h"
 
-#include "core/PromptSearchQuery.h"
+#include "core/model/PromptSearchQuery.h"
 #include "store/SqliteDatabase.h"
 #include "store/SqliteStatement.h"
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/AIArtGeneratorDelegate.h"
-#include "core/APIManager.h"
-#include "core/RandomPromptList.h"
-#include "store/CatalogueCache.h"
+#include "core/api/APIManager.h"
+#include "core/model/RandomPromptList.h"
+#include "core/viewmodel/AIArtGeneratorDelegate.h"
 #include "platform/DeploymentConfig.h"
 #include "platform/HttpSession.h"
 #include "platform/PreferencesStore.h"
+#include "store/CatalogueCache.h"
 #include "store/DBManager.h"
 #include "support/FixedReachability.h"
 #include "support/ScriptedHttpServer.h"

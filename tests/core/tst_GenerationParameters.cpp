@@ -1,7 +1,7 @@
-#include "core/AIArtDataModel.h"
-#include "core/PopUpDataViewModel.h"
-#include "core/StabilityAiData.h"
-#include "core/StyleDataModel.h"
+#include "core/model/AIArtDataModel.h"
+#include "core/model/StabilityAiData.h"
+#include "core/model/StyleDataModel.h"
+#include "core/viewmodel/PopUpDataViewModel.h"
 
 #include <QTest>
 

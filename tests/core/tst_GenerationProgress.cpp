@@ -1,5 +1,5 @@
-#include "core/GenerationProgress.h"
-#include "core/GenerationProgressText.h"
+#include "core/model/GenerationProgress.h"
+#include "core/viewmodel/GenerationProgressText.h"
 
 #include <QTest>
 

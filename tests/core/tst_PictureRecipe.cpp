@@ -1,8 +1,8 @@
-#include "core/CommonRecipeFormat.h"
-#include "core/PictureRecipeFile.h"
-#include "core/PngTextChunks.h"
-#include "core/RecipeRestorer.h"
-#include "store/PromptStabilityData.h"
+#include "core/model/CommonRecipeFormat.h"
+#include "core/model/PictureRecipeFile.h"
+#include "core/model/PromptStabilityData.h"
+#include "core/model/RecipeRestorer.h"
+#include "platform/PngTextChunks.h"
 
 #include <QBuffer>
 #include <QImageReader>

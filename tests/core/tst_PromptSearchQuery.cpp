@@ -1,4 +1,4 @@
-#include "core/PromptSearchQuery.h"
+#include "core/model/PromptSearchQuery.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "SaveShareMediaViewModel.h"
 #include "cli/WorkflowFixture.h"
-#include "core/FullMediaPreviewViewModel.h"
-#include "store/MyProjectViewModel.h"
+#include "core/viewmodel/FullMediaPreviewViewModel.h"
+#include "core/viewmodel/MyProjectViewModel.h"
+#include "SaveShareMediaViewModel.h"
 
 #include <QTest>
 #include <memory>

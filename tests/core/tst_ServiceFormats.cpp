@@ -1,10 +1,10 @@
-#include "core/CutOutModel.h"
-#include "core/EnhancerData.h"
-#include "core/JsonReader.h"
-#include "core/ModifierObject.h"
-#include "core/RandomPrompts.h"
-#include "core/StabilityIdeasFromAPIModel.h"
-#include "core/StyleDataModel.h"
+#include "core/model/CutOutModel.h"
+#include "core/model/EnhancerData.h"
+#include "core/model/JsonReader.h"
+#include "core/model/ModifierObject.h"
+#include "core/model/RandomPrompts.h"
+#include "core/model/StabilityIdeasFromAPIModel.h"
+#include "core/model/StyleDataModel.h"
 
 #include <QJsonDocument>
 #include <QTest>

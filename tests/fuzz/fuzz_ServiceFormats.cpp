@@ -1,10 +1,10 @@
 // Reads any bytes as each reply of the services: the four catalogues and the generation reply.
-#include "core/CutOutModel.h"
-#include "core/EnhancerData.h"
-#include "core/JsonReader.h"
-#include "core/StabilityIdeasFromAPIModel.h"
-#include "core/StringDictionary.h"
-#include "core/StyleDataModel.h"
+#include "core/model/CutOutModel.h"
+#include "core/model/EnhancerData.h"
+#include "core/model/JsonReader.h"
+#include "core/model/StabilityIdeasFromAPIModel.h"
+#include "core/model/StringDictionary.h"
+#include "core/model/StyleDataModel.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 #include "platform/ui/ViewController.h"
-#include "shell/AppColor.h"
+#include "shell/theme/AppColor.h"
 
 #include <QTest>
 #include <QWidget>

@@ -1,10 +1,10 @@
-#include "core/AIArtGeneratorDelegate.h"
-#include "core/GenerationRun.h"
+#include "core/viewmodel/AIArtGeneratorDelegate.h"
+#include "core/viewmodel/GenerationRun.h"
 #include "platform/DeploymentConfig.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-#include "shell/CustomLoader.h"
-#include "shell/ViewTag.h"
+#include "shell/widgets/CustomLoader.h"
+#include "shell/widgets/ViewTag.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,6 +1,6 @@
-#include "shell/CustomSwitch.h"
-#include "shell/CustomThumbView.h"
-#include "shell/SpringCurve.h"
+#include "shell/widgets/CustomSwitch.h"
+#include "shell/widgets/CustomThumbView.h"
+#include "shell/widgets/SpringCurve.h"
 
 #include <QLabel>
 #include <QSignalSpy>

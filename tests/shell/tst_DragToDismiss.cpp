@@ -1,7 +1,7 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-#include "shell/DragToDismiss.h"
+#include "shell/widgets/DragToDismiss.h"
 
 #include <QTest>
 

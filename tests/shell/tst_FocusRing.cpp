@@ -1,6 +1,6 @@
-#include "shell/AppColor.h"
-#include "shell/AppStyle.h"
-#include "shell/FocusRing.h"
+#include "shell/theme/AppColor.h"
+#include "shell/theme/AppStyle.h"
+#include "shell/theme/FocusRing.h"
 
 #include <QApplication>
 #include <QPushButton>

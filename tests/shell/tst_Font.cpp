@@ -1,5 +1,5 @@
 #include "FontManager.h"
-#include "shell/Font.h"
+#include "shell/theme/Font.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

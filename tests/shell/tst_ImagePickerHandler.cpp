@@ -5,7 +5,7 @@
 #include "platform/ui/ScriptedImagePicker.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/ViewController.h"
-#include "shell/ImagePickerHandler.h"
+#include "shell/widgets/ImagePickerHandler.h"
 
 #include <QTest>
 

@@ -3,9 +3,9 @@
 #include "platform/ui/ToolkitColors.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-#include "shell/AppColor.h"
-#include "shell/ThemeManager.h"
-#include "shell/ThemeRoles.h"
+#include "shell/theme/AppColor.h"
+#include "shell/theme/ThemeManager.h"
+#include "shell/theme/ThemeRoles.h"
 #include "store/Helper.h"
 #include "store/PreferenceKeys.h"
 

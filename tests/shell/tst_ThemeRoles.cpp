@@ -1,6 +1,6 @@
 #include "platform/ui/ViewController.h"
-#include "shell/AppColor.h"
-#include "shell/ThemeRoles.h"
+#include "shell/theme/AppColor.h"
+#include "shell/theme/ThemeRoles.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,12 +1,12 @@
 #include "platform/ManualMainQueue.h"
 #include "platform/ui/ViewAlpha.h"
 #include "platform/ui/ViewAnimation.h"
-#include "shell/AttributedText.h"
-#include "shell/BlurView.h"
-#include "shell/Spotlight.h"
-#include "shell/Toast.h"
-#include "shell/ViewLayer.h"
-#include "shell/ViewTag.h"
+#include "shell/widgets/AttributedText.h"
+#include "shell/widgets/BlurView.h"
+#include "shell/widgets/Spotlight.h"
+#include "shell/widgets/Toast.h"
+#include "shell/widgets/ViewLayer.h"
+#include "shell/widgets/ViewTag.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,6 +1,6 @@
+#include "core/viewmodel/MyProjectViewModel.h"
 #include "platform/DeploymentConfig.h"
 #include "store/DBManager.h"
-#include "store/MyProjectViewModel.h"
 #include "store/ObjectStore.h"
 
 #include <QCoreApplication>

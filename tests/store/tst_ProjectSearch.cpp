@@ -1,7 +1,7 @@
-#include "core/PromptSearchQuery.h"
+#include "core/model/PromptSearchQuery.h"
+#include "core/viewmodel/MyProjectViewModel.h"
 #include "platform/DeploymentConfig.h"
 #include "store/DBManager.h"
-#include "store/MyProjectViewModel.h"
 #include "store/ObjectStore.h"
 
 #include <QFile>

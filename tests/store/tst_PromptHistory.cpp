@@ -1,8 +1,8 @@
+#include "core/viewmodel/PromptHistoryViewModel.h"
 #include "platform/PreferencesStore.h"
 #include "platform/PropertyListCodec.h"
 #include "store/LocalDataManager.h"
 #include "store/PreferenceKeys.h"
-#include "store/PromptHistoryViewModel.h"
 
 #include <QFile>
 #include <QProcess>
@@ -47,7 +47,7 @@ private Q_SLOTS:
     void unreadableHistoryIsReplacedByTheNewPrompt();
     void clearingEmptiesTheOpenScreenAndTheStore();
     void clearingWithNothingStoredStillCompletes();
-    void clearingAfterTheScreenIsGoneStillCompletes();
+    void clearingWithNoScreenOpenStillCompletes();
     void applicationAndCommandLineKeepEachOthersPrompts();
 
 private:
@@ -188,7 +188,7 @@ void TestPromptHistory::clearingEmptiesTheOpenScreenAndTheStore()
     QCOMPARE(model.promptHistoryDataModelArr->size(), 2);
 
     QList<bool> completions;
-    LocalDataManager::shared().clearPromptHistory(&model, [&](bool done) { completions.append(done); });
+    model.clearHistory([&](bool done) { completions.append(done); });
     QCOMPARE(completions, QList<bool> {true});
     QCOMPARE(
         model.promptHistoryDataModelArr, std::optional<QList<PromptDataModel>>(QList<PromptDataModel> {}));
@@ -204,21 +204,19 @@ void TestPromptHistory::clearingWithNothingStoredStillCompletes()
     PromptHistoryViewModel model;
     QCOMPARE(model.promptHistoryDataModelArr, std::nullopt);
     QList<bool> completions;
-    LocalDataManager::shared().clearPromptHistory(&model, [&](bool done) { completions.append(done); });
+    model.clearHistory([&](bool done) { completions.append(done); });
     QCOMPARE(completions, QList<bool> {true});
     // An absent list stays absent.
     QCOMPARE(model.promptHistoryDataModelArr, std::nullopt);
 }
 
-void TestPromptHistory::clearingAfterTheScreenIsGoneStillCompletes()
+void TestPromptHistory::clearingWithNoScreenOpenStillCompletes()
 {
     LocalDataManager::shared().savePromptToHistory(QStringLiteral("a"));
-    auto model = std::make_unique<PromptHistoryViewModel>();
-    const QPointer<PromptHistoryViewModel> gone(model.get());
-    model.reset();
 
+    // The command line clears with no screen open.
     QList<bool> completions;
-    LocalDataManager::shared().clearPromptHistory(gone, [&](bool done) { completions.append(done); });
+    LocalDataManager::shared().clearPromptHistory([&](bool done) { completions.append(done); });
     QCOMPARE(completions, QList<bool> {true});
     QCOMPARE(LocalDataManager::shared().getPromptHistory(), std::nullopt);
 }

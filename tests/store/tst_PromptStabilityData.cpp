@@ -1,6 +1,6 @@
-#include "core/CutOutModel.h"
-#include "core/StabilityIdeasFromAPIModel.h"
-#include "store/PromptStabilityData.h"
+#include "core/model/CutOutModel.h"
+#include "core/model/PromptStabilityData.h"
+#include "core/model/StabilityIdeasFromAPIModel.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "platform/ui/ClipboardPasteboard.h"
 
-#include "core/PngTextChunks.h"
+#include "platform/PngTextChunks.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "platform/ui/ShareItemWriter.h"
 
-#include "core/PngTextChunks.h"
+#include "platform/PngTextChunks.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/CreateStyleType.h"
+#include "core/model/CreateStyleType.h"
 
 #include <QPointer>
 

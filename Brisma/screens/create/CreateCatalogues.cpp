@@ -1,11 +1,11 @@
 #include "screens/create/CreateCatalogues.h"
 
-#include "core/AIArtGeneratorViewModel.h"
-#include "screens/create/AIStyleCollectionCell.h"
+#include "core/viewmodel/AIArtGeneratorViewModel.h"
 #include "screens/create/CreateStyleView.h"
 #include "screens/create/IdeasGridView.h"
 #include "screens/create/StyleStripView.h"
-#include "screens/create/SuggestedStyleCollectionCell.h"
+#include "shell/widgets/AIStyleCollectionCell.h"
+#include "shell/widgets/SuggestedStyleCollectionCell.h"
 
 #include <cmath>
 

@@ -1,13 +1,13 @@
 #include "screens/create/CreatePictureRestore.h"
 
-#include "core/AIArtGeneratorViewModel.h"
-#include "core/PictureRecipeFile.h"
-#include "core/RecipeRestorer.h"
+#include "core/model/PictureRecipeFile.h"
+#include "core/model/RecipeRestorer.h"
+#include "core/viewmodel/AIArtGeneratorViewModel.h"
 #include "platform/AlertPresenter.h"
 #include "platform/PlatformServices.h"
 #include "screens/create/CreateStyleViewController.h"
 #include "screens/create/PictureDropTarget.h"
-#include "shell/CustomSwitch.h"
+#include "shell/widgets/CustomSwitch.h"
 
 CreatePictureRestore::CreatePictureRestore(CreateStyleViewController *screen)
     : QObject(screen)

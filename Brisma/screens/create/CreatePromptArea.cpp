@@ -2,10 +2,10 @@
 
 #include "platform/ui/ViewAnimation.h"
 #include "screens/create/CreateStyleView.h"
-#include "screens/create/NamedImage.h"
 #include "screens/create/PromptFieldRules.h"
 #include "screens/create/PromptTextView.h"
-#include "shell/ThemeRoles.h"
+#include "shell/theme/ThemeRoles.h"
+#include "shell/widgets/NamedImage.h"
 
 #include <QVariantAnimation>
 #include <cmath>

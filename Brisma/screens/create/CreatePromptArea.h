@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/AppColor.h"
+#include "shell/theme/AppColor.h"
 
 #include <QPointer>
 

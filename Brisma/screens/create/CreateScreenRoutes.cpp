@@ -1,6 +1,6 @@
 #include "screens/create/CreateScreenRoutes.h"
 
-#include "core/AIArtGeneratorViewModel.h"
+#include "core/viewmodel/AIArtGeneratorViewModel.h"
 #include "platform/MainQueue.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PopoverPresentationController.h"
@@ -15,8 +15,8 @@
 #include "screens/library/SaveShareMediaViewController.h"
 #include "screens/library/TryTheseIdeasViewController.h"
 #include "screens/library/WelcomeScreenVC.h"
-#include "shell/AppStoryboard.h"
-#include "shell/Spotlight.h"
+#include "shell/widgets/AppStoryboard.h"
+#include "shell/widgets/Spotlight.h"
 
 #include <QAbstractButton>
 

@@ -1,14 +1,14 @@
 #include "screens/create/CreateStyleView.h"
 
-#include "screens/create/CreateScreenIcons.h"
 #include "screens/create/CreateWithImagesView.h"
 #include "screens/create/IdeasGridView.h"
 #include "screens/create/PromptFieldRules.h"
 #include "screens/create/PromptTextView.h"
 #include "screens/create/StyleStripView.h"
-#include "shell/AppColor.h"
-#include "shell/Font.h"
-#include "shell/ThemeRoles.h"
+#include "shell/theme/AppColor.h"
+#include "shell/theme/Font.h"
+#include "shell/theme/ThemeRoles.h"
+#include "shell/widgets/CreateScreenIcons.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

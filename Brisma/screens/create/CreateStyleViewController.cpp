@@ -1,7 +1,7 @@
 #include "screens/create/CreateStyleViewController.h"
 
-#include "core/AIArtGeneratorViewModel.h"
-#include "core/RandomPromptList.h"
+#include "core/model/RandomPromptList.h"
+#include "core/viewmodel/AIArtGeneratorViewModel.h"
 #include "platform/AlertPresenter.h"
 #include "platform/MainQueue.h"
 #include "platform/PlatformServices.h"
@@ -16,16 +16,16 @@
 #include "screens/create/ExpertModeView.h"
 #include "screens/create/ExpertPanelHost.h"
 #include "screens/create/IdeasGridView.h"
-#include "screens/create/NamedImage.h"
 #include "screens/create/PromptFieldRules.h"
 #include "screens/create/PromptTextView.h"
 #include "screens/create/StyleStripView.h"
-#include "shell/AppColor.h"
-#include "shell/CustomLoader.h"
-#include "shell/CustomSwitch.h"
-#include "shell/Spotlight.h"
-#include "shell/ThemeManager.h"
-#include "shell/Toast.h"
+#include "shell/theme/AppColor.h"
+#include "shell/theme/ThemeManager.h"
+#include "shell/widgets/CustomLoader.h"
+#include "shell/widgets/CustomSwitch.h"
+#include "shell/widgets/NamedImage.h"
+#include "shell/widgets/Spotlight.h"
+#include "shell/widgets/Toast.h"
 #include "store/Helper.h"
 #include "store/LocalDataManager.h"
 #include "store/PreferenceKeys.h"
@@ -463,6 +463,13 @@ void CreateStyleViewController::presentationControllerWillDismiss(PopoverPresent
 {
     Q_UNUSED(controller);
     Spotlight::remove(this);
+}
+
+void CreateStyleViewController::editResult(const StabilityAiData &stabilityAIData, EditPromptDataDelegate *delegate)
+{
+    aiArtGeneratorVM->createStyleType = CreateStyleType::edit;
+    aiArtGeneratorVM->stabilityAIData = stabilityAIData;
+    this->delegate = delegate;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "core/AIArtGeneratorDelegate.h"
-#include "core/NumberOfOutputImages.h"
-#include "core/StyleDataModel.h"
-#include "platform/WeakDelegate.h"
+#include "core/model/NumberOfOutputImages.h"
+#include "core/model/StyleDataModel.h"
+#include "core/viewmodel/AIArtGeneratorDelegate.h"
 #include "platform/ui/AdaptivePresentationControllerDelegate.h"
 #include "platform/ui/ViewController.h"
+#include "platform/WeakDelegate.h"
 #include "screens/create/CreateWithImageDelegate.h"
 #include "screens/create/CustomAspectRatioDelegate.h"
-#include "screens/create/EditPromptDataDelegate.h"
 #include "screens/create/ExpertModeViewDelegate.h"
 #include "screens/create/NumberOfImageCountDelegate.h"
 #include "screens/create/PopUpDataDelegate.h"
@@ -16,8 +15,10 @@
 #include "screens/library/PromptHistoryDelegate.h"
 #include "screens/library/SavedInMyProject.h"
 #include "screens/library/SuggestedStyleDelegate.h"
-#include "shell/AppColor.h"
-#include "shell/AppStoryboard.h"
+#include "shell/theme/AppColor.h"
+#include "shell/widgets/AppStoryboard.h"
+#include "shell/widgets/EditPromptDataDelegate.h"
+#include "shell/widgets/PromptEditor.h"
 
 #include <QPointer>
 #include <memory>
@@ -55,7 +56,8 @@ class CreateStyleViewController : public ViewController,
                                   public SuggestedStyleDelegate,
                                   public ModifierListDelegate,
                                   public PromptHistoryDelegate,
-                                  public AdaptivePresentationControllerDelegate
+                                  public AdaptivePresentationControllerDelegate,
+                                  public PromptEditor
 {
     Q_OBJECT
 
@@ -135,6 +137,9 @@ public:
     // AdaptivePresentationControllerDelegate (the number-of-images popover)
     ModalPresentationStyle adaptivePresentationStyle(PopoverPresentationController *controller) override;
     void presentationControllerWillDismiss(PopoverPresentationController *controller) override;
+
+    // PromptEditor
+    void editResult(const StabilityAiData &stabilityAIData, EditPromptDataDelegate *delegate) override;
 
     static constexpr const char *toastMessage = "Your art is here";
 

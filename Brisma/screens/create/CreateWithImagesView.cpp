@@ -1,9 +1,9 @@
 #include "screens/create/CreateWithImagesView.h"
 
-#include "screens/create/CreateScreenIcons.h"
-#include "shell/AppColor.h"
-#include "shell/BlurView.h"
-#include "shell/ThemeRoles.h"
+#include "shell/theme/AppColor.h"
+#include "shell/theme/ThemeRoles.h"
+#include "shell/widgets/BlurView.h"
+#include "shell/widgets/CreateScreenIcons.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/CreateStyleType.h"
+#include "core/model/CreateStyleType.h"
 #include "platform/WeakDelegate.h"
 #include "screens/create/CreateWithImageDelegate.h"
 

@@ -6,10 +6,10 @@
 #include "platform/ui/ViewAlpha.h"
 #include "platform/ui/ViewAnimation.h"
 #include "screens/create/FrostedContainerView.h"
-#include "screens/create/NamedImage.h"
 #include "screens/create/SliderTickMarks.h"
 #include "screens/create/TrackSlider.h"
-#include "shell/AppColor.h"
+#include "shell/theme/AppColor.h"
+#include "shell/widgets/NamedImage.h"
 
 #include <QEvent>
 #include <QGridLayout>

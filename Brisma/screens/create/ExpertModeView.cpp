@@ -1,6 +1,6 @@
 #include "screens/create/ExpertModeView.h"
 
-#include "core/RandomPromptList.h"
+#include "core/model/RandomPromptList.h"
 #include "platform/ui/ImagePicker.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/ViewAlpha.h"
@@ -11,12 +11,12 @@
 #include "screens/create/ExpertPanelRows.h"
 #include "screens/create/FrostedContainerView.h"
 #include "screens/create/PopUpListViewController.h"
-#include "screens/create/TileImageView.h"
 #include "screens/library/ModifiersListViewController.h"
 #include "screens/library/PromptStyleListViewController.h"
-#include "shell/AppColor.h"
-#include "shell/AppStoryboard.h"
-#include "shell/CustomSwitch.h"
+#include "shell/theme/AppColor.h"
+#include "shell/widgets/AppStoryboard.h"
+#include "shell/widgets/CustomSwitch.h"
+#include "shell/widgets/TileImageView.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/PopUpListType.h"
-#include "core/StabilityAiData.h"
-#include "core/StyleDataModel.h"
-#include "platform/WeakDelegate.h"
+#include "core/model/PopUpListType.h"
+#include "core/model/StabilityAiData.h"
+#include "core/model/StyleDataModel.h"
 #include "platform/ui/AdaptivePresentationControllerDelegate.h"
+#include "platform/WeakDelegate.h"
 #include "screens/create/ExpertModeViewDelegate.h"
 #include "screens/create/ImageSelectionPopUpDelegate.h"
 #include "screens/create/PopUpDataDelegate.h"

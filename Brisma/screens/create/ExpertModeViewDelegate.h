@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/AspectRatio.h"
+#include "core/model/AspectRatio.h"
 
 #include <QImage>
 #include <QtGlobal>

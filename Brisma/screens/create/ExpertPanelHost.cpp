@@ -1,6 +1,6 @@
 #include "screens/create/ExpertPanelHost.h"
 
-#include "core/AIArtGeneratorViewModel.h"
+#include "core/viewmodel/AIArtGeneratorViewModel.h"
 #include "platform/ui/ViewAnimation.h"
 #include "screens/create/CreateStyleView.h"
 #include "screens/create/ExpertModeView.h"

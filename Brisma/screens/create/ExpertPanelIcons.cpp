@@ -1,6 +1,6 @@
 #include "screens/create/ExpertPanelIcons.h"
 
-#include "shell/IconPainter.h"
+#include "shell/theme/IconPainter.h"
 
 #include <QPainter>
 

@@ -1,13 +1,13 @@
 #include "screens/create/ExpertPanelLook.h"
 
-#include "screens/create/CreateScreenIcons.h"
 #include "screens/create/ExpertModeView.h"
 #include "screens/create/ExpertPanelIcons.h"
 #include "screens/create/ExpertSwitchLook.h"
 #include "screens/create/FrostedContainerView.h"
-#include "shell/AppColor.h"
-#include "shell/Font.h"
-#include "shell/ThemeRoles.h"
+#include "shell/theme/AppColor.h"
+#include "shell/theme/Font.h"
+#include "shell/theme/ThemeRoles.h"
+#include "shell/widgets/CreateScreenIcons.h"
 
 #include <QLabel>
 #include <QLineEdit>

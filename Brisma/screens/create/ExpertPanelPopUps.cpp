@@ -5,8 +5,8 @@
 #include "screens/create/ExpertModeView.h"
 #include "screens/create/FrostedContainerView.h"
 #include "screens/create/PopUpListViewController.h"
-#include "shell/AppColor.h"
-#include "shell/Spotlight.h"
+#include "shell/theme/AppColor.h"
+#include "shell/widgets/Spotlight.h"
 
 #include <QAbstractButton>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PopUpListType.h"
+#include "core/model/PopUpListType.h"
 
 #include <QPointer>
 

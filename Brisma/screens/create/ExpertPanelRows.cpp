@@ -3,7 +3,7 @@
 #include "screens/create/ExpertModeView.h"
 #include "screens/create/FieldBoxView.h"
 #include "screens/create/FrostedContainerView.h"
-#include "screens/create/TileImageView.h"
+#include "shell/widgets/TileImageView.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "screens/create/ExpertSwitchLook.h"
 
-#include "screens/create/NamedImage.h"
-#include "shell/AppColor.h"
-#include "shell/CustomSwitch.h"
+#include "shell/theme/AppColor.h"
+#include "shell/widgets/CustomSwitch.h"
+#include "shell/widgets/NamedImage.h"
 
 void ExpertSwitchLook::apply(CustomSwitch *customSwitch, const QWidget *context)
 {

@@ -1,6 +1,6 @@
 #include "screens/create/FieldBoxView.h"
 
-#include "shell/AppColor.h"
+#include "shell/theme/AppColor.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,8 +1,8 @@
 #include "screens/create/FrostedContainerView.h"
 
-#include "shell/AppColor.h"
-#include "shell/BlurView.h"
-#include "shell/ThemeRoles.h"
+#include "shell/theme/AppColor.h"
+#include "shell/theme/ThemeRoles.h"
+#include "shell/widgets/BlurView.h"
 
 #include <QPainter>
 #include <QPainterPath>

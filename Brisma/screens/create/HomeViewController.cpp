@@ -1,12 +1,12 @@
 #include "screens/create/HomeViewController.h"
 
-#include "core/APIManager.h"
+#include "core/api/APIManager.h"
 #include "platform/AlertPresenter.h"
 #include "platform/MainQueue.h"
 #include "platform/PlatformServices.h"
 #include "platform/ui/PhotoLibrary.h"
 #include "platform/ui/UiServices.h"
-#include "shell/SaveFailureAlert.h"
+#include "shell/widgets/SaveFailureAlert.h"
 
 #include <QEvent>
 #include <QLabel>

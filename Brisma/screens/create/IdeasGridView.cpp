@@ -1,6 +1,6 @@
 #include "screens/create/IdeasGridView.h"
 
-#include "screens/create/SuggestedStyleCollectionCell.h"
+#include "shell/widgets/SuggestedStyleCollectionCell.h"
 
 #include <QResizeEvent>
 #include <algorithm>

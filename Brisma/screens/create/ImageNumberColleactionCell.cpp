@@ -1,9 +1,9 @@
 #include "screens/create/ImageNumberColleactionCell.h"
 
-#include "screens/create/NamedImage.h"
 #include "screens/create/TemplateImageView.h"
-#include "shell/AppColor.h"
-#include "shell/ThemeRoles.h"
+#include "shell/theme/AppColor.h"
+#include "shell/theme/ThemeRoles.h"
+#include "shell/widgets/NamedImage.h"
 
 #include <QEvent>
 #include <QLabel>

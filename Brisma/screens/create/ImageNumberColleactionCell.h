@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/NumberOfOutputImages.h"
+#include "core/model/NumberOfOutputImages.h"
 
 #include <QAbstractButton>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/NumberOfOutputImages.h"
+#include "core/model/NumberOfOutputImages.h"
 
 // What the number-of-images picker reports: the count the user tapped. The picker stays open.
 class NumberOfImageCountDelegate

@@ -1,11 +1,11 @@
 #include "screens/create/NumberOfImagesPopUpViewController.h"
 
-#include "screens/create/CreateScreenIcons.h"
 #include "screens/create/ImageNumberColleactionCell.h"
-#include "shell/AppColor.h"
-#include "shell/BlurView.h"
-#include "shell/Spotlight.h"
-#include "shell/ViewLayer.h"
+#include "shell/theme/AppColor.h"
+#include "shell/widgets/BlurView.h"
+#include "shell/widgets/CreateScreenIcons.h"
+#include "shell/widgets/Spotlight.h"
+#include "shell/widgets/ViewLayer.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

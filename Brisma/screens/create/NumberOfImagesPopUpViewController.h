@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/NumberOfOutputImages.h"
-#include "platform/WeakDelegate.h"
+#include "core/model/NumberOfOutputImages.h"
 #include "platform/ui/ViewController.h"
+#include "platform/WeakDelegate.h"
 #include "screens/create/NumberOfImageCountDelegate.h"
-#include "shell/AppStoryboard.h"
+#include "shell/widgets/AppStoryboard.h"
 
 #include <QList>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/AIStabileEngine.h"
-#include "core/PopUpListType.h"
-#include "core/SamplerEngine.h"
+#include "core/model/AIStabileEngine.h"
+#include "core/model/PopUpListType.h"
+#include "core/model/SamplerEngine.h"
 #include "screens/create/TouchPhase.h"
 
 // What the expert-mode pop-ups report: the engine or sampler chosen from a list, a new whole

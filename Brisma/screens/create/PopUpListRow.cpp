@@ -1,6 +1,6 @@
 #include "screens/create/PopUpListRow.h"
 
-#include "shell/AppColor.h"
+#include "shell/theme/AppColor.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

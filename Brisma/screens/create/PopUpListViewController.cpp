@@ -2,12 +2,12 @@
 
 #include "platform/ui/HapticFeedback.h"
 #include "platform/ui/UiServices.h"
-#include "screens/create/CreateScreenIcons.h"
-#include "screens/create/NamedImage.h"
 #include "screens/create/PopUpListRow.h"
 #include "screens/create/SliderTickMarks.h"
 #include "screens/create/TrackSlider.h"
-#include "shell/AppColor.h"
+#include "shell/theme/AppColor.h"
+#include "shell/widgets/CreateScreenIcons.h"
+#include "shell/widgets/NamedImage.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/PopUpDataViewModel.h"
-#include "platform/WeakDelegate.h"
+#include "core/viewmodel/PopUpDataViewModel.h"
 #include "platform/ui/ViewController.h"
+#include "platform/WeakDelegate.h"
 #include "screens/create/ImageSelectionPopUpDelegate.h"
 #include "screens/create/PopUpDataDelegate.h"
 #include "screens/create/SliderStepper.h"
-#include "shell/AppStoryboard.h"
+#include "shell/widgets/AppStoryboard.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #include "screens/create/SliderTickMarks.h"
 
-#include "shell/AppColor.h"
-#include "shell/ViewTag.h"
+#include "shell/theme/AppColor.h"
+#include "shell/widgets/ViewTag.h"
 
 #include <QPainter>
 #include <QWidget>

@@ -2,7 +2,7 @@
 
 #include "platform/ui/SidewaysWheel.h"
 #include "platform/ui/ViewAnimation.h"
-#include "screens/create/AIStyleCollectionCell.h"
+#include "shell/widgets/AIStyleCollectionCell.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "screens/create/TrackSlider.h"
 
-#include "shell/AppColor.h"
+#include "shell/theme/AppColor.h"
 
 #include <QChildEvent>
 #include <QKeyEvent>

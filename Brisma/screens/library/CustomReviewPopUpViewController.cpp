@@ -7,9 +7,9 @@
 #include "platform/ui/UrlOpener.h"
 #include "screens/library/ResultScreenIcons.h"
 #include "screens/library/ResultScreenTheme.h"
-#include "shell/AttributedText.h"
-#include "shell/ThemeRoles.h"
-#include "shell/ViewLayer.h"
+#include "shell/theme/ThemeRoles.h"
+#include "shell/widgets/AttributedText.h"
+#include "shell/widgets/ViewLayer.h"
 #include "store/Helper.h"
 #include "store/PreferenceKeys.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/ViewController.h"
-#include "shell/AppStoryboard.h"
+#include "shell/widgets/AppStoryboard.h"
 
 class QLabel;
 class QPushButton;

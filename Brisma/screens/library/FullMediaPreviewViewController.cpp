@@ -4,7 +4,7 @@
 #include "screens/library/ResultImageTile.h"
 #include "screens/library/ResultScreenIcons.h"
 #include "screens/library/ResultScreenTheme.h"
-#include "shell/ThemeRoles.h"
+#include "shell/theme/ThemeRoles.h"
 
 #include <QKeyEvent>
 #include <QPainter>

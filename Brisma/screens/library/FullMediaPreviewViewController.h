@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/AIArtGeneratorDelegate.h"
-#include "core/FullMediaPreviewViewModel.h"
+#include "core/viewmodel/AIArtGeneratorDelegate.h"
+#include "core/viewmodel/FullMediaPreviewViewModel.h"
 #include "platform/ui/ViewController.h"
-#include "shell/AppStoryboard.h"
+#include "shell/widgets/AppStoryboard.h"
 
 class ImageStripView;
 class QToolButton;

@@ -2,10 +2,10 @@
 
 #include "platform/ui/ViewAnimation.h"
 #include "screens/library/LibraryIcons.h"
-#include "shell/AppColor.h"
-#include "shell/AttributedText.h"
-#include "shell/Font.h"
-#include "shell/ThemeRoles.h"
+#include "shell/theme/AppColor.h"
+#include "shell/theme/Font.h"
+#include "shell/theme/ThemeRoles.h"
+#include "shell/widgets/AttributedText.h"
 
 #include <QEvent>
 #include <QLabel>

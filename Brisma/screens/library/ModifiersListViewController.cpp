@@ -1,21 +1,17 @@
 #include "screens/library/ModifiersListViewController.h"
 
-#include "core/APIManager.h"
-#include "core/EndpointItem.h"
-#include "platform/Diagnostics.h"
 #include "platform/MainQueue.h"
 #include "platform/ui/CollectionViewLayout.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewAlpha.h"
 #include "platform/ui/ViewAnimation.h"
-#include "screens/create/CreateScreenIcons.h"
 #include "screens/library/ModifierCategoryHeaderView.h"
 #include "screens/library/ModifiersTableCell.h"
 #include "screens/library/ResultScreenTheme.h"
-#include "shell/AttributedText.h"
-#include "shell/BlurView.h"
-#include "shell/ThemeRoles.h"
-#include "store/CatalogueCache.h"
+#include "shell/theme/ThemeRoles.h"
+#include "shell/widgets/AttributedText.h"
+#include "shell/widgets/BlurView.h"
+#include "shell/widgets/CreateScreenIcons.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -46,16 +42,18 @@ QString counterText(const QString &text)
 
 ModifiersListViewController::ModifiersListViewController(QWidget *keeper)
     : ViewController(keeper)
+    , modifierListVM(new ModifierListViewModel(this))
 {
     setObjectName(QStringLiteral("ModifiersListViewController"));
+    connect(modifierListVM, &ModifierListViewModel::modifiersLoaded, this,
+        &ModifiersListViewController::modifiersLoaded);
     setModalPresentationStyle(ModalPresentationStyle::OverCurrentContext);
 }
 
 void ModifiersListViewController::viewDidLoad()
 {
-    if (const std::optional<QList<ModifierObject>> cached = CatalogueCache::modifiers())
-        modifierObject = *cached;
-    requestCatalogue();
+    modifierObject = modifierListVM->cachedModifiers();
+    modifierListVM->requestCatalogue();
 
     setAttribute(Qt::WA_StyledBackground);
     BlurView::addBlurBackground(this, 1.0, 0);
@@ -172,26 +170,9 @@ void ModifiersListViewController::viewDidLayoutSubviews()
     applyShadows();
 }
 
-void ModifiersListViewController::requestCatalogue()
+void ModifiersListViewController::modifiersLoaded(const QList<ModifierObject> &modifiers)
 {
-    APIManager &api = APIManager::shared();
-    if (!api.isReachable())
-        return;
-    // Bound to the picker: a reply after it closed is dropped, cache writing included.
-    api.request<EnhancerData>(
-        EndpointItem::enhancers(), std::nullopt, this,
-        [this](const QList<EnhancerData> &catalogue) { catalogueReceived(catalogue); },
-        [](const ErrorObject &error) {
-            qCDebug(lcDiagnostics) << "Modifier catalogue failed:" << error.message.value_or(QString());
-        });
-}
-
-void ModifiersListViewController::catalogueReceived(const QList<EnhancerData> &catalogue)
-{
-    if (catalogue.isEmpty())
-        return;
-    modifierObject = ModifierObject::grouped(catalogue);
-    CatalogueCache::saveModifiers(modifierObject);
+    modifierObject = modifiers;
     MainQueue::shared().async(this, [this] {
         if (modifiersListTableView)
             modifiersListTableView->reloadData();

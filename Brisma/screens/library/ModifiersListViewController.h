@@ -1,14 +1,15 @@
 #pragma once
 
-#include "core/EnhancerData.h"
-#include "core/ModifierObject.h"
-#include "platform/WeakDelegate.h"
+#include "core/model/EnhancerData.h"
+#include "core/model/ModifierObject.h"
+#include "core/viewmodel/ModifierListViewModel.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/ViewController.h"
+#include "platform/WeakDelegate.h"
 #include "screens/library/ModifierListDelegate.h"
 #include "screens/library/SectionHeaderViewDelegate.h"
-#include "shell/AppStoryboard.h"
+#include "shell/widgets/AppStoryboard.h"
 
 #include <QList>
 #include <QStringList>
@@ -54,9 +55,9 @@ public:
     QString previewText() const;
     bool isShowingPlaceholder() const { return m_showsPlaceholder; }
 
-    // A catalogue reply: grouped afresh (every category closed, nothing ticked), cached and shown.
-    // An empty reply changes nothing.
-    void catalogueReceived(const QList<EnhancerData> &catalogue);
+    // The catalogue: the cached copy at once, a fresh one (every category closed, nothing ticked)
+    // when the backend answers.
+    ModifierListViewModel *const modifierListVM;
 
     // TableViewDataSource
     int numberOfSections(TableView *tableView) override;
@@ -81,7 +82,7 @@ protected:
     void traitCollectionDidChange() override;
 
 private:
-    void requestCatalogue();
+    void modifiersLoaded(const QList<ModifierObject> &modifiers);
     void toggleRow(int section, int row);
     // Rows of a section that just opened appear with a fade.
     void fadeInRows(int section);

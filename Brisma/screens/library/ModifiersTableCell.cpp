@@ -1,9 +1,9 @@
 #include "screens/library/ModifiersTableCell.h"
 
 #include "screens/library/LibraryIcons.h"
-#include "shell/AppColor.h"
-#include "shell/AttributedText.h"
-#include "shell/Font.h"
+#include "shell/theme/AppColor.h"
+#include "shell/theme/Font.h"
+#include "shell/widgets/AttributedText.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

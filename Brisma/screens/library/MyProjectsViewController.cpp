@@ -1,19 +1,19 @@
 #include "screens/library/MyProjectsViewController.h"
 
-#include "core/PromptSearchQuery.h"
+#include "core/model/PromptSearchQuery.h"
 #include "platform/MainQueue.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/WaterfallLayout.h"
-#include "screens/create/SuggestedStyleCollectionCell.h"
 #include "screens/library/LibraryIcons.h"
 #include "screens/library/ProjectGridCell.h"
 #include "screens/library/ProjectsReadErrorView.h"
 #include "screens/library/ResultScreenTheme.h"
 #include "screens/library/TryTheseIdeasViewController.h"
-#include "shell/AttributedText.h"
-#include "shell/ThemeManager.h"
-#include "shell/ThemeRoles.h"
+#include "shell/theme/ThemeManager.h"
+#include "shell/theme/ThemeRoles.h"
+#include "shell/widgets/AttributedText.h"
+#include "shell/widgets/SuggestedStyleCollectionCell.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "core/viewmodel/MyProjectViewModel.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegateFlowLayout.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WaterfallLayoutDelegate.h"
 #include "screens/library/DeletedDraftModel.h"
 #include "screens/library/SuggestedStyleDelegate.h"
-#include "shell/AppStoryboard.h"
-#include "store/MyProjectViewModel.h"
+#include "shell/widgets/AppStoryboard.h"
 
 #include <memory>
 

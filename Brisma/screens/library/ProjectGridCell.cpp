@@ -1,6 +1,6 @@
 #include "screens/library/ProjectGridCell.h"
 
-#include "screens/create/SuggestedStyleCollectionCell.h"
+#include "shell/widgets/SuggestedStyleCollectionCell.h"
 
 ProjectGridCell::ProjectGridCell(QWidget *parent)
     : CollectionViewCell(parent)

@@ -1,8 +1,8 @@
 #include "screens/library/PromptHistoryTableCell.h"
 
-#include "shell/AppColor.h"
-#include "shell/AttributedText.h"
-#include "shell/Font.h"
+#include "shell/theme/AppColor.h"
+#include "shell/theme/Font.h"
+#include "shell/widgets/AttributedText.h"
 
 #include <QEvent>
 #include <QLabel>

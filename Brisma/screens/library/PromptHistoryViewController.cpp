@@ -6,9 +6,9 @@
 #include "platform/ui/ViewAnimation.h"
 #include "screens/library/PromptHistoryTableCell.h"
 #include "screens/library/ResultScreenTheme.h"
-#include "shell/AttributedText.h"
-#include "shell/ThemeManager.h"
-#include "shell/ThemeRoles.h"
+#include "shell/theme/ThemeManager.h"
+#include "shell/theme/ThemeRoles.h"
+#include "shell/widgets/AttributedText.h"
 #include "store/LocalDataManager.h"
 
 #include <QHBoxLayout>
@@ -182,12 +182,11 @@ void PromptHistoryViewController::didSelectRowAt(TableView *, const IndexPath &i
 void PromptHistoryViewController::clearAllAction()
 {
     const QPointer<PromptHistoryViewController> sheet(this);
-    LocalDataManager::shared().clearPromptHistory(
-        QPointer<PromptHistoryViewModel>(promptHistoryVM), [sheet](bool) {
-            if (!sheet)
-                return;
-            MainQueue::shared().async(sheet, [sheet] { sheet->reloadHistory(); });
-        });
+    promptHistoryVM->clearHistory([sheet](bool) {
+        if (!sheet)
+            return;
+        MainQueue::shared().async(sheet, [sheet] { sheet->reloadHistory(); });
+    });
 }
 
 void PromptHistoryViewController::tapGestureRecognizerHandler()

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/WeakDelegate.h"
+#include "core/viewmodel/PromptHistoryViewModel.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/ViewController.h"
+#include "platform/WeakDelegate.h"
 #include "screens/library/PromptHistoryDelegate.h"
-#include "shell/AppStoryboard.h"
-#include "store/PromptHistoryViewModel.h"
+#include "shell/widgets/AppStoryboard.h"
 
 #include <QPointer>
 

@@ -2,11 +2,11 @@
 
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
-#include "screens/create/CreateScreenIcons.h"
 #include "screens/library/ResultScreenTheme.h"
 #include "screens/library/StyleGridCell.h"
-#include "shell/AttributedText.h"
-#include "shell/ThemeRoles.h"
+#include "shell/theme/ThemeRoles.h"
+#include "shell/widgets/AttributedText.h"
+#include "shell/widgets/CreateScreenIcons.h"
 #include "store/CatalogueCache.h"
 
 #include <QHBoxLayout>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/StyleDataModel.h"
-#include "platform/WeakDelegate.h"
+#include "core/model/StyleDataModel.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegateFlowLayout.h"
 #include "platform/ui/ViewController.h"
+#include "platform/WeakDelegate.h"
 #include "screens/library/ModifierListDelegate.h"
-#include "shell/AppStoryboard.h"
+#include "shell/widgets/AppStoryboard.h"
 
 #include <QList>
 #include <optional>

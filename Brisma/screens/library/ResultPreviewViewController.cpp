@@ -9,8 +9,8 @@
 #include "screens/library/ResultScreenIcons.h"
 #include "screens/library/ResultScreenTheme.h"
 #include "screens/library/SaveShareMediaViewController.h"
-#include "shell/SaveFailureAlert.h"
-#include "shell/ThemeRoles.h"
+#include "shell/theme/ThemeRoles.h"
+#include "shell/widgets/SaveFailureAlert.h"
 
 #include <QPainter>
 #include <QPushButton>

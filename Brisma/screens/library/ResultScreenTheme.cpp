@@ -1,8 +1,8 @@
 #include "screens/library/ResultScreenTheme.h"
 
 #include "platform/ui/ViewController.h"
-#include "shell/Font.h"
-#include "shell/ThemeRoles.h"
+#include "shell/theme/Font.h"
+#include "shell/theme/ThemeRoles.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/AppColor.h"
-#include "shell/StandardSize.h"
+#include "shell/theme/AppColor.h"
+#include "shell/theme/StandardSize.h"
 
 #include <QColor>
 #include <QFont>

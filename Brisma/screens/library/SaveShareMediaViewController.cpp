@@ -1,14 +1,13 @@
 #include "screens/library/SaveShareMediaViewController.h"
 
-#include "core/AIArtGeneratorViewModel.h"
-#include "core/PictureRecipeFile.h"
+#include "core/model/PictureRecipeFile.h"
+#include "core/viewmodel/AIArtGeneratorViewModel.h"
 #include "platform/AlertPresenter.h"
 #include "platform/MainQueue.h"
 #include "platform/PlatformServices.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PhotoLibrary.h"
 #include "platform/ui/UiServices.h"
-#include "screens/create/CreateStyleViewController.h"
 #include "screens/library/FullMediaPreviewViewController.h"
 #include "screens/library/ImageStripView.h"
 #include "screens/library/ResultImageRenderer.h"
@@ -17,11 +16,12 @@
 #include "screens/library/ResultScreenTheme.h"
 #include "screens/library/SavedPreviewViewController.h"
 #include "screens/library/TailTruncatedLabel.h"
-#include "shell/BlurView.h"
-#include "shell/CustomLoader.h"
-#include "shell/CustomPageControl.h"
-#include "shell/SaveFailureAlert.h"
-#include "shell/ThemeRoles.h"
+#include "shell/theme/ThemeRoles.h"
+#include "shell/widgets/BlurView.h"
+#include "shell/widgets/CustomLoader.h"
+#include "shell/widgets/CustomPageControl.h"
+#include "shell/widgets/PromptEditor.h"
+#include "shell/widgets/SaveFailureAlert.h"
 #include "store/Helper.h"
 
 #include <QEvent>
@@ -274,12 +274,9 @@ void SaveShareMediaViewController::fullViewAction()
 
 void SaveShareMediaViewController::editPromptAction()
 {
-    auto *editor = AppStoryboard(AppStoryboard::main).instantiate<CreateStyleViewController>();
+    ViewController *editor = PromptEditor::make(saveShareMediaVM.stabilityAIData, this);
     if (!editor)
         return;
-    editor->aiArtGeneratorVM->createStyleType = CreateStyleType::edit;
-    editor->aiArtGeneratorVM->stabilityAIData = saveShareMediaVM.stabilityAIData;
-    editor->delegate = this;
     editor->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
     present(editor, true);
 }

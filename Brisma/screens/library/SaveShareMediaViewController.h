@@ -1,12 +1,12 @@
 #pragma once
 
-#include "SaveShareMediaViewModel.h"
-#include "core/AIArtGeneratorDelegate.h"
-#include "platform/WeakDelegate.h"
+#include "core/viewmodel/AIArtGeneratorDelegate.h"
 #include "platform/ui/ViewController.h"
-#include "screens/create/EditPromptDataDelegate.h"
+#include "platform/WeakDelegate.h"
+#include "SaveShareMediaViewModel.h"
 #include "screens/library/SavedInMyProject.h"
-#include "shell/AppStoryboard.h"
+#include "shell/widgets/AppStoryboard.h"
+#include "shell/widgets/EditPromptDataDelegate.h"
 
 #include <QImage>
 #include <optional>

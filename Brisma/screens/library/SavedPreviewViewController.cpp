@@ -2,7 +2,7 @@
 
 #include "platform/MainQueue.h"
 #include "screens/library/ResultScreenTheme.h"
-#include "shell/ThemeRoles.h"
+#include "shell/theme/ThemeRoles.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "screens/library/SettingIcons.h"
 
-#include "shell/IconPainter.h"
+#include "shell/theme/IconPainter.h"
 
 #include <QPainter>
 #include <QPainterPath>

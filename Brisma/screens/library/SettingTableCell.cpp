@@ -4,9 +4,9 @@
 #include "platform/ui/ViewController.h"
 #include "screens/library/ResultScreenTheme.h"
 #include "screens/library/SettingIcons.h"
-#include "shell/CustomSwitch.h"
-#include "shell/ThemeManager.h"
-#include "shell/ThemeRoles.h"
+#include "shell/theme/ThemeManager.h"
+#include "shell/theme/ThemeRoles.h"
+#include "shell/widgets/CustomSwitch.h"
 #include "store/Helper.h"
 #include "store/PreferenceKeys.h"
 

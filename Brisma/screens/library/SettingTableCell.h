@@ -2,7 +2,7 @@
 
 #include "platform/ui/TableViewCell.h"
 #include "screens/library/SettingType.h"
-#include "shell/ViewLayer.h"
+#include "shell/widgets/ViewLayer.h"
 
 class CustomSwitch;
 class QLabel;

@@ -13,8 +13,8 @@
 #include "screens/library/ResultScreenTheme.h"
 #include "screens/library/SettingTableCell.h"
 #include "screens/library/WebViewController.h"
-#include "shell/ThemeManager.h"
-#include "shell/ThemeRoles.h"
+#include "shell/theme/ThemeManager.h"
+#include "shell/theme/ThemeRoles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,8 +4,8 @@
 #include "platform/ui/MailComposer.h"
 #include "platform/ui/TableView.h"
 #include "screens/library/SettingType.h"
-#include "shell/AppStoryboard.h"
-#include "shell/BaseViewController.h"
+#include "shell/widgets/AppStoryboard.h"
+#include "shell/widgets/BaseViewController.h"
 
 #include <QList>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "screens/library/StyleGridCell.h"
 
-#include "screens/create/AIStyleCollectionCell.h"
+#include "shell/widgets/AIStyleCollectionCell.h"
 
 #include <QLabel>
 

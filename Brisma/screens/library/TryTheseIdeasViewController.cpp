@@ -1,6 +1,6 @@
 #include "screens/library/TryTheseIdeasViewController.h"
 
-#include "core/PictureRecipeFile.h"
+#include "core/model/PictureRecipeFile.h"
 #include "platform/DeploymentConfig.h"
 #include "platform/MainQueue.h"
 #include "platform/ui/Pasteboard.h"
@@ -13,7 +13,7 @@
 #include "screens/library/ResultImageTile.h"
 #include "screens/library/ResultScreenIcons.h"
 #include "screens/library/ResultScreenTheme.h"
-#include "shell/ThemeRoles.h"
+#include "shell/theme/ThemeRoles.h"
 #include "store/DBManager.h"
 #include "store/Helper.h"
 

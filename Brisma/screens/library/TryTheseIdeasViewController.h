@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/WeakDelegate.h"
+#include "core/model/PromptStabilityData.h"
 #include "platform/ui/ViewController.h"
+#include "platform/WeakDelegate.h"
 #include "screens/library/DeletedDraftModel.h"
 #include "screens/library/SuggestedStyleDelegate.h"
-#include "shell/AppStoryboard.h"
-#include "store/PromptStabilityData.h"
+#include "shell/widgets/AppStoryboard.h"
 
 #include <QPointer>
 #include <optional>

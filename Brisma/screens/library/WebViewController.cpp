@@ -5,7 +5,7 @@
 #include "platform/ui/NavigationController.h"
 #include "screens/library/ResultScreenIcons.h"
 #include "screens/library/ResultScreenTheme.h"
-#include "shell/ThemeRoles.h"
+#include "shell/theme/ThemeRoles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

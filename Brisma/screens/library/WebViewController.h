@@ -2,7 +2,7 @@
 
 #include "platform/ui/ViewController.h"
 #include "screens/library/SettingType.h"
-#include "shell/AppStoryboard.h"
+#include "shell/widgets/AppStoryboard.h"
 
 class DocumentView;
 class QLabel;

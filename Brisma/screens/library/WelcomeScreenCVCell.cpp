@@ -4,8 +4,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/VideoPlayerView.h"
 #include "screens/library/BundledMediaFile.h"
-#include "shell/AppColor.h"
-#include "shell/Font.h"
+#include "shell/theme/AppColor.h"
+#include "shell/theme/Font.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,11 +1,11 @@
 #include "screens/library/WelcomeScreenVC.h"
 
 #include "platform/Diagnostics.h"
+#include "platform/sdk/OutsideSdks.h"
+#include "platform/sdk/PushNotificationSdk.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "screens/library/WelcomeScreenCVCell.h"
-#include "shell/CustomPageControl.h"
-#include "shell/OutsideSdks.h"
-#include "shell/PushNotificationSdk.h"
+#include "shell/widgets/CustomPageControl.h"
 #include "store/Helper.h"
 #include "store/PreferenceKeys.h"
 

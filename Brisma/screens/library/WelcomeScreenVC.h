@@ -4,7 +4,7 @@
 #include "platform/ui/CollectionViewDelegateFlowLayout.h"
 #include "platform/ui/CollectionViewLayout.h"
 #include "platform/ui/ViewController.h"
-#include "shell/AppStoryboard.h"
+#include "shell/widgets/AppStoryboard.h"
 
 class CustomPageControl;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/PictureStore.h"
+#include "storage/PictureStore.h"
 
 #include <QSet>
 #include <QThreadPool>

@@ -4,8 +4,7 @@
 #include "generation/Engines.h"
 #include "generation/LocalGenerator.h"
 #include "generation/SeedPlan.h"
-#include "server/BackendConfig.h"
-#include "server/PictureStore.h"
+#include "storage/PictureStore.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -23,26 +22,26 @@ constexpr auto keepOverJobs = std::chrono::seconds(60);
 } // namespace
 
 GenerationService::GenerationService(
-    const BackendConfig &config, PictureStore &store, const StyleLooks &looks)
+    const GenerationSettings &settings, PictureStore &store, const StyleLooks &looks)
     : m_store(store)
-    , m_maxQueued(std::max(0, config.maxQueuedGenerations))
-    , m_skipFor(std::max(1, config.diffusionRetryMilliseconds))
+    , m_maxQueued(std::max(0, settings.maxQueuedGenerations))
+    , m_skipFor(std::max(1, settings.diffusionRetryMilliseconds))
 {
-    if (config.engineMap)
-        m_engines = std::make_unique<EngineMap>(*config.engineMap);
-    for (const QUrl &server : config.diffusionServers) {
+    if (settings.engineMap)
+        m_engines = std::make_unique<EngineMap>(*settings.engineMap);
+    for (const QUrl &server : settings.diffusionServers) {
         if (!server.isValid() || server.isEmpty())
             continue;
         DiffusionUpstream::Timing timing;
-        timing.timeoutSeconds = config.diffusionTimeoutSeconds;
-        timing.progressIntervalMilliseconds = config.progressIntervalMilliseconds;
-        timing.stallMilliseconds = config.diffusionStallMilliseconds;
+        timing.timeoutSeconds = settings.diffusionTimeoutSeconds;
+        timing.progressIntervalMilliseconds = settings.progressIntervalMilliseconds;
+        timing.stallMilliseconds = settings.diffusionStallMilliseconds;
         m_makers.push_back({std::make_unique<DiffusionUpstream>(server, timing, m_engines.get()), 1, 0, {}});
     }
     if (m_makers.empty()) {
         m_engines.reset(); // the painter has every engine
         m_makers.push_back(
-            {std::make_unique<LocalGenerator>(looks), std::max(1, config.maxRunningGenerations), 0, {}});
+            {std::make_unique<LocalGenerator>(looks), std::max(1, settings.maxRunningGenerations), 0, {}});
     }
     for (int maker = 0; maker < int(m_makers.size()); ++maker) {
         for (int lane = 0; lane < m_makers[maker].lanes; ++lane)

@@ -4,6 +4,7 @@
 #include "generation/FormFields.h"
 #include "generation/GenerationJob.h"
 #include "generation/GenerationRequest.h"
+#include "generation/GenerationSettings.h"
 #include "generation/JobProgress.h"
 #include "generation/PictureMaker.h"
 #include "paint/StyleLooks.h"
@@ -22,7 +23,6 @@
 #include <vector>
 
 class PictureStore;
-struct BackendConfig;
 
 // Makes the pictures of generation requests (here, or on the configured diffusion servers),
 // stores them and writes the reply: a CutOutModel listing one image per picture, or success false
@@ -38,7 +38,7 @@ public:
     using Reply = GenerationJob::Reply;
 
     // `looks`: the styles' texts, which this machine's painter takes for looks, not things to draw.
-    GenerationService(const BackendConfig &config, PictureStore &store, const StyleLooks &looks = {});
+    GenerationService(const GenerationSettings &settings, PictureStore &store, const StyleLooks &looks = {});
     ~GenerationService();
 
     GenerationService(const GenerationService &) = delete;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generation/EngineMap.h"
+#include "generation/GenerationSettings.h"
 
 #include <QList>
 #include <QString>
@@ -8,9 +8,10 @@
 #include <functional>
 #include <optional>
 
-// Everything a backend server is started with. The command line fills it for the executable;
-// tests and the application's end-to-end tests fill it directly.
-struct BackendConfig
+// Everything a backend server is started with: the generation service's settings and the
+// server's own. The command line fills it for the executable; tests and the application's
+// end-to-end tests fill it directly.
+struct BackendConfig : GenerationSettings
 {
     QString host = QStringLiteral("127.0.0.1");
     int port = 8787; // 0: any free port (ask the server which one it got)
@@ -20,30 +21,15 @@ struct BackendConfig
     // Host header of each request.
     QUrl publicUrl;
 
-    // Self-hosted diffusion servers to forward generations to, each taking one at a time. None:
-    // paint them here.
-    QList<QUrl> diffusionServers;
-    int diffusionTimeoutSeconds = 1800; // the longest one generation may take upstream
-    // A server that failed is left alone this long before it gets another job.
-    int diffusionRetryMilliseconds = 30'000;
-    // A server whose progress endpoint stays silent this long while it works has stopped.
-    int diffusionStallMilliseconds = 60'000;
-    // Which upstream model each engine runs on. None: whatever model the servers have loaded.
-    std::optional<EngineMap> engineMap;
-
     // While a generation waits or runs, its reply carries a space this often, so that clients
     // that give up on a silent connection keep waiting.
     int heartbeatMilliseconds = 5000;
-    // How often the diffusion servers' progress is read.
-    int progressIntervalMilliseconds = 1000;
 
     // The asynchronous text-to-image service answers only requests that carry this key and client
     // flag; with either empty it answers 503. Never logged.
     QString asyncApiKey;
     QString asyncClientFlag;
 
-    int maxRunningGenerations = 2;
-    int maxQueuedGenerations = 8;
     qint64 maxBodyBytes = 20 * 1024 * 1024;
     int readTimeoutSeconds = 10; // the longest pause between two reads of a request
     int writeTimeoutSeconds = 10;

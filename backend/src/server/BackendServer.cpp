@@ -9,8 +9,8 @@
 #include "server/DeadlineHttpServer.h"
 #include "server/ElasticThreadPool.h"
 #include "server/GenerationForm.h"
-#include "server/PictureStore.h"
 #include "server/PublicUrl.h"
+#include "storage/PictureStore.h"
 
 #include <QDir>
 #include <QJsonDocument>

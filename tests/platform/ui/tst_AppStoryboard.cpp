@@ -1,4 +1,4 @@
-#include "shell/AppStoryboard.h"
+#include "shell/widgets/AppStoryboard.h"
 
 #include <QTest>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "screens/create/NamedImage.h"
+#include "shell/widgets/NamedImage.h"
 
 #include <QDirIterator>
 #include <QFileInfo>

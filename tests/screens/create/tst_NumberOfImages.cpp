@@ -5,9 +5,9 @@
 #include "screens/create/ImageNumberColleactionCell.h"
 #include "screens/create/NumberOfImagesPopUpViewController.h"
 #include "screens/create/TemplateImageView.h"
-#include "shell/AppColor.h"
-#include "shell/Spotlight.h"
-#include "shell/ViewTag.h"
+#include "shell/theme/AppColor.h"
+#include "shell/widgets/Spotlight.h"
+#include "shell/widgets/ViewTag.h"
 #include "support/ScreenFixture.h"
 
 #include <QLabel>

@@ -1,5 +1,4 @@
 #include "ExpertModeRecorder.h"
-#include "SliderDriver.h"
 #include "platform/ui/PopoverPresentationController.h"
 #include "platform/ui/PresentationContainer.h"
 #include "platform/ui/RecordingHapticFeedback.h"
@@ -10,7 +9,8 @@
 #include "screens/create/PopUpListViewController.h"
 #include "screens/create/SliderTickMarks.h"
 #include "screens/create/TrackSlider.h"
-#include "shell/AppColor.h"
+#include "shell/theme/AppColor.h"
+#include "SliderDriver.h"
 #include "support/ScreenFixture.h"
 
 #include <QLabel>

@@ -1,5 +1,5 @@
-#include "screens/create/AIStyleCollectionCell.h"
 #include "screens/create/StyleStripView.h"
+#include "shell/widgets/AIStyleCollectionCell.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>

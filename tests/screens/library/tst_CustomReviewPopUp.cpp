@@ -7,7 +7,7 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "screens/library/CustomReviewPopUpViewController.h"
-#include "shell/AppColor.h"
+#include "shell/theme/AppColor.h"
 #include "store/Helper.h"
 #include "store/PreferenceKeys.h"
 

@@ -5,7 +5,7 @@
 #include "screens/library/FullMediaPreviewViewController.h"
 #include "screens/library/ImageStripView.h"
 #include "screens/library/ResultImageTile.h"
-#include "shell/AppColor.h"
+#include "shell/theme/AppColor.h"
 #include "support/FolderHttpServer.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "core/APIManager.h"
+#include "core/api/APIManager.h"
 #include "platform/DeploymentConfig.h"
 #include "platform/HttpSession.h"
 #include "platform/MainQueue.h"

@@ -16,7 +16,7 @@
 #include "screens/library/SettingTableCell.h"
 #include "screens/library/SettingViewController.h"
 #include "screens/library/WebViewController.h"
-#include "shell/CustomSwitch.h"
+#include "shell/widgets/CustomSwitch.h"
 #include "store/PreferenceKeys.h"
 #include "support/ScreenFixture.h"
 

@@ -1,9 +1,0 @@
-#include "core/StabilityAiData.h"
-
-void StabilityAiData::setAspectRatio(const AIArtDataModel::AspectRatio &ratio)
-{
-    const QSizeF size = ratio.pixelSize();
-    width = static_cast<int>(size.width());
-    height = static_cast<int>(size.height());
-    aspectRatioSize = ratio;
-}

@@ -1,0 +1,126 @@
+#include "core/viewmodel/GenerationRun.h"
+
+#include "core/api/APIManager.h"
+#include "core/api/ServiceMessages.h"
+#include "core/model/ParameterType.h"
+#include "core/viewmodel/GenerationRequest.h"
+#include "platform/Diagnostics.h"
+#include "platform/HttpTask.h"
+
+#include <QTimer>
+#include <QUuid>
+#include <algorithm>
+
+namespace {
+
+int s_progressInterval = 1000;
+// How long a cancel waits for the backend's word before it is reported anyway.
+constexpr int cancelAcknowledgeMilliseconds = 3000;
+
+} // namespace
+
+GenerationRun::GenerationRun(QObject *viewModel, const WeakDelegate<AIArtGeneratorDelegate> &delegate)
+    : QObject(viewModel)
+    , m_delegate(delegate)
+    , m_id(QUuid::createUuid().toString(QUuid::WithoutBraces))
+    , m_pollTimer(new QTimer(this))
+{
+    m_pollTimer->setSingleShot(true);
+    connect(m_pollTimer, &QTimer::timeout, this, &GenerationRun::pollProgress);
+}
+
+void GenerationRun::setProgressInterval(int milliseconds)
+{
+    s_progressInterval = std::max(1, milliseconds);
+}
+
+int GenerationRun::progressInterval()
+{
+    return s_progressInterval;
+}
+
+void GenerationRun::start(const QString &composedPrompt, const StabilityAiData &stabilityData)
+{
+    const QVariantMap parameters = ParameterType::textWithImage(composedPrompt, stabilityData).parameters();
+    qCDebug(lcDiagnostics) << "parameterType " << parameters;
+
+    std::optional<QImage> startingImage;
+    if (stabilityData.inputImage)
+        startingImage = APIManager::preparedForUpload(*stabilityData.inputImage);
+
+    m_task = APIManager::shared().uploadGeneration(
+        composedPrompt, parameters, startingImage, this,
+        [](float fraction) { qCDebug(lcDiagnostics) << "Upload progress" << fraction; },
+        [this](const std::optional<CutOutModel> &reply) {
+            if (m_cancelling)
+                return;
+            end();
+            AIArtGeneratorDelegate *listener = m_delegate.get();
+            if (!listener)
+                return;
+            if (!reply || !reply->success)
+                listener->generationFailed(ServiceMessages::somethingWentWrong());
+            else if (!*reply->success)
+                listener->generationFailed(reply->error.value_or(QString()));
+            else
+                listener->generationFinished(*reply);
+        },
+        [this](const ErrorObject &error) {
+            if (m_cancelling)
+                return;
+            end();
+            if (AIArtGeneratorDelegate *listener = m_delegate.get())
+                listener->generationFailed(GenerationRequest::failureText(error));
+        },
+        m_id);
+    if (m_task)
+        m_pollTimer->start(s_progressInterval);
+}
+
+void GenerationRun::pollProgress()
+{
+    if (m_ended || m_cancelling || m_polling)
+        return;
+    m_polling = true;
+    // One question at a time; the next is asked an interval after the answer.
+    auto next = [this] {
+        m_polling = false;
+        if (!m_ended && !m_cancelling)
+            m_pollTimer->start(s_progressInterval);
+    };
+    APIManager::shared().generationProgress(
+        m_id, this,
+        [this, next](const GenerationProgress &progress) {
+            if (!m_ended && !m_cancelling && progress.state != GenerationProgress::State::over)
+                Q_EMIT progressed(progress);
+            next();
+        },
+        // A backend that keeps no progress (or has not seen the request yet) is asked again.
+        [next](const ErrorObject &) { next(); });
+}
+
+void GenerationRun::cancel()
+{
+    if (m_ended || m_cancelling)
+        return;
+    m_cancelling = true;
+    m_pollTimer->stop();
+    if (m_task)
+        m_task->abort();
+    auto acknowledged = [this] {
+        if (m_ended)
+            return;
+        end();
+        if (AIArtGeneratorDelegate *listener = m_delegate.get())
+            listener->generationCancelled();
+    };
+    APIManager::shared().cancelGeneration(m_id, this, [acknowledged](bool) { acknowledged(); });
+    QTimer::singleShot(cancelAcknowledgeMilliseconds, this, acknowledged);
+}
+
+void GenerationRun::end()
+{
+    m_ended = true;
+    m_pollTimer->stop();
+    deleteLater();
+}

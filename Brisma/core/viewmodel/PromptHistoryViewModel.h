@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/model/PromptDataModel.h"
+#include "core/model/PromptSearchQuery.h"
+
+#include <QList>
+#include <QObject>
+#include <functional>
+#include <optional>
+
+// The prompt history behind the history screen: a snapshot of the stored history taken when
+// the model is made, newest first. An unreadable stored history reads as absent.
+class PromptHistoryViewModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PromptHistoryViewModel(QObject *parent = nullptr);
+
+    std::optional<QList<PromptDataModel>> promptHistoryDataModelArr;
+
+    // Removes the stored history and empties this list (an absent one stays absent), then calls
+    // completion with true. The completion runs even when this model is gone by then.
+    void clearHistory(const std::function<void(bool)> &completion);
+
+    // Narrows the rows shown to the entries whose prompt matches the typed words; with no
+    // words typed every entry is shown.
+    void search(const QString &typed);
+    const PromptSearchQuery &searchQuery() const { return m_query; }
+    // The rows shown, in history order, each the index of its entry in the history.
+    int shownCount() const;
+    const PromptDataModel &shownEntry(int row) const;
+
+private:
+    const QList<qsizetype> &shownIndexes() const;
+
+    PromptSearchQuery m_query;
+    // Worked out again whenever the history it was made from changed size (a clear).
+    mutable QList<qsizetype> m_shown;
+    mutable qsizetype m_shownFrom = -1;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "shell/widgets/FrameAnimationView.h"
+#include "shell/widgets/LoaderShield.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QPushButton>
+
+class GenerationRun;
+
+// The blocking loader shown while a picture is being made: the key window is covered by a dark
+// blur that takes every touch, with a red animated strip in its middle. While it follows a
+// generation, a line under the strip tells how far it is and a Cancel button stops it. One shared
+// instance, built on first use; callers pair each showLoader with a hideLoader.
+class CustomLoader : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int removableSubviewTag = 101;
+    static constexpr int frameCount = 40;
+
+    static CustomLoader &shared();
+
+    void showLoader();
+    void hideLoader();
+    bool isShowing() const;
+
+    // Shows the progress of this generation under the strip and offers Cancel, until the loader
+    // hides or the generation ends.
+    void follow(GenerationRun *generation);
+    QLabel *progressLabel() const { return m_progressLabel; }
+    QPushButton *cancelButton() const { return m_cancelButton; }
+
+    LoaderShield *backImage() const { return m_backImage; }
+    QWidget *loaderBackGround() const { return m_loaderBackGround; }
+    FrameAnimationView *loaderImage() const { return m_loaderImage; }
+    QLabel *titleLabel() const { return m_titleLabel; }
+    double SCREEN_WIDTH = 0.0;
+    double SCREEN_HEIGHT = 0.0;
+    const QList<QImage> &imgArray() const { return m_imgArray; }
+
+    // The frames in playing order: "Layer 40.png", then "Layer 1.png" to "Layer 39.png".
+    static QList<QImage> loadFrames();
+    static QColor tintColor();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    CustomLoader();
+    void layoutIn(const QRect &bounds);
+    void showFollowing();
+    void cancelFollowed();
+
+    QPointer<LoaderShield> m_backImage;
+    QPointer<QWidget> m_loaderBackGround;
+    QPointer<FrameAnimationView> m_loaderImage;
+    QPointer<QLabel> m_titleLabel;
+    QPointer<QLabel> m_progressLabel;
+    QPointer<QPushButton> m_cancelButton;
+    QPointer<GenerationRun> m_followed;
+    QMetaObject::Connection m_progressConnection;
+    QList<QImage> m_imgArray;
+    QPointer<QWidget> m_host;
+};

@@ -1,0 +1,36 @@
+#include "shell/widgets/LoaderShield.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+LoaderShield::LoaderShield(QWidget *parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void LoaderShield::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void LoaderShield::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void LoaderShield::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void LoaderShield::wheelEvent(QWheelEvent *event)
+{
+    event->accept();
+}
+
+void LoaderShield::keyPressEvent(QKeyEvent *event)
+{
+    event->accept();
+}

@@ -1,0 +1,20 @@
+#include "shell/widgets/PromptEditor.h"
+
+#include "shell/widgets/AppStoryboard.h"
+
+ViewController *PromptEditor::make(const StabilityAiData &stabilityAIData, EditPromptDataDelegate *delegate)
+{
+    ViewController *screen = AppStoryboard(AppStoryboard::main).instantiate(storyboardIdentifier());
+    auto *editor = dynamic_cast<PromptEditor *>(screen);
+    if (!editor) {
+        delete screen;
+        return nullptr;
+    }
+    editor->editResult(stabilityAIData, delegate);
+    return screen;
+}
+
+QString PromptEditor::storyboardIdentifier()
+{
+    return QStringLiteral("CreateStyleViewController");
+}
