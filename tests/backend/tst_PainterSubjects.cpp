@@ -1,6 +1,10 @@
 #include "catalogue/Catalogue.h"
 #include "generation/LocalGenerator.h"
 #include "paint/ArtPainter.h"
+#include "paint/Canvas.h"
+#include "paint/PaintJob.h"
+#include "paint/Rng.h"
+#include "paint/SceneRecipe.h"
 #include "paint/PromptTraits.h"
 #include "paint/StyleLooks.h"
 #include "paint/SubjectCatalogue.h"
@@ -19,6 +23,10 @@ private Q_SLOTS:
     void initTestCase();
     void pictureNamesWhatItDrew_data();
     void pictureNamesWhatItDrew();
+    void relationPlacesTheThingByItsSupport_data();
+    void relationPlacesTheThingByItsSupport();
+    void sizesFollowRealSizes_data();
+    void sizesFollowRealSizes();
     void sceneWordsDrawNothing_data();
     void sceneWordsDrawNothing();
     void colourWordBelongsToTheSubject();
@@ -106,6 +114,29 @@ void TestPainterSubjects::pictureNamesWhatItDrew_data()
         << "a fire truck in a city at noon" << QStringList {"fire engine"};
     QTest::newRow("a motif no glyph gives, counted")
         << "two windmills on a hill at noon" << QStringList {"2 windmill"};
+
+    // Words of making, materials and groups set the look, the material or the count: never drawn.
+    QTest::newRow("brush strokes are the look")
+        << "A lighthouse on a rocky coast under a full moon, oil painting, impasto brush strokes"
+        << QStringList {"lighthouse"};
+    QTest::newRow("paper is what the boats are made of") << "paper boats on a pond at noon"
+                                                          << QStringList {"some boat"};
+    QTest::newRow("a family counts") << "a family of ducks on a river at noon" << QStringList {"4 duck"};
+    QTest::newRow("a flock of sheep is sheep") << "a flock of sheep in a meadow at noon"
+                                               << QStringList {"5 ewe"};
+    QTest::newRow("a pair counts") << "a pair of swans on a lake at noon" << QStringList {"2 swan"};
+    QTest::newRow("wooden toy") << "a wooden toy train on a shelf at noon" << QStringList {"locomotive"};
+    QTest::newRow("glass and counter") << "a glass vase with a sunflower on a kitchen counter at noon"
+                                       << QStringList {"sunflower"};
+
+    // Breeds, varieties and models are drawn as their kind, and named so.
+    QTest::newRow("corgi") << "a corgi on a beach at noon" << QStringList {"dog"};
+    QTest::newRow("husky") << "a husky in the snow at noon" << QStringList {"dog"};
+    QTest::newRow("golden retriever") << "a golden retriever in a park at noon" << QStringList {"dog"};
+    QTest::newRow("tabby") << "a tabby cat on a windowsill at noon" << QStringList {"window", "cat"};
+    QTest::newRow("siamese") << "a siamese in a meadow at noon" << QStringList {"cat"};
+    QTest::newRow("mustang") << "a mustang running across the prairie at noon" << QStringList {"horse"};
+    QTest::newRow("pelican, the nearest kind") << "a pelican on a wooden pier at noon" << QStringList {"bird"};
 }
 
 void TestPainterSubjects::pictureNamesWhatItDrew()
@@ -137,6 +168,107 @@ void TestPainterSubjects::pictureNamesWhatItDrew()
     keys.sort();
     wanted.sort();
     QCOMPARE(keys, wanted);
+}
+
+namespace {
+
+// The rows and columns of a picture's pixels of one hue (strongly coloured only).
+QRect hueBounds(const QImage &image, int hue, int tolerance)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.hsvSaturationF() > 0.4 && c.valueF() > 0.3 && hueDistance(std::max(0, c.hsvHue()), hue) <= tolerance)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+} // namespace
+
+void TestPainterSubjects::relationPlacesTheThingByItsSupport_data()
+{
+    // The subject is purple, its support yellow: where each one's pixels fall says how they stand.
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("relation");
+
+    QTest::newRow("in a pot") << "a purple tulip in a yellow pot on a shelf at noon" << "in";
+    QTest::newRow("in a bowl") << "a purple apple in a yellow bowl at noon" << "in";
+    QTest::newRow("on a table") << "a purple apple on a yellow table at noon" << "on";
+    QTest::newRow("on a sofa") << "a purple frog on a yellow sofa at noon" << "on";
+    QTest::newRow("on a plate") << "a purple frog on a yellow plate at noon" << "on";
+    QTest::newRow("against a wall") << "a purple frog against a yellow wall at noon" << "against";
+    QTest::newRow("under a table") << "a purple frog under a yellow table at noon" << "under";
+}
+
+void TestPainterSubjects::relationPlacesTheThingByItsSupport()
+{
+    QFETCH(QString, prompt);
+    QFETCH(QString, relation);
+    PaintJob j = job(prompt);
+    j.width = 256;
+    j.height = 256;
+    const QImage image = ArtPainter::paint(j).convertToFormat(QImage::Format_RGB32);
+    const QRect subject = hueBounds(image, 285, 25);
+    const QRect support = hueBounds(image, 55, 12);
+    const QString where = QStringLiteral("subject %1,%2 to %3,%4; support %5,%6 to %7,%8")
+                              .arg(subject.left()).arg(subject.top()).arg(subject.right()).arg(subject.bottom())
+                              .arg(support.left()).arg(support.top()).arg(support.right()).arg(support.bottom());
+    QVERIFY2(subject.height() > image.height() / 12, qPrintable(where));
+    QVERIFY2(support.width() > image.width() / 8, qPrintable(where));
+    const int middle = subject.center().x();
+    QVERIFY2(middle > support.left() && middle < support.right(), qPrintable(where));
+    if (relation == QLatin1String("in")) {
+        // Its lower part is hidden inside, its top shows above the rim.
+        QVERIFY2(subject.top() < support.top(), qPrintable(where));
+        QVERIFY2(subject.bottom() > support.top() && subject.bottom() < support.bottom(), qPrintable(where));
+    } else if (relation == QLatin1String("on")) {
+        // It rises above the surface and its foot rests within it.
+        QVERIFY2(subject.top() < support.top(), qPrintable(where));
+        QVERIFY2(subject.bottom() >= support.top() && subject.bottom() <= support.bottom() + 2, qPrintable(where));
+    } else if (relation == QLatin1String("against")) {
+        // It stands in front of the wall's foot, its body against the wall.
+        QVERIFY2(subject.top() < support.bottom(), qPrintable(where));
+        QVERIFY2(subject.bottom() > support.bottom(), qPrintable(where));
+    } else if (relation == QLatin1String("under")) {
+        // The table's top is above it.
+        QVERIFY2(support.top() < subject.top(), qPrintable(where));
+        QVERIFY2(subject.bottom() > support.top() + image.height() / 4, qPrintable(where));
+    }
+}
+
+void TestPainterSubjects::sizesFollowRealSizes_data()
+{
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("bigger");
+    QTest::addColumn<QString>("smaller");
+
+    QTest::newRow("horse and cat") << "a cat and a horse in a meadow at noon" << "horse" << "cat";
+    QTest::newRow("elephant and mouse") << "a mouse beside an elephant at noon" << "elephant" << "mouse";
+    QTest::newRow("sunflower and tulip") << "a tulip and a sunflower in a garden at noon" << "sunflower"
+                                         << "tulip";
+    QTest::newRow("dog and teapot on a table") << "a teapot and a dog on a table at noon" << "dog" << "teapot";
+}
+
+void TestPainterSubjects::sizesFollowRealSizes()
+{
+    QFETCH(QString, prompt);
+    QFETCH(QString, bigger);
+    QFETCH(QString, smaller);
+    const PaintJob j = job(prompt);
+    Rng rng(7);
+    const SceneRecipe recipe = SceneRecipe::compose(PromptTraits::fromPrompt(prompt), j, rng);
+    QImage image(j.width, j.height, QImage::Format_RGB32);
+    Canvas canvas(image, recipe);
+    QList<QRectF> boxes;
+    const QStringList drawn = SubjectPainter(canvas).paint(rng, &boxes);
+    QCOMPARE(boxes.size(), drawn.size());
+    const qsizetype big = drawn.indexOf(bigger), small = drawn.indexOf(smaller);
+    QVERIFY2(big >= 0 && small >= 0, qPrintable(drawn.join(u',')));
+    QVERIFY2(boxes[big].height() > boxes[small].height() * 1.3,
+        qPrintable(QStringLiteral("%1 against %2").arg(boxes[big].height()).arg(boxes[small].height())));
 }
 
 void TestPainterSubjects::sceneWordsDrawNothing_data()

@@ -17,7 +17,7 @@ class CataloguePictures
 {
 public:
     // Bumped whenever the painter's output changes, so that old previews are painted afresh.
-    static constexpr int painterVersion = 3;
+    static constexpr int painterVersion = 4;
 
     CataloguePictures(const Catalogue &catalogue, const QString &dataDir);
     ~CataloguePictures();

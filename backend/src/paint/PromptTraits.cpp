@@ -1,5 +1,7 @@
 #include "paint/PromptTraits.h"
 
+#include "paint/DescribingWords.h"
+#include "paint/PlaceReader.h"
 #include "paint/SubjectCatalogue.h"
 #include "paint/WordMatcher.h"
 
@@ -157,7 +159,9 @@ int countBefore(const WordMatcher &words, int first)
     for (int i = first - 1; i >= 0 && i >= first - 3; --i) {
         if (words.claimOf(i) == WordMatcher::Claim::Subject)
             break;
-        const int n = countOf(words.word(i));
+        int n = countOf(words.word(i));
+        if (n < 0 && words.word(i + 1) == QLatin1String("of"))
+            n = DescribingWords::groupCount(words.word(i)); // "a family of ducks"
         if (n >= 0)
             return n;
     }
@@ -204,6 +208,7 @@ PromptTraits PromptTraits::fromPrompt(const QString &prompt, const QString &look
     traits.boats = named.boats;
     traits.balloons = named.balloons;
     traits.windmills = named.windmills;
+    traits.place = named.place;
     traits.portrait = named.portrait;
     return traits;
 }
@@ -300,7 +305,7 @@ PromptTraits PromptTraits::fromPrompt(const QString &prompt)
         {
             {Motif::Castle, {"castle", "palace", "fortress", "kingdom", "citadel", "tower"}},
             {Motif::Lighthouse, {"lighthouse"}},
-            {Motif::LoneTree, {"tree!", "lone tree", "oak!", "cherry blossom", "sakura", "willow", "bonsai"}},
+            {Motif::LoneTree, {"tree!", "lone tree", "oak!", "cherry blossom", "sakura", "willow"}},
             {Motif::Balloons, {"balloon"}},
             // One bird is a subject of its own; birds in the plural are a flock in the sky.
             {Motif::Birds, {"birds", "crane", "flock", "seagull", "swallow"}},
@@ -313,10 +318,20 @@ PromptTraits PromptTraits::fromPrompt(const QString &prompt)
             {Motif::Boats,
                 {"boat", "ship", "sail", "sailing", "canoe", "harbor", "harbour", "fishing", "yacht"}},
             {Motif::Cliff, {"cliff", "headland", "bluff", "clifftop"}},
-            {Motif::Pool, {"oasis", "pool", "spring!", "waterhole", "watering hole"}},
+            {Motif::Pool, {"oasis", "pool", "hot spring", "waterhole", "watering hole"}},
             {Motif::Window, {"window!", "windowsill", "window sill", "window ledge"}},
             {Motif::Windmill, {"windmill"}},
         });
+    // "a flock of sheep" counts sheep; only a flock of birds is the painter's flock.
+    if (traits.motifs.contains(Motif::Birds) && !words.contains({"birds", "crane", "seagull", "swallow"})) {
+        const int flock = words.firstIndexOf({"flock"});
+        if (flock >= 0 && words.word(flock + 1) == QLatin1String("of"))
+            traits.motifs.removeAll(Motif::Birds);
+    }
+    // Where things stand and what holds them: those words are never things of their own, nor are
+    // the words of making, materials and groups.
+    traits.place = PlaceReader::claim(words, colourOf);
+
     traits.portrait = words.contains({"portrait", "close up", "closeup", "headshot", "selfie"});
     traits.dark
         = words.contains({"dark", "gloomy", "moody", "ominous", "gothic", "shadows", "horror", "eerie"});
@@ -354,6 +369,19 @@ PromptTraits PromptTraits::fromPrompt(const QString &prompt)
             subjectAt.insert(i, int(traits.subjects.size()));
         traits.subjects.append(subject);
     }
+    if (!found.isEmpty()) {
+        PlaceReader::relate(words, found.first().last, traits.place);
+        const int carpet = PlaceReader::carpetWord(words);
+        for (int k = 0; k < found.size() && carpet >= 0; ++k) {
+            if (found[k].first <= carpet && carpet <= found[k].last)
+                traits.place.carpet = k;
+        }
+    }
+    // A bed stands in a room.
+    for (const Subject &s : std::as_const(traits.subjects)) {
+        if (s.name == QLatin1String("bed") && traits.place.setting == Place::Setting::Outdoors)
+            traits.place.setting = Place::Setting::Room;
+    }
     for (int i = 0; i < words.wordCount(); ++i) {
         const QString word = words.word(i);
         if (word.startsWith(QLatin1String("boat")) || word.startsWith(QLatin1String("ship"))
@@ -378,6 +406,8 @@ PromptTraits PromptTraits::fromPrompt(const QString &prompt)
             continue; // "golden hour" is a time of day
         if (subjectAt.contains(i))
             continue; // part of a name: "black cat"
+        if (PlaceReader::isPlaceWord(next) || PlaceReader::isPlaceWord(words.word(i + 2)))
+            continue; // the colour of what holds the thing: "a red sofa", "a yellow wall"
         // "a red fox": the colour is the fox's.
         const int subject = subjectAt.value(i + 1, subjectAt.value(i + 2, -1));
         if (const auto colour = colourOf(word); colour && subject >= 0) {

@@ -3,6 +3,7 @@
 #include "paint/ColourTarget.h"
 #include "paint/Landscape.h"
 #include "paint/Motif.h"
+#include "paint/Place.h"
 #include "paint/TimeOfDay.h"
 #include "paint/Treatment.h"
 #include "paint/Weather.h"
@@ -36,6 +37,7 @@ struct PromptTraits
         std::optional<QColor> colour;
     };
     QList<Subject> subjects; // in the order the prompt names them
+    Place place; // the near setting, the supports and how the first subject stands to them
     int boats = 0; // how many boats the prompt counts; 0 when it does not say
     int windmills = 0; // as many as it counts, at least one when it names one
     int balloons = 0; // the same for hot-air balloons

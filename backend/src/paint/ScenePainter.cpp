@@ -4,6 +4,7 @@
 #include "paint/CityPainter.h"
 #include "paint/ForestPainter.h"
 #include "paint/MotifPainter.h"
+#include "paint/RoomPainter.h"
 #include "paint/SkyPainter.h"
 #include "paint/SubjectPainter.h"
 #include "paint/TerrainPainter.h"
@@ -22,6 +23,17 @@ QImage ScenePainter::paint(const SceneRecipe &recipe, int width, int height, Rng
     Rng propRng = rng.fork(3);
     Rng weatherRng = rng.fork(4);
     Rng subjectRng = rng.fork(5);
+
+    // A near setting with no window hides the open scene altogether.
+    const bool near = recipe.place.setting != Place::Setting::Outdoors;
+    if (near && !RoomPainter::showsOutdoors(canvas)) {
+        RoomPainter room(canvas);
+        const Stand stand = room.paint(propRng);
+        drawn += SubjectPainter(canvas, stand).paint(subjectRng);
+        if (recipe.place.setting == Place::Setting::Wall)
+            WeatherPainter(canvas).paint(weatherRng);
+        return image;
+    }
 
     SkyPainter(canvas).paint(skyRng);
     for (Motif sky : {Motif::Moon, Motif::Aurora}) {
@@ -182,6 +194,17 @@ QImage ScenePainter::paint(const SceneRecipe &recipe, int width, int height, Rng
         drawn.append(QStringLiteral("birds"));
     }
 
+    // Indoors, the open scene shows through the window; the things named stand in the room.
+    if (near) {
+        WeatherPainter(canvas).paint(weatherRng);
+        RoomPainter room(canvas);
+        const Stand stand = room.paint(propRng);
+        drawn += SubjectPainter(canvas, stand).paint(subjectRng);
+        if (recipe.place.relation == Place::Relation::Under
+            && (recipe.place.setting == Place::Setting::Table || recipe.place.setting == Place::Setting::Counter))
+            room.tableOver(stand);
+        return image;
+    }
     // Seen through a window, the weather stays outside and the things named sit on the sill.
     if (recipe.motifs.contains(Motif::Window)) {
         WeatherPainter(canvas).paint(weatherRng);

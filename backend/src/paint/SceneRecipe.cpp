@@ -204,6 +204,21 @@ Landscape defaultLandscape(const PromptTraits &traits, Rng &rng)
         return rng.chance(0.5) ? Landscape::Mountains : Landscape::Meadow;
     if (traits.motifs.contains(Motif::Windmill))
         return Landscape::Meadow;
+    // What floats or swims, and what stands on ice or a pier, is on the water.
+    const Place::Support support = traits.place.support;
+    if (traits.motifs.contains(Motif::Boats) || support == Place::Support::Iceberg)
+        return Landscape::Sea;
+    if (support == Place::Support::Branch)
+        return rng.chance(0.5) ? Landscape::Forest : Landscape::Meadow;
+    if (support == Place::Support::Pier || support == Place::Support::Bridge)
+        return rng.chance(0.5) ? Landscape::Lake : Landscape::Sea;
+    for (const PromptTraits::Subject &s : traits.subjects) {
+        for (const char *swimmer : {"whale", "dolphin", "shark", "swan", "duck", "sailboat", "canoe", "ship",
+                 "speedboat", "ferry", "motor boat", "spouting whale", "seal"}) {
+            if (s.name == QLatin1String(swimmer))
+                return rng.chance(0.5) ? Landscape::Lake : Landscape::Sea;
+        }
+    }
     // Things named stand on open land; space is only for things said to be there.
     if (!traits.subjects.isEmpty()) {
         return weightedPick<Landscape>(rng,
@@ -339,7 +354,14 @@ SceneRecipe SceneRecipe::compose(const PromptTraits &traits, const PaintJob &job
     r.boats = traits.boats;
     r.windmills = traits.windmills;
     r.balloons = traits.balloons;
+    // Boats that are the whole subject sail near enough to be seen.
+    if (traits.motifs.contains(Motif::Boats) && r.boats == 0 && traits.subjects.isEmpty())
+        r.boats = rng.integer(2, 4);
     r.subjects = traits.subjects;
+    r.place = traits.place;
+    // Indoors the seed adds nothing to the view through the window but the sky's own.
+    if (r.place.indoors() || r.place.setting == Place::Setting::Wall)
+        r.motifs.removeAll(Motif::LoneTree);
     for (PromptTraits::Subject &s : r.subjects) {
         if (s.count == 0)
             s.count = rng.integer(2, 4);
@@ -407,6 +429,11 @@ SceneRecipe SceneRecipe::compose(const PromptTraits &traits, const PaintJob &job
         r.sun.setY(rng.range(0.1, 0.32));
         r.sunRadius = rng.range(0.04, 0.07);
         break;
+    }
+    // A thing in front of the moon: a large moon behind it.
+    if (r.place.relation == Place::Relation::InFront && traits.motifs.contains(Motif::Moon)) {
+        r.sun = QPointF(rng.range(0.42, 0.58), rng.range(0.34, 0.4));
+        r.sunRadius = rng.range(0.2, 0.24);
     }
     r.sunVisible = r.time != TimeOfDay::Night || r.motifs.contains(Motif::Moon);
     if (r.weather == Weather::Rain || r.weather == Weather::Snow)

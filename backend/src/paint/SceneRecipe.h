@@ -28,6 +28,7 @@ struct SceneRecipe
     bool backdropMountains = false; // mountains behind another landscape
     bool treeLine = false; // rows of trees in front of another landscape
     QList<PromptTraits::Subject> subjects; // each with its count decided
+    Place place;
     bool portrait = false;
     int boats = 0; // 0: as many as the seed likes
     int windmills = 0; // as many as the prompt counts, at least one when it names them

@@ -1,5 +1,8 @@
 #include "paint/SubjectCatalogue.h"
 
+#include "paint/DescribingWords.h"
+#include "paint/SubjectKinds.h"
+
 #include <QDataStream>
 #include <QFile>
 #include <QSet>
@@ -97,7 +100,8 @@ QString synonym(const QString &word)
         {QStringLiteral("lamb"), QStringLiteral("ewe")},
         {QStringLiteral("bull"), QStringLiteral("ox")},
     };
-    return words.value(word);
+    const QString same = words.value(word);
+    return same.isEmpty() ? SubjectKinds::kindOf(word) : same;
 }
 
 // Everyday names of several words: the one thing, not each of its words ("fire truck" is no fire).
@@ -110,7 +114,8 @@ QString longSynonym(const QString &name)
         {QStringLiteral("log cabin"), QStringLiteral("house")},
         {QStringLiteral("space shuttle"), QStringLiteral("rocket")},
     };
-    return names.value(name, name);
+    const QString kind = SubjectKinds::kindOfName(name);
+    return names.value(name, kind.isEmpty() ? name : kind);
 }
 
 // Words that describe or do rather than name a thing: they never choose a subject by keyword
@@ -129,7 +134,8 @@ bool scenery(const QString &word)
             set.insert(QLatin1String(w));
         return set;
     }();
-    return words.contains(word);
+    // How a thing is made, of what, or how many: never a thing of its own.
+    return words.contains(word) || DescribingWords::describes(word);
 }
 
 bool describes(const QString &word)

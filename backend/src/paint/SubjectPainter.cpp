@@ -2,7 +2,9 @@
 
 #include "paint/Canvas.h"
 #include "paint/ColourMath.h"
+#include "paint/RealSize.h"
 #include "paint/SubjectCatalogue.h"
+#include "paint/SupportPainter.h"
 
 #include <QLinearGradient>
 #include <QPainterPath>
@@ -65,6 +67,13 @@ SubjectPainter::SubjectPainter(Canvas &canvas, double standY)
 {
 }
 
+SubjectPainter::SubjectPainter(Canvas &canvas, const Stand &stand)
+    : m_canvas(canvas)
+    , m_standY(-1)
+    , m_stand(stand)
+{
+}
+
 SubjectPainter::Place SubjectPainter::placeOf(int entry) const
 {
     const SubjectCatalogue &catalogue = SubjectCatalogue::instance();
@@ -73,6 +82,13 @@ SubjectPainter::Place SubjectPainter::placeOf(int entry) const
     const Landscape land = m_canvas.recipe.landscape;
     if (land == Landscape::Space)
         return Place::Space;
+    // Held by something, or in a near setting, a thing stands however it moves elsewhere.
+    using Support = ::Place::Support;
+    const ::Place &place = m_canvas.recipe.place;
+    if (m_stand || place.support == Support::Branch || place.support == Support::Iceberg
+        || place.support == Support::Pier || place.support == Support::Plate || place.container()
+        || (place.support == Support::Bridge && place.relation != ::Place::Relation::Under))
+        return Place::Ground;
     if (namesAny(name, keywords,
             {"airplane", "aeroplane", "helicopter", "rocket", "flying saucer", "ufo", "satellite", "kite",
                 "parachute", "bat", "butterfly", "honeybee", "bee", "dragon", "eagle", "owl", "dove",
@@ -269,16 +285,22 @@ void SubjectPainter::drawBank(Rng &rng, double top)
     p.drawPath(bank);
 }
 
-QStringList SubjectPainter::paint(Rng &rng)
+QStringList SubjectPainter::paint(Rng &rng, QList<QRectF> *boxes)
 {
     const SceneRecipe &r = m_canvas.recipe;
     const SubjectCatalogue &catalogue = SubjectCatalogue::instance();
     QList<Item> items;
-    for (const PromptTraits::Subject &s : r.subjects) {
+    const PromptTraits::Subject *carpet = nullptr;
+    for (int i = 0; i < r.subjects.size(); ++i) {
+        const PromptTraits::Subject &s = r.subjects[i];
+        if (i == r.place.carpet) {
+            carpet = &s;
+            continue;
+        }
         for (int k = 0; k < s.count && items.size() < 12; ++k)
             items.append({s.entry, s.name, s.colour, placeOf(s.entry)});
     }
-    if (items.isEmpty())
+    if (items.isEmpty() && !carpet)
         return {};
     const double w = m_canvas.w, h = m_canvas.h;
     const bool water = r.landscape == Landscape::Sea || r.landscape == Landscape::Lake;
@@ -306,14 +328,24 @@ QStringList SubjectPainter::paint(Rng &rng)
         if (item.place != Place::Sky)
             continue;
         const QImage image = picture(item);
-        const double size = h * 0.32 / std::pow(flying, 0.3);
-        const double x = w * ((index + 0.5) / flying * 0.8 + 0.1) + rng.range(-0.04, 0.04) * w;
-        const double y = std::min(r.horizon * h, h * 0.6) * rng.range(0.3, 0.6) + size / 2;
-        QPainter(&m_canvas.image).drawImage(boxAt(image, QPointF(x, y), size), image);
+        double size = h * 0.32 / std::pow(flying, 0.3);
+        double x = w * ((index + 0.5) / flying * 0.8 + 0.1) + rng.range(-0.04, 0.04) * w;
+        double y = std::min(r.horizon * h, h * 0.6) * rng.range(0.3, 0.6) + size / 2;
+        if (index == 0 && r.place.relation == ::Place::Relation::InFront && r.motifs.contains(Motif::Moon)) {
+            // Against the moon's disc, seen whole in front of it.
+            size = r.sunRadius * std::min(w, h) * 1.7;
+            x = r.sun.x() * w;
+            y = r.sun.y() * h + size * 0.62;
+        }
+        const QRectF box = boxAt(image, QPointF(x, y), size);
+        QPainter(&m_canvas.image).drawImage(box, image);
         drawn.append(item.name);
+        if (boxes)
+            boxes->append(box);
         ++index;
     }
 
+    QRectF things; // what the supports frame
     // On the water, between the horizon and the shore.
     const int floating = countOf(Place::Water);
     index = 0;
@@ -324,8 +356,12 @@ QStringList SubjectPainter::paint(Rng &rng)
         const double size = h * 0.3 / std::pow(floating, 0.35);
         const double x = w * ((index + 0.5) / floating * 0.8 + 0.1) + rng.range(-0.03, 0.03) * w;
         const double y = r.horizon * h + (h - r.horizon * h) * rng.range(0.35, 0.5);
-        drawOnWater(image, boxAt(image, QPointF(x, y), size));
+        const QRectF box = boxAt(image, QPointF(x, y), size);
+        drawOnWater(image, box);
         drawn.append(item.name);
+        things = things.united(box);
+        if (boxes)
+            boxes->append(box);
         ++index;
     }
 
@@ -346,21 +382,55 @@ QStringList SubjectPainter::paint(Rng &rng)
         p.rotate(rng.range(-12, 12));
         p.drawImage(box.translated(-box.center()), image);
         drawn.append(item.name);
+        if (boxes)
+            boxes->append(box);
         ++index;
     }
 
     // On the ground: the far ones first, each smaller the further it stands.
     const int standing = countOf(Place::Ground);
-    if (standing == 0)
-        return drawn;
-    double feet;
-    if (m_standY >= 0) {
-        feet = m_standY;
-    } else if (water) {
+    using Support = ::Place::Support;
+    const Support support = r.place.support;
+    const bool onSupport = support == Support::Iceberg || support == Support::Pier
+        || (support == Support::Bridge && r.place.relation != ::Place::Relation::Under);
+    Stand ground;
+    if (m_stand) {
+        ground = *m_stand;
+    } else if (m_standY >= 0) {
+        ground = {m_standY, w * 0.1, w * 0.9, h * 0.4}; // a sill holds smaller things
+    } else if (water && !onSupport && standing > 0) {
         drawBank(rng, h * 0.84);
-        feet = h * 0.95;
+        ground = {h * 0.95, w * 0.1, w * 0.9, h * 0.5};
     } else {
-        feet = std::min(h * 0.95, r.horizon * h + (h - r.horizon * h) * 0.7);
+        ground = {std::min(h * 0.95, r.horizon * h + (h - r.horizon * h) * 0.7), w * 0.1, w * 0.9, h * 0.5};
+    }
+    // A field of flowers carpets the ground in front, each flower as small as a flower is.
+    if (carpet) {
+        const QImage image = picture({carpet->entry, carpet->name, carpet->colour, Place::Ground});
+        const double top = r.horizon * h + (h - r.horizon * h) * 0.35;
+        for (int row = 0; row < 3; ++row) {
+            const double y = top + (h - top) * (0.25 + 0.36 * row);
+            const double size = h * (0.045 + 0.035 * row);
+            const int across = int(w / (size * 0.9));
+            for (int k = 0; k < across; ++k) {
+                const double x = (k + 0.5 + rng.range(-0.3, 0.3)) * w / across;
+                QPainter(&m_canvas.image).drawImage(boxAt(image, QPointF(x, y), size), image);
+            }
+            drawn.append(carpet->name);
+        }
+    }
+    SupportPainter supports(m_canvas);
+    const Stand stand = supports.before(rng, ground);
+    if (standing == 0) {
+        if (!things.isEmpty())
+            supports.after(rng, things);
+        return drawn;
+    }
+    // Things of different sizes keep their sizes' order: a horse beside a cat is the taller.
+    double largest = 0;
+    for (const Item &item : std::as_const(items)) {
+        if (item.place == Place::Ground)
+            largest = std::max(largest, RealSize::metres(item.name));
     }
     struct Spot
     {
@@ -370,18 +440,19 @@ QStringList SubjectPainter::paint(Rng &rng)
     };
     QList<Spot> spots;
     index = 0;
+    const double span = stand.right - stand.left;
     for (const Item &item : std::as_const(items)) {
         if (item.place != Place::Ground)
             continue;
-        if (r.portrait && index == 0) {
+        if (r.portrait && index == 0 && support == Support::None && !m_stand) {
             spots.append({&item, QPointF(w / 2, h * 1.04), h * 0.8});
         } else {
-            const double depth = standing == 1 ? 0 : rng.range(-0.035, 0.035);
-            const double tallest = m_standY >= 0 ? h * 0.4 : h * 0.5; // a sill holds smaller things
-            const double size
-                = std::min(tallest / std::pow(standing, 0.4), feet - h * 0.06) * (1 + depth * 3);
-            const double slot = standing == 1 ? rng.range(0.4, 0.6) : (index + 0.5) / standing * 0.8 + 0.1;
-            spots.append({&item, QPointF(w * (slot + rng.range(-0.02, 0.02)), feet + depth * h), size});
+            const double depth = standing == 1 ? 0 : rng.range(-0.035, 0.035) * (support == Support::None ? 1 : 0.3);
+            const double real = std::clamp(std::sqrt(RealSize::metres(item.name) / largest), 0.3, 1.0);
+            const double size = std::min(stand.tallest / std::pow(standing, 0.4), stand.y - h * 0.04) * real
+                * (1 + depth * 3);
+            const double slot = standing == 1 ? 0.5 + rng.range(-0.05, 0.05) : (index + 0.5) / standing;
+            spots.append({&item, QPointF(stand.left + span * slot, stand.y + depth * h), size});
         }
         ++index;
     }
@@ -389,8 +460,13 @@ QStringList SubjectPainter::paint(Rng &rng)
         spots.begin(), spots.end(), [](const Spot &a, const Spot &b) { return a.foot.y() < b.foot.y(); });
     for (const Spot &spot : std::as_const(spots)) {
         const QImage image = picture(*spot.item);
-        drawOnGround(image, boxAt(image, spot.foot, spot.size));
+        const QRectF box = boxAt(image, spot.foot, spot.size);
+        drawOnGround(image, box);
         drawn.append(spot.item->name);
+        things = things.united(box);
+        if (boxes)
+            boxes->append(box);
     }
+    supports.after(rng, things);
     return drawn;
 }

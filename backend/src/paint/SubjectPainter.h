@@ -1,5 +1,7 @@
 #pragma once
 
+#include "paint/Stand.h"
+
 #include <QColor>
 #include <QImage>
 #include <QRectF>
@@ -18,9 +20,12 @@ public:
     // `standY` is where things stand when the scene has a ledge of its own (a windowsill); below 0
     // the ground decides.
     SubjectPainter(Canvas &canvas, double standY = -1);
+    // In a near setting: where its surface holds things.
+    SubjectPainter(Canvas &canvas, const Stand &stand);
 
-    // Returns the names drawn, one for every thing, in the order drawn.
-    QStringList paint(Rng &rng);
+    // Returns the names drawn, one for every thing, in the order drawn; `boxes`, when given, gets
+    // where each was drawn, in the same order.
+    QStringList paint(Rng &rng, QList<QRectF> *boxes = nullptr);
 
     // The picture's own colours turned toward `colour`: its main hue moves to the colour's hue,
     // or, for white, grey and black, its colours give way to the colour's lightness.
@@ -44,4 +49,5 @@ private:
 
     Canvas &m_canvas;
     double m_standY;
+    std::optional<Stand> m_stand;
 };
