@@ -274,7 +274,6 @@ void CreateStyleViewController::applyPromptText(const QString &text)
     PromptTextView *field = m_view->prompTextView;
     field->removePlaceholderIcon();
     field->setPromptText(text);
-    m_prompt->setTextColour(AppColor::appTextPlaceholder);
     m_prompt->fitHeightToText();
     refreshPrompt();
 }
@@ -291,6 +290,10 @@ void CreateStyleViewController::refreshPrompt()
         m_view->clearPrompTextButton->hide();
     } else {
         field->removePlaceholderIcon();
+        // The user's words, however they came (typed, pasted, picked, restored), read as text,
+        // never in the placeholder's grey.
+        if (m_prompt->textColour() != AppColor::txtViewTitleColor)
+            m_prompt->setTextColour(AppColor::txtViewTitleColor);
         m_view->clearPrompTextButton->show();
         aiArtGeneratorVM->promtText = field->promptText();
     }
@@ -465,10 +468,13 @@ void CreateStyleViewController::presentationControllerWillDismiss(PopoverPresent
     Spotlight::remove(this);
 }
 
-void CreateStyleViewController::editResult(const StabilityAiData &stabilityAIData, EditPromptDataDelegate *delegate)
+void CreateStyleViewController::editResult(const StabilityAiData &stabilityAIData,
+    const std::optional<StyleDataModel> &style, EditPromptDataDelegate *delegate)
 {
     aiArtGeneratorVM->createStyleType = CreateStyleType::edit;
     aiArtGeneratorVM->stabilityAIData = stabilityAIData;
+    // The result was made in this style; Recreate makes the edited prompt in it too.
+    aiArtGeneratorVM->currentAIStyle = style;
     this->delegate = delegate;
 }
 

@@ -139,7 +139,8 @@ public:
     void presentationControllerWillDismiss(PopoverPresentationController *controller) override;
 
     // PromptEditor
-    void editResult(const StabilityAiData &stabilityAIData, EditPromptDataDelegate *delegate) override;
+    void editResult(const StabilityAiData &stabilityAIData, const std::optional<StyleDataModel> &style,
+        EditPromptDataDelegate *delegate) override;
 
     static constexpr const char *toastMessage = "Your art is here";
 

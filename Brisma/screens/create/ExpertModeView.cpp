@@ -122,7 +122,7 @@ void ExpertModeView::setUpAfterLoading()
 void ExpertModeView::configure(const StabilityAiData &data)
 {
     stabilityAIData = data;
-    stableEngineButton->setText(data.inferenceEngineModel.serviceId());
+    stableEngineButton->setText(data.inferenceEngineModel.displayName());
 
     if (data.seed > 0) {
         seedCustomSwitch->setIsOn(false);
@@ -136,7 +136,7 @@ void ExpertModeView::configure(const StabilityAiData &data)
         sampleEngineCustomSwitch->setIsOn(false);
         samplingEngineButton->setEnabled(true);
     }
-    samplerEngineLabel->setText(data.samplingEngine.rawValue());
+    samplerEngineLabel->setText(data.samplingEngine.displayName());
 
     switch (data.aspectRatioSize.kind()) {
     case AspectRatio::Kind::square:
@@ -318,7 +318,7 @@ void ExpertModeView::didChangeSteps(PopUpListType type, int steps, TouchPhase ev
 
 void ExpertModeView::didSelectSamplerEngine(SamplerEngine sampler)
 {
-    samplerEngineLabel->setText(sampler.rawValue());
+    samplerEngineLabel->setText(sampler.displayName());
     if (auto *receiver = popUpViewDelegate.get())
         receiver->didSelectSamplerEngine(sampler);
 }
@@ -375,7 +375,7 @@ void ExpertModeView::enableSmaplerEngineAction()
     const SamplerEngine first
         = samplerList->popUpDataVM.samplerEngineLists.value(0, SamplerEngine::Automatic);
     samplerList->popUpDataVM.currentSamplerEngine = first;
-    samplerEngineLabel->setText(first.rawValue());
+    samplerEngineLabel->setText(first.displayName());
     applyLook();
     if (auto *receiver = popUpViewDelegate.get())
         receiver->didSelectSamplerEngine(first);

@@ -233,7 +233,7 @@ void PopUpListViewController::reloadList()
         for (const SamplerEngine &sampler : popUpDataVM.samplerEngineLists) {
             const bool isCurrent = sampler == popUpDataVM.currentSamplerEngine;
             titles << QStringLiteral("<span style=\"color:%1\">%2</span>")
-                          .arg(colourName(isCurrent ? current : other), sampler.rawValue().toHtmlEscaped());
+                          .arg(colourName(isCurrent ? current : other), sampler.displayName().toHtmlEscaped());
         }
     }
 

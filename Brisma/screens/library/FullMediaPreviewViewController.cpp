@@ -7,6 +7,7 @@
 #include "shell/theme/ThemeRoles.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -71,6 +72,8 @@ void FullMediaPreviewViewController::viewDidLoad()
     };
     connect(resultImagesCollectionView, &ImageStripView::itemTapped, this,
         &FullMediaPreviewViewController::didSelectThumbnail);
+    connect(previewFullImageCollectionView, &ImageStripView::didEndDecelerating, this,
+        &FullMediaPreviewViewController::pagerSettled);
     layout->addWidget(resultImagesCollectionView);
 
     applyColours();
@@ -89,6 +92,27 @@ void FullMediaPreviewViewController::didSelectThumbnail(int index)
     previewFullImageCollectionView->scrollToItem(index, false);
     fullMediaPreviewVM.currentSelectedMedia = index;
     resultImagesCollectionView->reloadData();
+    resultImagesCollectionView->scrollToItem(index, false);
+}
+
+void FullMediaPreviewViewController::pagerSettled()
+{
+    const std::optional<int> page = previewFullImageCollectionView->pageAtOffset();
+    if (!page || *page == fullMediaPreviewVM.currentSelectedMedia)
+        return;
+    fullMediaPreviewVM.currentSelectedMedia = *page;
+    resultImagesCollectionView->reloadData();
+    resultImagesCollectionView->scrollToItem(*page, true);
+}
+
+void FullMediaPreviewViewController::viewDidLayoutSubviews()
+{
+    if (m_openedAtSelection || !previewFullImageCollectionView || previewFullImageCollectionView->viewport()->width() <= 0)
+        return;
+    m_openedAtSelection = true;
+    const int count = numberOfImages();
+    if (count > 0)
+        didSelectThumbnail(std::clamp(fullMediaPreviewVM.currentSelectedMedia, 0, count - 1));
 }
 
 void FullMediaPreviewViewController::keyPressEvent(QKeyEvent *event)

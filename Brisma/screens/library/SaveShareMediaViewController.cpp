@@ -268,13 +268,15 @@ void SaveShareMediaViewController::fullViewAction()
     viewer->fullMediaPreviewVM.stabilityResponseModel = saveShareMediaVM.stabilityResponseModel;
     viewer->fullMediaPreviewVM.stabilityAIData = saveShareMediaVM.stabilityAIData;
     viewer->fullMediaPreviewVM.currentAIStyle = saveShareMediaVM.currentAIStyle;
+    // It opens at the picture that was shown here.
+    viewer->fullMediaPreviewVM.currentSelectedMedia = currentPage().value_or(0);
     viewer->setModalPresentationStyle(ModalPresentationStyle::OverCurrentContext);
     present(viewer, true);
 }
 
 void SaveShareMediaViewController::editPromptAction()
 {
-    ViewController *editor = PromptEditor::make(saveShareMediaVM.stabilityAIData, this);
+    ViewController *editor = PromptEditor::make(saveShareMediaVM.stabilityAIData, saveShareMediaVM.currentAIStyle, this);
     if (!editor)
         return;
     editor->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
@@ -375,6 +377,8 @@ void SaveShareMediaViewController::editedResultReady(
     resultImagesCollectionView->setContentOffsetX(0);
     reloadPager();
     showPrompt();
+    // A new result like any other: kept as a project of its own, or it is lost with the screen.
+    storeResult();
 }
 
 bool SaveShareMediaViewController::eventFilter(QObject *watched, QEvent *event)
