@@ -77,6 +77,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The short "Copied" note after the share sheet's Copy.
+    void showCopiedNotice();
     int numberOfPages();
     void reloadPager();
     void pagerDidScroll();
