@@ -22,6 +22,7 @@
 #include "shell/theme/AppColor.h"
 #include "shell/theme/ThemeManager.h"
 #include "shell/widgets/CustomLoader.h"
+#include "shell/widgets/FocusInSight.h"
 #include "shell/widgets/CustomSwitch.h"
 #include "shell/widgets/NamedImage.h"
 #include "shell/widgets/Spotlight.h"
@@ -80,6 +81,12 @@ void CreateStyleViewController::viewDidLoad()
     m_bars = std::make_unique<CreateBars>(
         this, this, aiArtGeneratorVM->createStyleType, aiArtGeneratorVM->stabilityAIData.numberOfImages);
     createViewAsInputAccessoryView = m_bars->keyboardBar();
+    // A control the keyboard reaches is never left under the floating Create bar.
+    new FocusInSight(m_view->contentScrollView, [this] {
+        const QScrollArea *area = m_view->contentScrollView;
+        const int areaBottom = area->mapTo(this, QPoint(0, area->height())).y();
+        return m_bars->coveredHeight() - (height() - areaBottom);
+    });
     // The bottom bar is frosted: what scrolls under it is blurred again once it rests.
     connect(m_view->contentScrollView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (m_bars->isBottomBarShown())
