@@ -585,7 +585,12 @@ void CreateStyleViewController::showAdvancedswitchAction()
     }
     m_view->showAdvancedLabel->setText(
         on ? QStringLiteral("Expert mode") : QStringLiteral("Turn on for more options"));
-    m_view->randomContainerView->setVisible(on);
+    // The expert panel has its own style, modifiers and random rows beside the settings they go
+    // with: the simple-mode tools and the expert row's random button would show each a second
+    // (and a third) time.
+    m_view->randomContainerView->hide();
+    m_view->simpleModeEditingOptionsStackView->setVisible(
+        !on && aiArtGeneratorVM->createStyleType != CreateStyleType::edit);
     m_expertPanel->animateContainer(containerHeight);
 }
 

@@ -1,6 +1,6 @@
-// The create screen with the keyboard alone: every Tab stop is a control the user can see and
-// use, the ideas are reached and opened, and a control Tab reaches is never left under the
-// floating Create bar.
+// What a new user's tour found on the create screen: with the keyboard alone, every Tab stop is a
+// control the user can see and use, the ideas are reached and opened, and a control Tab reaches
+// is never left under the floating Create bar; expert mode shows each tool once.
 
 #include "core/api/APIManager.h"
 #include "core/viewmodel/AIArtGeneratorViewModel.h"
@@ -46,7 +46,7 @@ QByteArray ideasReply(int count)
 
 } // namespace
 
-class tst_CreateScreenFocus : public QObject
+class tst_CreateScreenTour : public QObject
 {
     Q_OBJECT
 
@@ -166,7 +166,33 @@ private slots:
             view->contentScrollView->viewport()->size());
         QVERIFY(page.contains(field));
     }
+
+    // With expert mode on, one Random, one Modifiers and one style button show.
+    void expertModeShowsEachToolOnce()
+    {
+        CreateStyleViewController *screen = showCreateScreen(2);
+        QTest::mouseClick(screen->exportModeCustomSwitch, Qt::LeftButton);
+        runMainQueue();
+        m_fixture->queue().advance(1.0);
+        auto *panel = screen->findChild<ExpertModeView *>();
+        QVERIFY(panel);
+        QTRY_VERIFY(panel->isVisible());
+        CreateStyleView *view = screen->findChild<CreateStyleView *>();
+        const auto visible = [](std::initializer_list<QWidget *> widgets) {
+            return int(std::count_if(widgets.begin(), widgets.end(), [](QWidget *widget) { return widget->isVisible(); }));
+        };
+        QCOMPARE(visible({view->randomInSimpleModeButton, view->randomButton, panel->randomPromptButton}), 1);
+        QCOMPARE(visible({view->enhanceButton, panel->listOfPromptButton}), 1);
+        QCOMPARE(visible({view->styleButton, panel->promptStyleButton}), 1);
+
+        // Off again, the simple-mode tools are back.
+        QTest::mouseClick(screen->exportModeCustomSwitch, Qt::LeftButton);
+        runMainQueue();
+        m_fixture->queue().advance(1.0);
+        QTRY_VERIFY(view->styleButton->isVisible());
+        QCOMPARE(visible({view->randomInSimpleModeButton, view->randomButton}), 1);
+    }
 };
 
-QTEST_MAIN(tst_CreateScreenFocus)
-#include "tst_CreateScreenFocus.moc"
+QTEST_MAIN(tst_CreateScreenTour)
+#include "tst_CreateScreenTour.moc"
