@@ -10,6 +10,7 @@
 #include "screens/create/CreateWithImagesView.h"
 #include "screens/create/ExpertModeView.h"
 #include "screens/create/IdeasGridView.h"
+#include "screens/create/NumberOfImagesPopUpViewController.h"
 #include "screens/create/PromptTextView.h"
 #include "screens/library/TryTheseIdeasViewController.h"
 #include "shell/widgets/CustomSwitch.h"
@@ -191,6 +192,39 @@ private slots:
         m_fixture->queue().advance(1.0);
         QTRY_VERIFY(view->styleButton->isVisible());
         QCOMPARE(visible({view->randomInSimpleModeButton, view->randomButton}), 1);
+    }
+
+    // A click outside the number-of-images popup closes it and still acts: on Create, the
+    // generation starts at once.
+    void aClickOutsideThePopupStillActs()
+    {
+        CreateStyleViewController *screen = showCreateScreen(2);
+        auto *view = screen->findChild<CreateStyleView *>();
+        QTest::keyClicks(view->prompTextView, QStringLiteral("a lighthouse"));
+        view->prompTextView->clearFocus();
+        runMainQueue();
+        m_fixture->queue().advance(1.0);
+        CreateWithImagesView *bar = nullptr;
+        for (CreateWithImagesView *shown : screen->findChildren<CreateWithImagesView *>()) {
+            if (shown->isVisible() && shown->imagesButton && shown->imagesButton->isVisible())
+                bar = shown;
+        }
+        QVERIFY(bar);
+        QTest::mouseClick(bar->imagesButton, Qt::LeftButton);
+        runMainQueue();
+        QTRY_VERIFY(qobject_cast<NumberOfImagesPopUpViewController *>(screen->presentedViewController()));
+        m_server->enqueue(QStringLiteral("/generate/v2/prompt"),
+            ScriptedReply::json(R"({"success":true,"images":[]})").heldUntilReleased());
+
+        const QPoint onCreate = bar->createButton->mapTo(m_fixture->window(), bar->createButton->rect().center());
+        QWidget *clicked = m_fixture->window()->childAt(onCreate);
+        QVERIFY(clicked);
+        QTest::mouseClick(clicked, Qt::LeftButton, {}, clicked->mapFrom(m_fixture->window(), onCreate));
+        runMainQueue();
+        m_fixture->queue().advance(1.0);
+        QTRY_VERIFY(!qobject_cast<NumberOfImagesPopUpViewController *>(screen->presentedViewController()));
+        QTRY_VERIFY(screen->aiArtGeneratorVM->currentGeneration());
+        m_server->releaseHeldReplies();
     }
 };
 
