@@ -13,6 +13,7 @@
 #include "screens/create/NumberOfImagesPopUpViewController.h"
 #include "screens/create/PromptTextView.h"
 #include "screens/library/TryTheseIdeasViewController.h"
+#include "shell/widgets/CustomLoader.h"
 #include "shell/widgets/CustomSwitch.h"
 #include "shell/widgets/SuggestedStyleCollectionCell.h"
 #include "store/Helper.h"
@@ -98,6 +99,7 @@ private slots:
 
     void cleanup()
     {
+        CustomLoader::shared().hideLoader();
         m_fixture.reset();
         m_server.reset();
     }
