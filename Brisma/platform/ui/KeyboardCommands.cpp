@@ -44,13 +44,14 @@ QWidget *KeyboardCommands::topArea() const
 
 void KeyboardCommands::layerAdded(PresentationContainer *layer)
 {
-    if (layer->style() == ViewController::ModalPresentationStyle::Popover)
-        return;
     QWidget *focus = QApplication::focusWidget();
-    if (focus && m_window->isAncestorOf(focus) && !layer->isAncestorOf(focus)) {
-        layer->focusBelow = focus;
+    if (!focus || !m_window->isAncestorOf(focus) || layer->isAncestorOf(focus))
+        return;
+    // Wherever the focus goes meanwhile, it comes back here when the layer leaves.
+    layer->focusBelow = focus;
+    // A popover leaves it on the control it points at until Tab moves it in.
+    if (layer->style() != ViewController::ModalPresentationStyle::Popover)
         focus->clearFocus();
-    }
 }
 
 void KeyboardCommands::layerRemoved(PresentationContainer *layer)
