@@ -30,7 +30,8 @@ class SilentColorScheme : public DesktopColorScheme
 public:
     void read(QObject *context, Answer answer) override
     {
-        QMetaObject::invokeMethod(context, [answer] { answer(Preference::none); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            context, [answer] { answer(Preference::none); }, Qt::QueuedConnection);
     }
 };
 

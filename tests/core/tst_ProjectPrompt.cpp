@@ -33,8 +33,8 @@ void TestProjectPrompt::forProject_data()
     QTest::newRow("a prompt that ends its phrase keeps its mark")
         << QStringLiteral("a quiet harbour.") << std::optional(woodblock)
         << QStringLiteral("a quiet harbour. ukiyo-e woodblock print");
-    QTest::newRow("no style: the prompt") << QStringLiteral("  a fox  ") << std::optional<StyleDataModel>()
-                                          << QStringLiteral("a fox");
+    QTest::newRow("no style: the prompt")
+        << QStringLiteral("  a fox  ") << std::optional<StyleDataModel>() << QStringLiteral("a fox");
     QTest::newRow("the style None adds nothing")
         << QStringLiteral("a fox") << std::optional(StyleDataModel::noneStyle()) << QStringLiteral("a fox");
 }
@@ -59,8 +59,8 @@ void TestProjectPrompt::aStoredResultKeepsThePromptAndTheStyleApart()
 
     SaveShareMediaViewModel model;
     model.stabilityAIData.prompt = QStringLiteral("Volumetric light");
-    model.currentAIStyle = StyleDataModel {QStringLiteral("woodblock"), QStringLiteral("Woodblock"),
-        QStringLiteral("ukiyo-e woodblock print")};
+    model.currentAIStyle = StyleDataModel {
+        QStringLiteral("woodblock"), QStringLiteral("Woodblock"), QStringLiteral("ukiyo-e woodblock print")};
     CutOutModel reply;
     reply.success = true;
     StabilityImages image;

@@ -230,7 +230,8 @@ void TestAppDelegate::launchStartsInTheChosenTheme()
     QTRY_COMPARE(ThemeManager::currentTheme(), theme);
     // Only a first launch asks the desktop; nothing is written for the user.
     QCOMPARE(scheme->asked, !stored.isValid());
-    QCOMPARE(PreferencesStore(PreferencesStore::standardFilePath()).value(PreferenceKeys::selectedTheme), stored);
+    QCOMPARE(
+        PreferencesStore(PreferencesStore::standardFilePath()).value(PreferenceKeys::selectedTheme), stored);
     PlatformServices::setDesktopColorScheme(nullptr);
     ThemeManager::setDesktopPreference(DesktopColorScheme::Preference::none);
 }

@@ -9,7 +9,24 @@
 
 namespace {
 
-using AIArtDataModel::SamplerEngine;
+struct SamplerName
+{
+    const char *ours;
+    const char *common;
+};
+
+constexpr SamplerName samplerNames[] = {
+    {"ddim", "DDIM"},
+    {"plms", "PLMS"},
+    {"k_euler", "Euler"},
+    {"k_euler_ancestral", "Euler a"},
+    {"k_heun", "Heun"},
+    {"k_dpm_2", "DPM2"},
+    {"k_dpm_2_ancestral", "DPM2 a"},
+    {"k_lms", "LMS"},
+    {"k_dpmpp_2s_ancestral", "DPM++ 2S a"},
+    {"k_dpmpp_2m", "DPM++ 2M"},
+};
 
 // One "Key: value" of the settings line; a value holding a comma comes quoted, JSON-style.
 const QRegularExpression &settingPattern()
@@ -53,18 +70,20 @@ QList<QPair<QString, QString>> settingsOf(const QString &line)
 
 QString CommonRecipeFormat::commonSamplerName(const QString &ourName)
 {
-    const std::optional<SamplerEngine> sampler = SamplerEngine::fromRawValue(ourName);
-    return sampler ? sampler->displayName() : ourName;
+    for (const SamplerName &name : samplerNames) {
+        if (ourName == QLatin1String(name.ours))
+            return QString::fromLatin1(name.common);
+    }
+    return ourName;
 }
 
 std::optional<QString> CommonRecipeFormat::ourSamplerName(const QString &name)
 {
-    if (SamplerEngine::fromRawValue(name))
+    if (AIArtDataModel::SamplerEngine::fromRawValue(name))
         return name;
-    for (const SamplerEngine &known : SamplerEngine::allCases()) {
-        // "Automatic" is no sampler another tool writes.
-        if (known != SamplerEngine::Automatic && name.compare(known.displayName(), Qt::CaseInsensitive) == 0)
-            return known.rawValue();
+    for (const SamplerName &known : samplerNames) {
+        if (name.compare(QLatin1String(known.common), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(known.ours);
     }
     return std::nullopt;
 }

@@ -6,40 +6,34 @@ namespace AIArtDataModel {
 
 namespace {
 
-struct Names
-{
-    const char *raw;
-    const char *display;
+constexpr std::array<const char *, 11> rawValues {
+    "Automatic",
+    "ddim",
+    "plms",
+    "k_euler",
+    "k_euler_ancestral",
+    "k_heun",
+    "k_dpm_2",
+    "k_dpm_2_ancestral",
+    "k_lms",
+    "k_dpmpp_2s_ancestral",
+    "k_dpmpp_2m",
 };
-
-constexpr std::array<Names, 11> names {{
-    {"Automatic", "Automatic"},
-    {"ddim", "DDIM"},
-    {"plms", "PLMS"},
-    {"k_euler", "Euler"},
-    {"k_euler_ancestral", "Euler a"},
-    {"k_heun", "Heun"},
-    {"k_dpm_2", "DPM2"},
-    {"k_dpm_2_ancestral", "DPM2 a"},
-    {"k_lms", "LMS"},
-    {"k_dpmpp_2s_ancestral", "DPM++ 2S a"},
-    {"k_dpmpp_2m", "DPM++ 2M"},
-}};
 
 } // namespace
 
 QList<SamplerEngine> SamplerEngine::allCases()
 {
     QList<SamplerEngine> cases;
-    for (std::size_t index = 0; index < names.size(); ++index)
+    for (std::size_t index = 0; index < rawValues.size(); ++index)
         cases.append(static_cast<Case>(index));
     return cases;
 }
 
 std::optional<SamplerEngine> SamplerEngine::fromRawValue(const QString &rawValue)
 {
-    for (std::size_t index = 0; index < names.size(); ++index) {
-        if (rawValue == QLatin1String(names[index].raw))
+    for (std::size_t index = 0; index < rawValues.size(); ++index) {
+        if (rawValue == QLatin1String(rawValues[index]))
             return SamplerEngine(static_cast<Case>(index));
     }
     return std::nullopt;
@@ -47,12 +41,7 @@ std::optional<SamplerEngine> SamplerEngine::fromRawValue(const QString &rawValue
 
 QString SamplerEngine::rawValue() const
 {
-    return QString::fromLatin1(names[static_cast<std::size_t>(m_value)].raw);
-}
-
-QString SamplerEngine::displayName() const
-{
-    return QString::fromLatin1(names[static_cast<std::size_t>(m_value)].display);
+    return QString::fromLatin1(rawValues[static_cast<std::size_t>(m_value)]);
 }
 
 } // namespace AIArtDataModel

@@ -6,9 +6,8 @@
 
 namespace AIArtDataModel {
 
-// A sampler. Its raw value (the case name) is what the backend receives under "sampler"; its
-// display name is what people call it ("Euler a"), shown on the screens and written into
-// pictures' recipes.
+// A sampler. Its raw value (the case name) is both what the sampler list shows and what the
+// backend receives under "sampler".
 class SamplerEngine
 {
 public:
@@ -39,7 +38,6 @@ public:
     static std::optional<SamplerEngine> fromRawValue(const QString &rawValue);
 
     QString rawValue() const;
-    QString displayName() const;
 
 private:
     Case m_value;

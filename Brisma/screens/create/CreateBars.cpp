@@ -106,7 +106,8 @@ void CreateBars::place()
 int CreateBars::coveredHeight() const
 {
     int covered = 0;
-    for (const QWidget *bar : {static_cast<const QWidget *>(m_bottomBar), static_cast<const QWidget *>(m_keyboardBar)}) {
+    for (const QWidget *bar :
+        {static_cast<const QWidget *>(m_bottomBar), static_cast<const QWidget *>(m_keyboardBar)}) {
         if (bar && bar->isVisible())
             covered = std::max(covered, m_screen->height() - bar->geometry().top());
     }

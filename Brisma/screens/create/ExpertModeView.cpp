@@ -1,5 +1,6 @@
 #include "screens/create/ExpertModeView.h"
 
+#include "core/model/CommonRecipeFormat.h"
 #include "core/model/RandomPromptList.h"
 #include "platform/ui/ImagePicker.h"
 #include "platform/ui/UiServices.h"
@@ -136,7 +137,7 @@ void ExpertModeView::configure(const StabilityAiData &data)
         sampleEngineCustomSwitch->setIsOn(false);
         samplingEngineButton->setEnabled(true);
     }
-    samplerEngineLabel->setText(data.samplingEngine.displayName());
+    samplerEngineLabel->setText(CommonRecipeFormat::commonSamplerName(data.samplingEngine.rawValue()));
 
     switch (data.aspectRatioSize.kind()) {
     case AspectRatio::Kind::square:
@@ -318,7 +319,7 @@ void ExpertModeView::didChangeSteps(PopUpListType type, int steps, TouchPhase ev
 
 void ExpertModeView::didSelectSamplerEngine(SamplerEngine sampler)
 {
-    samplerEngineLabel->setText(sampler.displayName());
+    samplerEngineLabel->setText(CommonRecipeFormat::commonSamplerName(sampler.rawValue()));
     if (auto *receiver = popUpViewDelegate.get())
         receiver->didSelectSamplerEngine(sampler);
 }
@@ -375,7 +376,7 @@ void ExpertModeView::enableSmaplerEngineAction()
     const SamplerEngine first
         = samplerList->popUpDataVM.samplerEngineLists.value(0, SamplerEngine::Automatic);
     samplerList->popUpDataVM.currentSamplerEngine = first;
-    samplerEngineLabel->setText(first.displayName());
+    samplerEngineLabel->setText(CommonRecipeFormat::commonSamplerName(first.rawValue()));
     applyLook();
     if (auto *receiver = popUpViewDelegate.get())
         receiver->didSelectSamplerEngine(first);

@@ -57,7 +57,8 @@ int IdeasGridView::neighbourOf(int from, int key) const
     double bestDistance = 0.0;
     for (int index = 0; index < m_frames.size(); ++index) {
         const QPointF offset = m_frames.at(index).center() - start;
-        const bool along = (key == Qt::Key_Right && offset.x() > 1.0) || (key == Qt::Key_Left && offset.x() < -1.0)
+        const bool along = (key == Qt::Key_Right && offset.x() > 1.0)
+            || (key == Qt::Key_Left && offset.x() < -1.0)
             || (key == Qt::Key_Down && offset.y() > 1.0 && std::abs(offset.x()) < 1.0)
             || (key == Qt::Key_Up && offset.y() < -1.0 && std::abs(offset.x()) < 1.0);
         if (!along)
@@ -77,8 +78,10 @@ int IdeasGridView::neighbourOf(int from, int key) const
 void IdeasGridView::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
-    const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
-    const int from = int(m_cells.indexOf(qobject_cast<SuggestedStyleCollectionCell *>(QApplication::focusWidget())));
+    const bool arrow
+        = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    const int from
+        = int(m_cells.indexOf(qobject_cast<SuggestedStyleCollectionCell *>(QApplication::focusWidget())));
     if (!arrow || from < 0 || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
         QWidget::keyPressEvent(event);
         return;

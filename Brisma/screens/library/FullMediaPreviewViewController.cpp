@@ -7,10 +7,10 @@
 #include "shell/theme/ThemeRoles.h"
 
 #include <QKeyEvent>
-#include <algorithm>
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 FullMediaPreviewViewController::FullMediaPreviewViewController(QWidget *keeper)
     : ViewController(keeper)
@@ -107,7 +107,8 @@ void FullMediaPreviewViewController::pagerSettled()
 
 void FullMediaPreviewViewController::viewDidLayoutSubviews()
 {
-    if (m_openedAtSelection || !previewFullImageCollectionView || previewFullImageCollectionView->viewport()->width() <= 0)
+    if (m_openedAtSelection || !previewFullImageCollectionView
+        || previewFullImageCollectionView->viewport()->width() <= 0)
         return;
     m_openedAtSelection = true;
     const int count = numberOfImages();

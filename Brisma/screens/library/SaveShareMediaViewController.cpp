@@ -278,7 +278,8 @@ void SaveShareMediaViewController::fullViewAction()
 
 void SaveShareMediaViewController::editPromptAction()
 {
-    ViewController *editor = PromptEditor::make(saveShareMediaVM.stabilityAIData, saveShareMediaVM.currentAIStyle, this);
+    ViewController *editor
+        = PromptEditor::make(saveShareMediaVM.stabilityAIData, saveShareMediaVM.currentAIStyle, this);
     if (!editor)
         return;
     editor->setModalPresentationStyle(ModalPresentationStyle::FullScreen);

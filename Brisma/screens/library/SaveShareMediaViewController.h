@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/viewmodel/AIArtGeneratorDelegate.h"
-#include "platform/ui/ViewController.h"
-#include "platform/WeakDelegate.h"
 #include "SaveShareMediaViewModel.h"
+#include "core/viewmodel/AIArtGeneratorDelegate.h"
+#include "platform/WeakDelegate.h"
+#include "platform/ui/ViewController.h"
 #include "screens/library/SavedInMyProject.h"
 #include "shell/widgets/AppStoryboard.h"
 #include "shell/widgets/EditPromptDataDelegate.h"

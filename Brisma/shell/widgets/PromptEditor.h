@@ -19,13 +19,13 @@ public:
 
     // Sets the screen up to edit a copy of `stabilityAIData` made in `style`; the new result goes
     // to `delegate`.
-    virtual void editResult(const StabilityAiData &stabilityAIData, const std::optional<StyleDataModel> &style,
-        EditPromptDataDelegate *delegate)
+    virtual void editResult(const StabilityAiData &stabilityAIData,
+        const std::optional<StyleDataModel> &style, EditPromptDataDelegate *delegate)
         = 0;
 
     // A new editor from the main storyboard, set up to edit; null when the package holds none.
-    static ViewController *make(const StabilityAiData &stabilityAIData, const std::optional<StyleDataModel> &style,
-        EditPromptDataDelegate *delegate);
+    static ViewController *make(const StabilityAiData &stabilityAIData,
+        const std::optional<StyleDataModel> &style, EditPromptDataDelegate *delegate);
 
     // The screen the main storyboard holds as the editor.
     static QString storyboardIdentifier();

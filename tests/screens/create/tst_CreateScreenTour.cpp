@@ -32,7 +32,8 @@
 
 namespace {
 
-const QByteArray stylesReply = R"([{"iconUrl": "http://127.0.0.1:9/oil.png", "name": "Oil", "prompt": "oil painting"},
+const QByteArray stylesReply
+    = R"([{"iconUrl": "http://127.0.0.1:9/oil.png", "name": "Oil", "prompt": "oil painting"},
     {"iconUrl": "http://127.0.0.1:9/anime.png", "name": "Anime", "prompt": "anime art"}])";
 
 QByteArray ideasReply(int count)
@@ -91,7 +92,8 @@ private slots:
         m_fixture = std::make_unique<ScreenFixture>();
         QVERIFY(m_fixture->isValid());
         m_server = std::make_unique<ScriptedHttpServer>();
-        m_fixture->configure([this](DeploymentConfig &config) { config.backendBaseUrl = m_server->baseUrl(); });
+        m_fixture->configure(
+            [this](DeploymentConfig &config) { config.backendBaseUrl = m_server->baseUrl(); });
         Helper::setValue(true, PreferenceKeys::appTourCompleted);
         APIManager::shared().setReachability(std::make_shared<FixedReachability>(true));
         QVERIFY(m_fixture->openProjectStore());
@@ -164,7 +166,8 @@ private slots:
         const QRect field(
             panel->seedNumberTextField->mapTo(screen, QPoint(0, 0)), panel->seedNumberTextField->size());
         QVERIFY2(field.bottom() < barTop,
-            qPrintable(QStringLiteral("field ends at %1, the bar starts at %2").arg(field.bottom()).arg(barTop)));
+            qPrintable(
+                QStringLiteral("field ends at %1, the bar starts at %2").arg(field.bottom()).arg(barTop)));
         const QRect page(view->contentScrollView->viewport()->mapTo(screen, QPoint(0, 0)),
             view->contentScrollView->viewport()->size());
         QVERIFY(page.contains(field));
@@ -182,7 +185,8 @@ private slots:
         QTRY_VERIFY(panel->isVisible());
         CreateStyleView *view = screen->findChild<CreateStyleView *>();
         const auto visible = [](std::initializer_list<QWidget *> widgets) {
-            return int(std::count_if(widgets.begin(), widgets.end(), [](QWidget *widget) { return widget->isVisible(); }));
+            return int(std::count_if(
+                widgets.begin(), widgets.end(), [](QWidget *widget) { return widget->isVisible(); }));
         };
         QCOMPARE(visible({view->randomInSimpleModeButton, view->randomButton, panel->randomPromptButton}), 1);
         QCOMPARE(visible({view->enhanceButton, panel->listOfPromptButton}), 1);
@@ -218,7 +222,8 @@ private slots:
         m_server->enqueue(QStringLiteral("/generate/v2/prompt"),
             ScriptedReply::json(R"({"success":true,"images":[]})").heldUntilReleased());
 
-        const QPoint onCreate = bar->createButton->mapTo(m_fixture->window(), bar->createButton->rect().center());
+        const QPoint onCreate
+            = bar->createButton->mapTo(m_fixture->window(), bar->createButton->rect().center());
         QWidget *clicked = m_fixture->window()->childAt(onCreate);
         QVERIFY(clicked);
         QTest::mouseClick(clicked, Qt::LeftButton, {}, clicked->mapFrom(m_fixture->window(), onCreate));

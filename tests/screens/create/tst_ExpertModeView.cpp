@@ -1,5 +1,5 @@
-#include "core/model/RandomPromptList.h"
 #include "ExpertModeRecorder.h"
+#include "core/model/RandomPromptList.h"
 #include "platform/MainQueue.h"
 #include "platform/ManualMainQueue.h"
 #include "platform/PreferencesStore.h"
@@ -143,7 +143,8 @@ void TestExpertModeView::aNewPanelShowsTheDefaultsWithBothSwitchesOn()
     QCOMPARE(panel->ratioButtonsCollection.size(), 4);
     QVERIFY(!panel->inputImageView->isVisible());
     QVERIFY(panel->seedTitleLabel->text().contains(QLatin1String("The seed used to generate your image")));
-    QVERIFY(panel->samplerTitleLabel->text().contains(QLatin1String("The method that draws the picture out of")));
+    QVERIFY(
+        panel->samplerTitleLabel->text().contains(QLatin1String("The method that draws the picture out of")));
     QVERIFY(m_screen->calls.isEmpty());
 }
 

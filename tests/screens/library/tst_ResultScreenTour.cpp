@@ -5,15 +5,15 @@
 #include "core/viewmodel/AIArtGeneratorViewModel.h"
 #include "platform/PlatformServices.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Window.h"
 #include "platform/ui/RecordingSharePresenter.h"
 #include "platform/ui/ShareSheetController.h"
+#include "platform/ui/Window.h"
 #include "screens/create/CreateStyleViewController.h"
 #include "screens/library/FullMediaPreviewViewController.h"
 #include "screens/library/ImageStripView.h"
 #include "screens/library/ResultImageTile.h"
-#include "screens/library/SavedPreviewViewController.h"
 #include "screens/library/SaveShareMediaViewController.h"
+#include "screens/library/SavedPreviewViewController.h"
 #include "shell/widgets/AppStoryboard.h"
 #include "store/Helper.h"
 #include "store/PreferenceKeys.h"
@@ -172,7 +172,8 @@ private slots:
         QVERIFY(editor);
         QCOMPARE(editor->aiArtGeneratorVM->createStyleType, CreateStyleType::edit);
         QCOMPARE(editor->aiArtGeneratorVM->currentAIStyle, std::optional<StyleDataModel>(woodblock()));
-        QCOMPARE(editor->aiArtGeneratorVM->stabilityAIData.prompt, std::optional<QString>("a red fox in the snow"));
+        QCOMPARE(editor->aiArtGeneratorVM->stabilityAIData.prompt,
+            std::optional<QString>("a red fox in the snow"));
     }
 };
 
