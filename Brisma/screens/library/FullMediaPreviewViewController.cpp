@@ -8,6 +8,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -89,6 +90,7 @@ int FullMediaPreviewViewController::numberOfImages() const
 
 void FullMediaPreviewViewController::didSelectThumbnail(int index)
 {
+    m_openedAtSelection = true;
     previewFullImageCollectionView->scrollToItem(index, false);
     fullMediaPreviewVM.currentSelectedMedia = index;
     resultImagesCollectionView->reloadData();
@@ -97,6 +99,9 @@ void FullMediaPreviewViewController::didSelectThumbnail(int index)
 
 void FullMediaPreviewViewController::pagerSettled()
 {
+    // Before the pager has been turned to where the viewer opened, its page means nothing yet.
+    if (!m_openedAtSelection)
+        return;
     const std::optional<int> page = previewFullImageCollectionView->pageAtOffset();
     if (!page || *page == fullMediaPreviewVM.currentSelectedMedia)
         return;
@@ -105,15 +110,19 @@ void FullMediaPreviewViewController::pagerSettled()
     resultImagesCollectionView->scrollToItem(*page, true);
 }
 
-void FullMediaPreviewViewController::viewDidLayoutSubviews()
+void FullMediaPreviewViewController::viewDidAppear(bool animated)
 {
-    if (m_openedAtSelection || !previewFullImageCollectionView
-        || previewFullImageCollectionView->viewport()->width() <= 0)
+    ViewController::viewDidAppear(animated);
+    if (m_openedAtSelection)
         return;
-    m_openedAtSelection = true;
-    const int count = numberOfImages();
-    if (count > 0)
-        didSelectThumbnail(std::clamp(fullMediaPreviewVM.currentSelectedMedia, 0, count - 1));
+    // Once in place and laid out, the pager turns to the picture the viewer was opened at.
+    QTimer::singleShot(0, this, [this] {
+        if (m_openedAtSelection)
+            return; // the user chose a picture first
+        const int count = numberOfImages();
+        if (count > 0)
+            didSelectThumbnail(std::clamp(fullMediaPreviewVM.currentSelectedMedia, 0, count - 1));
+    });
 }
 
 void FullMediaPreviewViewController::keyPressEvent(QKeyEvent *event)

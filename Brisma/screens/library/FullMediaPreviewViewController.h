@@ -38,7 +38,7 @@ protected:
     void traitCollectionDidChange() override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void viewDidLayoutSubviews() override;
+    void viewDidAppear(bool animated) override;
     // Left and Right show the previous and the next picture.
     void keyPressEvent(QKeyEvent *event) override;
 

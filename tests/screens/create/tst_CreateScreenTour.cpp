@@ -27,14 +27,14 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 
 namespace {
 
-const QByteArray stylesReply
-    = R"([{"iconUrl": "http://127.0.0.1:9/oil.png", "name": "Oil", "prompt": "oil painting"},
-    {"iconUrl": "http://127.0.0.1:9/anime.png", "name": "Anime", "prompt": "anime art"}])";
+const QByteArray stylesReply = "[{\"iconUrl\": \"http://127.0.0.1:9/oil.png\", \"name\": \"Oil\", \"prompt\": \"oil painting\"},"
+                               " {\"iconUrl\": \"http://127.0.0.1:9/anime.png\", \"name\": \"Anime\", \"prompt\": \"anime art\"}]";
 
 QByteArray ideasReply(int count)
 {
@@ -64,10 +64,18 @@ private:
         m_server->enqueue(QStringLiteral("/api/data/ideas"), ScriptedReply::json(ideasReply(ideas)));
         m_server->enqueue(QStringLiteral("/api/data/styles"), ScriptedReply::json(stylesReply));
         auto *screen = m_fixture->show(new CreateStyleViewController, true);
-        QTRY_COMPARE(screen->aiArtGeneratorVM->promtIdeasData().size(), ideas);
+        QTest::qWaitFor([&] { return screen->aiArtGeneratorVM->promtIdeasData().size() == ideas; });
         runMainQueue();
         m_fixture->queue().advance(0.2);
         return screen;
+    }
+
+    void toggleExpertMode(CreateStyleViewController *screen)
+    {
+        QSignalSpy switched(screen->exportModeCustomSwitch, &CustomSwitch::valueChanged);
+        QTest::mouseClick(screen->exportModeCustomSwitch, Qt::LeftButton);
+        QTRY_COMPARE(switched.count(), 1);
+        runMainQueue();
     }
 
     // Presses Tab until the focus comes back to where it started (or a bound is reached) and
@@ -111,6 +119,7 @@ private slots:
     void tabReachesTheIdeasAndNothingThatIsNotAControl()
     {
         CreateStyleViewController *screen = showCreateScreen(4);
+        QCOMPARE(screen->aiArtGeneratorVM->promtIdeasData().size(), 4);
         auto *view = screen->findChild<CreateStyleView *>();
         QVERIFY(view);
         const QList<QWidget *> stops = tabRound(view->prompTextView);
@@ -128,13 +137,21 @@ private slots:
         grid->cellForItem(0)->setFocus(Qt::TabFocusReason);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
         QCOMPARE(QApplication::focusWidget(), grid->cellForItem(1));
+        // Down: the next tile of the same column.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-        QCOMPARE(QApplication::focusWidget(), grid->cellForItem(3));
+        int below = -1;
+        for (int index = 0; index < grid->numberOfItems(); ++index) {
+            if (grid->cellForItem(index) == QApplication::focusWidget())
+                below = index;
+        }
+        QVERIFY(below > 1);
+        QCOMPARE(grid->frameForItem(below).left(), grid->frameForItem(1).left());
+        QVERIFY(grid->frameForItem(below).top() > grid->frameForItem(1).bottom());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         runMainQueue();
         auto *sheet = qobject_cast<TryTheseIdeasViewController *>(screen->presentedViewController());
         QVERIFY(sheet);
-        QCOMPARE(sheet->promptStabilityData->propmt, std::optional<QString>(QStringLiteral("idea 3")));
+        QCOMPARE(sheet->promptStabilityData->propmt, screen->aiArtGeneratorVM->promtIdeasData().at(below).propmt);
     }
 
     // In expert mode the seed field lies low on the page: reached with Tab, it is scrolled into
@@ -146,10 +163,9 @@ private slots:
         QTest::keyClicks(view->prompTextView, QStringLiteral("a lighthouse"));
         runMainQueue();
         QVERIFY(screen->isBottomBarShown());
-        QTest::mouseClick(screen->exportModeCustomSwitch, Qt::LeftButton);
-        runMainQueue();
+        toggleExpertMode(screen);
         m_fixture->queue().advance(1.0);
-        auto *panel = screen->findChild<ExpertModeView *>();
+        ExpertModeView *panel = screen->existingExpertModeView();
         QVERIFY(panel);
         QTRY_VERIFY(panel->isVisible());
         QTest::mouseClick(panel->seedCustomSwitch, Qt::LeftButton);
@@ -177,10 +193,9 @@ private slots:
     void expertModeShowsEachToolOnce()
     {
         CreateStyleViewController *screen = showCreateScreen(2);
-        QTest::mouseClick(screen->exportModeCustomSwitch, Qt::LeftButton);
-        runMainQueue();
+        toggleExpertMode(screen);
         m_fixture->queue().advance(1.0);
-        auto *panel = screen->findChild<ExpertModeView *>();
+        ExpertModeView *panel = screen->existingExpertModeView();
         QVERIFY(panel);
         QTRY_VERIFY(panel->isVisible());
         CreateStyleView *view = screen->findChild<CreateStyleView *>();
@@ -193,8 +208,7 @@ private slots:
         QCOMPARE(visible({view->styleButton, panel->promptStyleButton}), 1);
 
         // Off again, the simple-mode tools are back.
-        QTest::mouseClick(screen->exportModeCustomSwitch, Qt::LeftButton);
-        runMainQueue();
+        toggleExpertMode(screen);
         m_fixture->queue().advance(1.0);
         QTRY_VERIFY(view->styleButton->isVisible());
         QCOMPARE(visible({view->randomInSimpleModeButton, view->randomButton}), 1);

@@ -336,6 +336,8 @@ private slots:
         QVERIFY(PreferencesStore::standard().setValue(PreferenceKeys::selectedTheme, stored));
         if (searching)
             storeHistory({QStringLiteral("a red fox")});
+        else
+            PreferencesStore::standard().removeValue(PreferenceKeys::promptHistoryData);
         const auto sheet = openSheet();
         if (searching)
             QTest::keyClicks(sheet->searchField, QStringLiteral("castle"));

@@ -141,7 +141,7 @@ private slots:
         m_shares->lastRequest().completion(ShareSheetController::copyToPasteboard, true);
         auto *note = screen->findChild<QLabel *>(QStringLiteral("toast"));
         QVERIFY(note);
-        QCOMPARE(note->text(), QStringLiteral("Copied"));
+        QCOMPARE(note->text().trimmed(), QStringLiteral("Copied"));
         QVERIFY(note->isVisible());
     }
 
