@@ -40,6 +40,10 @@ void SaveShareMediaViewModel::storeResultAsProject()
         return;
     PromptStabilityData project = PromptStabilityData(*stabilityResponseModel);
     project.isDraft = true;
+    // The prompt as the user wrote it and the style's words, read as two phrases, rather than the
+    // wire's form that the reply echoes.
+    if (stabilityAIData.prompt)
+        project.propmt = PromptComposer::forProject(*stabilityAIData.prompt, currentAIStyle);
     qCDebug(lcDiagnostics) << "stabilityData " << project;
 
     ObjectStore *store = DBManager::shared().localDB();

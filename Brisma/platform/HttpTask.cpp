@@ -107,6 +107,8 @@ void HttpTask::takeBody()
     // arrived passes the limit.
     if (!m_reply || m_refusal)
         return;
+    if (!m_reply->isOpen())
+        return; // aborted: nothing more is read
     const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
     if (announced.isValid() && announced.toLongLong() > m_maximumBytes) {
         refuse(QNetworkReply::UnknownContentError, tooLargeDescription(m_maximumBytes));

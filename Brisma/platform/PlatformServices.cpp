@@ -1,6 +1,7 @@
 #include "platform/PlatformServices.h"
 
 #include "platform/AlertPresenter.h"
+#include "platform/DesktopColorScheme.h"
 #include "platform/ReviewRequester.h"
 #include "platform/SharePresenter.h"
 
@@ -22,6 +23,16 @@ class SilentReviewRequester : public ReviewRequester
 {
 public:
     void requestReview() override { }
+};
+
+class SilentColorScheme : public DesktopColorScheme
+{
+public:
+    void read(QObject *context, Answer answer) override
+    {
+        QMetaObject::invokeMethod(
+            context, [answer] { answer(Preference::none); }, Qt::QueuedConnection);
+    }
 };
 
 template<typename Service, typename Silent> std::shared_ptr<Service> &slot()
@@ -55,6 +66,16 @@ SharePresenter &PlatformServices::shareSheet()
 void PlatformServices::setShareSheet(std::shared_ptr<SharePresenter> presenter)
 {
     install<SharePresenter, SilentSharePresenter>(std::move(presenter));
+}
+
+DesktopColorScheme &PlatformServices::desktopColorScheme()
+{
+    return *slot<DesktopColorScheme, SilentColorScheme>();
+}
+
+void PlatformServices::setDesktopColorScheme(std::shared_ptr<DesktopColorScheme> scheme)
+{
+    install<DesktopColorScheme, SilentColorScheme>(std::move(scheme));
 }
 
 ReviewRequester &PlatformServices::reviewRequester()

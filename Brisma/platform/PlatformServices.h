@@ -3,6 +3,7 @@
 #include <memory>
 
 class AlertPresenter;
+class DesktopColorScheme;
 class ReviewRequester;
 class SharePresenter;
 
@@ -17,6 +18,10 @@ public:
 
     static SharePresenter &shareSheet();
     static void setShareSheet(std::shared_ptr<SharePresenter> presenter);
+
+    // Silent: the desktop is said to prefer nothing.
+    static DesktopColorScheme &desktopColorScheme();
+    static void setDesktopColorScheme(std::shared_ptr<DesktopColorScheme> scheme);
 
     static ReviewRequester &reviewRequester();
     static void setReviewRequester(std::shared_ptr<ReviewRequester> requester);

@@ -54,7 +54,8 @@ public:
 
     // Opens the share sheet from the top-most screen with, when isImage is set, the picture and
     // then the text unless it is empty; otherwise the text alone.
-    static void shareItems(bool isImage, const QString &text, const QImage &image);
+    static void shareItems(bool isImage, const QString &text, const QImage &image,
+        std::function<void(const QString &activityType, bool completed)> completion = {});
     // An alert titled "Error" with the message and one "OK" button that only closes it.
     static void showErrorAlert(const QString &message);
     // Asks the link shortener for a short form of longLink, without blocking the main thread.

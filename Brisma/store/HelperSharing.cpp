@@ -143,7 +143,8 @@ void toMainThread(std::function<void()> work)
 
 } // namespace
 
-void Helper::shareItems(bool isImage, const QString &text, const QImage &image)
+void Helper::shareItems(bool isImage, const QString &text, const QImage &image,
+    std::function<void(const QString &activityType, bool completed)> completion)
 {
     ShareRequest request;
     if (isImage) {
@@ -154,6 +155,7 @@ void Helper::shareItems(bool isImage, const QString &text, const QImage &image)
         request.text = text;
     }
     request.excludedActivityTypes = sheetExclusions;
+    request.completion = std::move(completion);
     PlatformServices::shareSheet().present(request);
 }
 

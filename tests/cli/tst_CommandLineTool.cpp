@@ -120,7 +120,9 @@ void TestCommandLineTool::createMakesPicturesThatOutliveARestart()
     const QJsonArray list = QJsonDocument::fromJson(projects.out.toUtf8()).array();
     QCOMPARE(list.size(), 1);
     const QJsonObject project = list.first().toObject();
-    QCOMPARE(project.value(QStringLiteral("propmt")).toString(), QStringLiteral("a red fox"));
+    // The user's words, then the style's, as two phrases.
+    QCOMPARE(project.value(QStringLiteral("propmt")).toString(),
+        QStringLiteral("a red fox, oil painting, thick brush strokes"));
     QCOMPARE(project.value(QStringLiteral("isDraft")).toBool(), true);
     QCOMPARE(project.value(QStringLiteral("steps")).toInt(), 40);
     QCOMPARE(project.value(QStringLiteral("resultImages")).toArray().size(), 4);

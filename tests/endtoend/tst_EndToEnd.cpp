@@ -139,10 +139,10 @@ void TestEndToEnd::createdPicturesAreServedAndOutliveARestart()
     const QJsonArray list = QJsonDocument::fromJson(projects.out.toUtf8()).array();
     QCOMPARE(list.size(), 1);
     const QJsonObject project = list.first().toObject();
-    // The backend echoes the prompt it painted: the user's text followed by the style's.
+    // The project keeps the user's text and the style's as two phrases.
     QVERIFY(project.value(QStringLiteral("propmt"))
                 .toString()
-                .startsWith(QStringLiteral("a lighthouse on a cliff at dusk photograph, 35mm lens")));
+                .startsWith(QStringLiteral("a lighthouse on a cliff at dusk, photograph, 35mm lens")));
     const QJsonArray images = project.value(QStringLiteral("resultImages")).toArray();
     QCOMPARE(images.size(), 2);
     QCOMPARE(images.at(0).toObject().value(QStringLiteral("url")).toString(), urls.at(0));

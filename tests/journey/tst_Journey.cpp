@@ -317,13 +317,14 @@ void tst_Journey::firstResultFromPromptToStoredProject()
     QTest::mouseClick(editor->createWithImagesView()->createButton, Qt::LeftButton);
 
     // The edit screen closes itself and the result screen shows the new pictures and prompt,
-    // without storing another project.
+    // kept as a project of their own.
     QTRY_VERIFY_WITH_TIMEOUT((runMainQueue(), !result->presentedViewController()), generationTimeoutMs);
     QCOMPARE(result->promptTextLabel->text(), QStringLiteral("a lighthouse in a storm at dawn"));
     QVERIFY(urlsOf(result) != secondUrls);
     QCOMPARE(result->resultImagesCollectionView->count(), 4);
     runMainQueue();
-    QCOMPARE(storedProjects(), 2);
+    QCOMPARE(storedProjects(), 3);
+    const QStringList editedUrls = urlsOf(result);
 
     // Close: back on the create screen, which points at the stored project with its toast.
     QTest::mouseClick(result->backButton, Qt::LeftButton);
@@ -339,19 +340,21 @@ void tst_Journey::firstResultFromPromptToStoredProject()
 
     QCOMPARE(Helper::shared().imageCreationCountPerAppSession, 2);
 
-    // The projects grid shows both stored projects, in the order they were stored.
+    // The projects grid shows the three stored projects (the edited result is one), in the order
+    // they were stored.
     QTest::mouseClick(create->findChild<QPushButton *>(QStringLiteral("settingButton")), Qt::LeftButton);
     runMainQueue();
     auto *projects = qobject_cast<MyProjectsViewController *>(m_navigation->topViewController());
     QVERIFY(projects);
     projects->myProjectsCollectionView->layoutSubviewsNow();
-    QCOMPARE(projects->myProjectsCollectionView->numberOfItemsInSection(0), 2);
+    QCOMPARE(projects->myProjectsCollectionView->numberOfItemsInSection(0), 3);
     const QList<PromptStabilityData> shown = projects->myProjectVM().promptStabilityData;
     QCOMPARE(shown.at(0).resultImages.first().url, std::optional<QString>(firstUrls.first()));
     QCOMPARE(shown.at(1).resultImages.size(), 4);
     QCOMPARE(shown.at(1).resultImages.first().url, std::optional<QString>(secondUrls.first()));
+    QCOMPARE(shown.at(2).resultImages.first().url, std::optional<QString>(editedUrls.first()));
 
-    // Opening the newest: deleting one picture leaves three; deleting the rest removes it.
+    // Opening the second: deleting one picture leaves three; deleting the rest removes it.
     const auto openTile = [projects](int item) {
         auto *cell = projects->myProjectsCollectionView->cellForItem(IndexPath::forItem(item));
         if (cell)
@@ -366,9 +369,9 @@ void tst_Journey::firstResultFromPromptToStoredProject()
     for (int left = 3; left > 0 && detail; --left)
         QTest::mouseClick(detail->deleteImageButton, Qt::LeftButton);
     QTRY_VERIFY((runMainQueue(), !detail));
-    QCOMPARE(storedProjects(), 1);
+    QCOMPARE(storedProjects(), 2);
     projects->myProjectsCollectionView->layoutSubviewsNow();
-    QCOMPARE(projects->myProjectsCollectionView->numberOfItemsInSection(0), 1);
+    QCOMPARE(projects->myProjectsCollectionView->numberOfItemsInSection(0), 2);
     QCOMPARE(projects->myProjectVM().promptStabilityData.first().resultImages.first().url,
         std::optional<QString>(firstUrls.first()));
 

@@ -1,4 +1,6 @@
 #include "platform/DeploymentConfig.h"
+#include "platform/DesktopColorScheme.h"
+#include "platform/PlatformServices.h"
 #include "platform/PreferencesStore.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/sdk/KeyboardAvoidanceManager.h"
@@ -14,8 +16,27 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
+
+class AnsweringColorScheme : public DesktopColorScheme
+{
+public:
+    explicit AnsweringColorScheme(Preference preference)
+        : m_preference(preference)
+    {
+    }
+    void read(QObject *context, Answer answer) override
+    {
+        asked = true;
+        QTimer::singleShot(0, context, [this, answer] { answer(m_preference); });
+    }
+    bool asked = false;
+
+private:
+    Preference m_preference;
+};
 
 // Every outside call lands in one log, with what the store looked like at that moment, so the
 // order of the start-up sequence can be read back.
@@ -125,7 +146,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void startUpRunsInItsOrder();
-    void launchStoresTheDarkThemeWhateverWasChosen();
+    void launchStartsInTheChosenTheme_data();
+    void launchStartsInTheChosenTheme();
     void aStoreThatCannotOpenDoesNotStopTheLaunch();
     void linksGoToTheSocialNetwork();
     void terminationCountsOnlyAQualifyingRun_data();
@@ -179,17 +201,39 @@ void TestAppDelegate::startUpRunsInItsOrder()
         "social launch 1 options [store open, theme 1]",
     };
     QCOMPARE(m_log.entries, expected);
-    QCOMPARE(Helper::integerForKey(PreferenceKeys::selectedTheme), std::optional<qint64>(0));
+    // The theme the user chose is left as it was.
+    QCOMPARE(Helper::integerForKey(PreferenceKeys::selectedTheme), std::optional<qint64>(1));
 }
 
-void TestAppDelegate::launchStoresTheDarkThemeWhateverWasChosen()
+void TestAppDelegate::launchStartsInTheChosenTheme_data()
 {
-    Helper::setValue(1, PreferenceKeys::selectedTheme); // the user chose light last time
+    using Desktop = DesktopColorScheme::Preference;
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<Desktop>("desktop");
+    QTest::addColumn<Theme>("theme");
+    QTest::newRow("light chosen last time") << QVariant(1) << Desktop::dark << Theme::light;
+    QTest::newRow("dark chosen last time") << QVariant(0) << Desktop::light << Theme::dark;
+    QTest::newRow("first launch, the desktop prefers light") << QVariant() << Desktop::light << Theme::light;
+    QTest::newRow("first launch, the desktop prefers dark") << QVariant() << Desktop::dark << Theme::dark;
+    QTest::newRow("first launch, the desktop says nothing") << QVariant() << Desktop::none << Theme::dark;
+}
+
+void TestAppDelegate::launchStartsInTheChosenTheme()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(DesktopColorScheme::Preference, desktop);
+    QFETCH(Theme, theme);
+    Helper::setValue(stored, PreferenceKeys::selectedTheme);
+    auto scheme = std::make_shared<AnsweringColorScheme>(desktop);
+    PlatformServices::setDesktopColorScheme(scheme);
     AppDelegate().didFinishLaunchingWithOptions({});
-    QCOMPARE(ThemeManager::currentTheme(), Theme::dark);
-    // Written through to the file, not only kept for this run.
-    QCOMPARE(PreferencesStore(PreferencesStore::standardFilePath()).value(PreferenceKeys::selectedTheme),
-        QVariant(0));
+    QTRY_COMPARE(ThemeManager::currentTheme(), theme);
+    // Only a first launch asks the desktop; nothing is written for the user.
+    QCOMPARE(scheme->asked, !stored.isValid());
+    QCOMPARE(
+        PreferencesStore(PreferencesStore::standardFilePath()).value(PreferenceKeys::selectedTheme), stored);
+    PlatformServices::setDesktopColorScheme(nullptr);
+    ThemeManager::setDesktopPreference(DesktopColorScheme::Preference::none);
 }
 
 void TestAppDelegate::aStoreThatCannotOpenDoesNotStopTheLaunch()

@@ -136,7 +136,8 @@ void TestCustomLoader::followedGenerationShowsProgressAndCancels()
     auto *generation = new GenerationRun(&viewModel, &listener);
     loader.follow(generation);
     QVERIFY(loader.cancelButton()->isVisible());
-    QCOMPARE(loader.cancelButton()->parentWidget(), &window);
+    // Inside the shield that covers the window, so that Tab stays on the loader.
+    QCOMPARE(loader.cancelButton()->parentWidget(), loader.backImage());
     // Below the strip, inside the window.
     QVERIFY(loader.cancelButton()->geometry().top() > loader.loaderImage()->geometry().bottom());
     QVERIFY(window.rect().contains(loader.cancelButton()->geometry()));

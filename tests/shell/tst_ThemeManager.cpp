@@ -46,20 +46,28 @@ void TestThemeManager::cleanup()
 
 void TestThemeManager::readsTheStoredTheme_data()
 {
+    using Desktop = DesktopColorScheme::Preference;
     QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<Desktop>("desktop");
     QTest::addColumn<Theme>("theme");
-    QTest::newRow("absent reads as light") << QVariant() << Theme::light;
-    QTest::newRow("0 is dark") << QVariant(0) << Theme::dark;
-    QTest::newRow("1 is light") << QVariant(1) << Theme::light;
-    QTest::newRow("a stored false is not the number 0") << QVariant(false) << Theme::light;
+    QTest::newRow("absent, the desktop silent: dark") << QVariant() << Desktop::none << Theme::dark;
+    QTest::newRow("absent, the desktop prefers light") << QVariant() << Desktop::light << Theme::light;
+    QTest::newRow("absent, the desktop prefers dark") << QVariant() << Desktop::dark << Theme::dark;
+    QTest::newRow("0 is dark") << QVariant(0) << Desktop::none << Theme::dark;
+    QTest::newRow("0 is dark whatever the desktop prefers") << QVariant(0) << Desktop::light << Theme::dark;
+    QTest::newRow("1 is light") << QVariant(1) << Desktop::dark << Theme::light;
+    QTest::newRow("a stored false is not the number 0") << QVariant(false) << Desktop::none << Theme::light;
 }
 
 void TestThemeManager::readsTheStoredTheme()
 {
     QFETCH(QVariant, stored);
+    QFETCH(DesktopColorScheme::Preference, desktop);
     QFETCH(Theme, theme);
     Helper::setValue(stored, PreferenceKeys::selectedTheme);
+    ThemeManager::setDesktopPreference(desktop);
     QCOMPARE(ThemeManager::currentTheme(), theme);
+    ThemeManager::setDesktopPreference(DesktopColorScheme::Preference::none);
 }
 
 void TestThemeManager::applyingRecoloursTheScreenAndTheToolkit()

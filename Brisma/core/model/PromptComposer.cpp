@@ -28,6 +28,18 @@ QString PromptComposer::forHistory(
     return expertMode ? composed(prompt, style) : trimmed(prompt);
 }
 
+QString PromptComposer::forProject(const QString &prompt, const std::optional<StyleDataModel> &style)
+{
+    const QString words = trimmed(stylePrompt(style));
+    if (!style || *style == StyleDataModel::noneStyle() || words.isEmpty())
+        return trimmed(prompt);
+    QString text = trimmed(prompt);
+    // A prompt that ends its own phrase keeps its mark.
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char(',')) && !text.endsWith(QLatin1Char('.')))
+        text += QLatin1Char(',');
+    return text.isEmpty() ? words : text + QLatin1Char(' ') + words;
+}
+
 QString PromptComposer::withStyle(const QString &prompt, const std::optional<StyleDataModel> &style)
 {
     const QString joined = prompt + stylePrompt(style);

@@ -21,6 +21,10 @@ public:
     static QString forHistory(
         const QString &prompt, const std::optional<StyleDataModel> &style, bool expertMode);
 
+    // What a project keeps and shows: the trimmed prompt, then a comma and the style's words when
+    // a style other than none was chosen, so that the two read as separate phrases.
+    static QString forProject(const QString &prompt, const std::optional<StyleDataModel> &style);
+
     // The prompt followed directly by the style prompt; cut to its first 501 characters and
     // trimmed when longer, unchanged otherwise.
     static QString withStyle(const QString &prompt, const std::optional<StyleDataModel> &style);

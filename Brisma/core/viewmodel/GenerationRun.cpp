@@ -29,6 +29,17 @@ GenerationRun::GenerationRun(QObject *viewModel, const WeakDelegate<AIArtGenerat
     connect(m_pollTimer, &QTimer::timeout, this, &GenerationRun::pollProgress);
 }
 
+GenerationRun::~GenerationRun()
+{
+    if (m_ended || m_cancelling || !m_task)
+        return;
+    m_cancelling = true; // the reply's callbacks, if the abort calls them, do nothing
+    m_task->abort();
+    // Bound to the long-lived client: this run is gone when the answer comes.
+    APIManager &api = APIManager::shared();
+    api.cancelGeneration(m_id, &api, [](bool) {});
+}
+
 void GenerationRun::setProgressInterval(int milliseconds)
 {
     s_progressInterval = std::max(1, milliseconds);

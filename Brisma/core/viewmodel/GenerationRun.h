@@ -14,13 +14,17 @@ class QTimer;
 
 // One generation on its way: sends the request under an id of its own, reads the backend's
 // progress for that id while the request is out, and can be cancelled. Reports its outcome to the
-// delegate once, then deletes itself; it is a child of its view model, so it ends with it.
+// delegate once, then deletes itself; it is a child of its view model, so it ends with it, and
+// is then cancelled.
 class GenerationRun : public QObject
 {
     Q_OBJECT
 
 public:
     GenerationRun(QObject *viewModel, const WeakDelegate<AIArtGeneratorDelegate> &delegate);
+    // A generation whose view model goes before its outcome (its screen closed) is cancelled at
+    // the backend: nobody is left to be told of a result.
+    ~GenerationRun() override;
 
     // Sends the request; the outcome reaches the delegate, never before this returns.
     void start(const QString &composedPrompt, const StabilityAiData &stabilityData);

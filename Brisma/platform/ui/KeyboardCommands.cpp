@@ -32,6 +32,8 @@ KeyboardCommands::~KeyboardCommands()
 
 QWidget *KeyboardCommands::topArea() const
 {
+    if (QWidget *overlay = m_window->blockingOverlay())
+        return overlay;
     const QList<PresentationContainer *> layers = m_window->layers();
     for (auto it = layers.crbegin(); it != layers.crend(); ++it) {
         if ((*it)->isVisible() && (*it)->controller() && !(*it)->controller()->isBeingDismissed())
@@ -42,13 +44,14 @@ QWidget *KeyboardCommands::topArea() const
 
 void KeyboardCommands::layerAdded(PresentationContainer *layer)
 {
-    if (layer->style() == ViewController::ModalPresentationStyle::Popover)
-        return;
     QWidget *focus = QApplication::focusWidget();
-    if (focus && m_window->isAncestorOf(focus) && !layer->isAncestorOf(focus)) {
-        layer->focusBelow = focus;
+    if (!focus || !m_window->isAncestorOf(focus) || layer->isAncestorOf(focus))
+        return;
+    // Wherever the focus goes meanwhile, it comes back here when the layer leaves.
+    layer->focusBelow = focus;
+    // A popover leaves it on the control it points at until Tab moves it in.
+    if (layer->style() != ViewController::ModalPresentationStyle::Popover)
         focus->clearFocus();
-    }
 }
 
 void KeyboardCommands::layerRemoved(PresentationContainer *layer)
@@ -124,7 +127,11 @@ bool KeyboardCommands::handleKey(QKeyEvent *event)
 bool KeyboardCommands::offerToScreenOnTop(QKeyEvent *event)
 {
     ViewController *root = m_window->rootViewController();
-    ViewController *top = root ? root->topMostViewController() : nullptr;
+    QWidget *top = root ? root->topMostViewController() : nullptr;
+    // Nothing below an overlay that takes all input may act on a key, Escape least of all: a
+    // screen that closed under the loader would take its generation with it.
+    if (QWidget *overlay = m_window->blockingOverlay())
+        top = overlay;
     if (!top)
         return false;
     // The screen on top sees the key before the widget with the focus, which may use it for

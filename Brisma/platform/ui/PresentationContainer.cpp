@@ -7,9 +7,11 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <utility>
 
 using Style = ViewController::ModalPresentationStyle;
 
@@ -176,12 +178,51 @@ void PresentationContainer::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), dim);
 }
 
+namespace {
+
+void sendMouse(QWidget *target, const QMouseEvent *event, const QPoint &windowPoint)
+{
+    const QPointF local = target->mapFrom(target->window(), windowPoint);
+    QMouseEvent copy(event->type(), local, event->scenePosition(), event->globalPosition(), event->button(),
+        event->buttons(), event->modifiers());
+    QCoreApplication::sendEvent(target, &copy);
+}
+
+} // namespace
+
 void PresentationContainer::mousePressEvent(QMouseEvent *event)
 {
-    // Touches on a layer never reach the screens below it.
+    // Touches on a layer never reach the screens below it, except a click outside a popover.
     event->accept();
-    if (m_style == Style::Popover && !m_bubble->geometry().contains(event->position().toPoint()))
-        handleTapOutside();
+    m_clickedBelow = nullptr;
+    if (m_style != Style::Popover || m_bubble->geometry().contains(event->position().toPoint()) || !m_window)
+        return;
+    // What lies under the click once this layer is out of the way.
+    const QPoint windowPoint = mapTo(m_window, event->position().toPoint());
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    const QPointer<QWidget> below = m_window->childAt(windowPoint);
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    const QPointer<PresentationContainer> self(this);
+    handleTapOutside();
+    if (!self) {
+        // Gone at once (no transition): the release finds what lies below by itself.
+        if (below)
+            sendMouse(below, event, windowPoint);
+        return;
+    }
+    if (!m_leaving || !below || below == this || isAncestorOf(below))
+        return; // kept open by its delegate
+    // The closing layer no longer stands in the way of the release either.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_clickedBelow = below;
+    sendMouse(below, event, windowPoint);
+}
+
+void PresentationContainer::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (QWidget *below = std::exchange(m_clickedBelow, nullptr).data(); below && m_window)
+        sendMouse(below, event, mapTo(m_window, event->position().toPoint()));
 }
 
 void PresentationContainer::handleTapOutside()

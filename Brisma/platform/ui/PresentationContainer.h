@@ -51,6 +51,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void applyProgress(double progress);
@@ -62,6 +63,9 @@ private:
     ViewController::ModalTransitionStyle m_transition;
     PopoverBubble *m_bubble = nullptr;
     QPointer<QVariantAnimation> m_animation;
+    // A click outside a popover closes it and still acts on what it landed on, as a desktop
+    // menu does: the press went there, and so does its release.
+    QPointer<QWidget> m_clickedBelow;
     double m_progress = 0.0;
     bool m_inPlace = false;
     bool m_leaving = false;

@@ -1,6 +1,7 @@
 #include "platform/ui/UiServices.h"
 
 #include "platform/PlatformServices.h"
+#include "platform/PortalColorScheme.h"
 #include "platform/ui/ApplicationSettingsController.h"
 #include "platform/ui/ClipboardPasteboard.h"
 #include "platform/ui/DesktopImagePicker.h"
@@ -146,4 +147,5 @@ void UiServices::installPlatformServices()
     PlatformServices::setAlerts(std::make_shared<WidgetAlertPresenter>());
     PlatformServices::setShareSheet(std::make_shared<WidgetSharePresenter>());
     PlatformServices::setReviewRequester(std::make_shared<WidgetReviewRequester>());
+    PlatformServices::setDesktopColorScheme(std::make_shared<PortalColorScheme>());
 }

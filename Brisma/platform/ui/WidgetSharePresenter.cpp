@@ -8,5 +8,7 @@ void WidgetSharePresenter::present(const ShareRequest &request)
     ViewController *top = Window::topMostViewController();
     if (!top)
         return;
-    top->present(new ShareSheetController(request), true);
+    auto *sheet = new ShareSheetController(request);
+    sheet->setCompletionWithItemsHandler(request.completion);
+    top->present(sheet, true);
 }

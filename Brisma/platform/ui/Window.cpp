@@ -140,6 +140,13 @@ QIcon Window::applicationIcon()
     return drawn;
 }
 
+QWidget *Window::blockingOverlay() const
+{
+    if (m_blockingOverlay && m_blockingOverlay->isVisible() && isAncestorOf(m_blockingOverlay))
+        return m_blockingOverlay;
+    return nullptr;
+}
+
 QList<PresentationContainer *> Window::layers() const
 {
     QList<PresentationContainer *> result;

@@ -38,6 +38,11 @@ public:
     // The presentation layers, bottom to top.
     QList<PresentationContainer *> layers() const;
 
+    // A widget over everything (the loader) that takes all input while it shows: the keys go to
+    // it, and Tab stays among its children. Null, or hidden, gives the keys back to the screens.
+    void setBlockingOverlay(QWidget *overlay) { m_blockingOverlay = overlay; }
+    QWidget *blockingOverlay() const;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -54,6 +59,7 @@ private:
 
     QPointer<ViewController> m_root;
     QList<QPointer<PresentationContainer>> m_layers;
+    QPointer<QWidget> m_blockingOverlay;
     bool m_shown = false;
     bool m_destroying = false;
 };

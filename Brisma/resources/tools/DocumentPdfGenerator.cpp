@@ -14,13 +14,16 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
-// About the proportions of a phone screen; 10.5-point text on a 100 mm page reads like 15-point
-// text on a 390-point-wide screen.
-const QSizeF pageSizeMm(100.0, 178.0);
+// As wide as a phone screen: 10.5-point text on a 100 mm page reads like 15-point text on a
+// 390-point-wide screen. The page is as tall as the text, so the document reads as one
+// continuous text: a page break would cut it between two lines of a sentence.
+constexpr double pageWidthMm = 100.0;
+constexpr double shortestPageMm = 178.0;
 const QMarginsF marginsMm(7.0, 9.0, 7.0, 9.0);
 constexpr double bodyPointSize = 10.5;
 const QColor textColour(0x1c, 0x1c, 0x22);
@@ -105,13 +108,19 @@ int main(int argc, char **argv)
 
     QPdfWriter writer(output);
     writer.setResolution(300);
-    writer.setPageLayout(QPageLayout(QPageSize(pageSizeMm, QPageSize::Millimeter), QPageLayout::Portrait,
-        marginsMm, QPageLayout::Millimeter));
+    // Measured at the writer's resolution across the page's text width first, then given a page
+    // that holds all of it (and a line to spare, so rounding never starts a second page).
+    document.documentLayout()->setPaintDevice(&writer);
+    const double pixelsPerMm = writer.resolution() / 25.4;
+    document.setTextWidth((pageWidthMm - marginsMm.left() - marginsMm.right()) * pixelsPerMm);
+    const double textHeightMm = document.size().height() / pixelsPerMm + 2.0 * bodyPointSize * 25.4 / 72.0;
+    const double pageHeightMm = std::max(shortestPageMm, textHeightMm + marginsMm.top() + marginsMm.bottom());
+    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(pageWidthMm, pageHeightMm), QPageSize::Millimeter),
+        QPageLayout::Portrait, marginsMm, QPageLayout::Millimeter));
     writer.setTitle(document.begin().text());
     writer.setCreator(QStringLiteral("Tolvane.Ai"));
     // Laid out on the writer's own pages: print() then keeps our margins instead of adding its
     // own and the text is measured at the writer's resolution.
-    document.documentLayout()->setPaintDevice(&writer);
     document.setPageSize(writer.pageLayout().paintRectPixels(writer.resolution()).size());
     document.print(&writer);
     if (!QFile::exists(output)) {

@@ -5,6 +5,7 @@
 
 #include <QVariantAnimation>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -100,6 +101,17 @@ void CreateBars::place()
         m_bottomBar->setGeometry(0, y, width, barHeight);
     }
     m_keyboardBar->setGeometry(0, height - barHeight, width, barHeight);
+}
+
+int CreateBars::coveredHeight() const
+{
+    int covered = 0;
+    for (const QWidget *bar :
+        {static_cast<const QWidget *>(m_bottomBar), static_cast<const QWidget *>(m_keyboardBar)}) {
+        if (bar && bar->isVisible())
+            covered = std::max(covered, m_screen->height() - bar->geometry().top());
+    }
+    return covered;
 }
 
 void CreateBars::setNumberOfImages(int count)

@@ -28,6 +28,8 @@ public:
     void setNumberOfImages(int count);
     // Both bars along the screen's bottom edge; called whenever the screen is laid out.
     void place();
+    // How far up from the screen's bottom edge the bars that show reach, in pixels.
+    int coveredHeight() const;
 
 private:
     CreateWithImagesView *makeBar(bool keyboardFace) const;

@@ -19,6 +19,7 @@ public:
     void showPlaceholder();
     // Empties a field that shows the placeholder, ready for typing; whether it did.
     bool clearPlaceholderForTyping();
+    AppColor::Name textColour() const { return m_textColour; }
     void setTextColour(AppColor::Name colour);
     // The field's height from its text; animated as the text changes, at once when the field
     // only got its width.

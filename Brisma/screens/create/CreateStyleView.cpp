@@ -95,6 +95,8 @@ CreateStyleView::CreateStyleView(QWidget *parent)
     contentScrollView = new QScrollArea(this);
     contentScrollView->setObjectName(QStringLiteral("contentScrollView"));
     contentScrollView->setFrameShape(QFrame::NoFrame);
+    // The page scrolls with the wheel and follows the focus; it is no Tab stop of its own.
+    contentScrollView->setFocusPolicy(Qt::NoFocus);
     contentScrollView->setWidgetResizable(true);
     contentScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     contentScrollView->verticalScrollBar()->setSingleStep(20);
@@ -182,6 +184,8 @@ void CreateStyleView::buildPromptArea(QVBoxLayout *content)
     textCountButton = makeButton(
         QStringLiteral("textCountButton"), PromptFieldRules::counterText({}), enterPromtTextBackView);
     textCountButton->setFlat(true);
+    // The count is read, not pressed: no Tab stop.
+    textCountButton->setFocusPolicy(Qt::NoFocus);
     clearPrompTextButton = makeButton(QStringLiteral("clearPrompTextButton"), {}, enterPromtTextBackView);
     clearPrompTextButton->setFixedSize(28, 28);
     clearPrompTextButton->setIconSize(QSize(20, 20));

@@ -23,6 +23,7 @@
 #include "shell/theme/ThemeManager.h"
 #include "shell/widgets/CustomLoader.h"
 #include "shell/widgets/CustomSwitch.h"
+#include "shell/widgets/FocusInSight.h"
 #include "shell/widgets/NamedImage.h"
 #include "shell/widgets/Spotlight.h"
 #include "shell/widgets/Toast.h"
@@ -80,6 +81,12 @@ void CreateStyleViewController::viewDidLoad()
     m_bars = std::make_unique<CreateBars>(
         this, this, aiArtGeneratorVM->createStyleType, aiArtGeneratorVM->stabilityAIData.numberOfImages);
     createViewAsInputAccessoryView = m_bars->keyboardBar();
+    // A control the keyboard reaches is never left under the floating Create bar.
+    new FocusInSight(m_view->contentScrollView, [this] {
+        const QScrollArea *area = m_view->contentScrollView;
+        const int areaBottom = area->mapTo(this, QPoint(0, area->height())).y();
+        return m_bars->coveredHeight() - (height() - areaBottom);
+    });
     // The bottom bar is frosted: what scrolls under it is blurred again once it rests.
     connect(m_view->contentScrollView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (m_bars->isBottomBarShown())
@@ -274,7 +281,6 @@ void CreateStyleViewController::applyPromptText(const QString &text)
     PromptTextView *field = m_view->prompTextView;
     field->removePlaceholderIcon();
     field->setPromptText(text);
-    m_prompt->setTextColour(AppColor::appTextPlaceholder);
     m_prompt->fitHeightToText();
     refreshPrompt();
 }
@@ -291,6 +297,10 @@ void CreateStyleViewController::refreshPrompt()
         m_view->clearPrompTextButton->hide();
     } else {
         field->removePlaceholderIcon();
+        // The user's words, however they came (typed, pasted, picked, restored), read as text,
+        // never in the placeholder's grey.
+        if (m_prompt->textColour() != AppColor::txtViewTitleColor)
+            m_prompt->setTextColour(AppColor::txtViewTitleColor);
         m_view->clearPrompTextButton->show();
         aiArtGeneratorVM->promtText = field->promptText();
     }
@@ -465,10 +475,13 @@ void CreateStyleViewController::presentationControllerWillDismiss(PopoverPresent
     Spotlight::remove(this);
 }
 
-void CreateStyleViewController::editResult(const StabilityAiData &stabilityAIData, EditPromptDataDelegate *delegate)
+void CreateStyleViewController::editResult(const StabilityAiData &stabilityAIData,
+    const std::optional<StyleDataModel> &style, EditPromptDataDelegate *delegate)
 {
     aiArtGeneratorVM->createStyleType = CreateStyleType::edit;
     aiArtGeneratorVM->stabilityAIData = stabilityAIData;
+    // The result was made in this style; Recreate makes the edited prompt in it too.
+    aiArtGeneratorVM->currentAIStyle = style;
     this->delegate = delegate;
 }
 
@@ -572,7 +585,12 @@ void CreateStyleViewController::showAdvancedswitchAction()
     }
     m_view->showAdvancedLabel->setText(
         on ? QStringLiteral("Expert mode") : QStringLiteral("Turn on for more options"));
-    m_view->randomContainerView->setVisible(on);
+    // The expert panel has its own style, modifiers and random rows beside the settings they go
+    // with: the simple-mode tools and the expert row's random button would show each a second
+    // (and a third) time.
+    m_view->randomContainerView->hide();
+    m_view->simpleModeEditingOptionsStackView->setVisible(
+        !on && aiArtGeneratorVM->createStyleType != CreateStyleType::edit);
     m_expertPanel->animateContainer(containerHeight);
 }
 

@@ -3,9 +3,9 @@
 #include "core/model/NumberOfOutputImages.h"
 #include "core/model/StyleDataModel.h"
 #include "core/viewmodel/AIArtGeneratorDelegate.h"
+#include "platform/WeakDelegate.h"
 #include "platform/ui/AdaptivePresentationControllerDelegate.h"
 #include "platform/ui/ViewController.h"
-#include "platform/WeakDelegate.h"
 #include "screens/create/CreateWithImageDelegate.h"
 #include "screens/create/CustomAspectRatioDelegate.h"
 #include "screens/create/ExpertModeViewDelegate.h"
@@ -139,7 +139,8 @@ public:
     void presentationControllerWillDismiss(PopoverPresentationController *controller) override;
 
     // PromptEditor
-    void editResult(const StabilityAiData &stabilityAIData, EditPromptDataDelegate *delegate) override;
+    void editResult(const StabilityAiData &stabilityAIData, const std::optional<StyleDataModel> &style,
+        EditPromptDataDelegate *delegate) override;
 
     static constexpr const char *toastMessage = "Your art is here";
 

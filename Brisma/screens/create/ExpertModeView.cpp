@@ -1,5 +1,6 @@
 #include "screens/create/ExpertModeView.h"
 
+#include "core/model/CommonRecipeFormat.h"
 #include "core/model/RandomPromptList.h"
 #include "platform/ui/ImagePicker.h"
 #include "platform/ui/UiServices.h"
@@ -122,7 +123,7 @@ void ExpertModeView::setUpAfterLoading()
 void ExpertModeView::configure(const StabilityAiData &data)
 {
     stabilityAIData = data;
-    stableEngineButton->setText(data.inferenceEngineModel.serviceId());
+    stableEngineButton->setText(data.inferenceEngineModel.displayName());
 
     if (data.seed > 0) {
         seedCustomSwitch->setIsOn(false);
@@ -136,7 +137,7 @@ void ExpertModeView::configure(const StabilityAiData &data)
         sampleEngineCustomSwitch->setIsOn(false);
         samplingEngineButton->setEnabled(true);
     }
-    samplerEngineLabel->setText(data.samplingEngine.rawValue());
+    samplerEngineLabel->setText(CommonRecipeFormat::commonSamplerName(data.samplingEngine.rawValue()));
 
     switch (data.aspectRatioSize.kind()) {
     case AspectRatio::Kind::square:
@@ -318,7 +319,7 @@ void ExpertModeView::didChangeSteps(PopUpListType type, int steps, TouchPhase ev
 
 void ExpertModeView::didSelectSamplerEngine(SamplerEngine sampler)
 {
-    samplerEngineLabel->setText(sampler.rawValue());
+    samplerEngineLabel->setText(CommonRecipeFormat::commonSamplerName(sampler.rawValue()));
     if (auto *receiver = popUpViewDelegate.get())
         receiver->didSelectSamplerEngine(sampler);
 }
@@ -375,7 +376,7 @@ void ExpertModeView::enableSmaplerEngineAction()
     const SamplerEngine first
         = samplerList->popUpDataVM.samplerEngineLists.value(0, SamplerEngine::Automatic);
     samplerList->popUpDataVM.currentSamplerEngine = first;
-    samplerEngineLabel->setText(first.rawValue());
+    samplerEngineLabel->setText(CommonRecipeFormat::commonSamplerName(first.rawValue()));
     applyLook();
     if (auto *receiver = popUpViewDelegate.get())
         receiver->didSelectSamplerEngine(first);

@@ -19,8 +19,7 @@ const QString seedCaption = QStringLiteral("Seed");
 const QString seedDescription = QStringLiteral(" - The seed used to generate your image");
 const QString samplerCaption = QStringLiteral("Sampler");
 const QString samplerDescription = QStringLiteral(
-    " - Enabling CLIP Guidance can help to\n improve image results for complex prompts or\n larger "
-    "resolutions. It can also make images look\n more realistic.");
+    " - The method that draws the picture out of\n noise, step by step. Off: the engine chooses.");
 
 // "Caption - description" with the caption stronger than its explanation.
 QString captionText(const QString &caption, const QString &description, const QColor &captionColour,

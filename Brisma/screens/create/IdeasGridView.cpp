@@ -2,6 +2,8 @@
 
 #include "shell/widgets/SuggestedStyleCollectionCell.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <algorithm>
 #include <array>
@@ -38,6 +40,59 @@ void IdeasGridView::reloadData(int count)
             m_configure(m_cells.at(index), index);
     }
     layoutTiles();
+    applyKeyboardItem();
+}
+
+void IdeasGridView::applyKeyboardItem()
+{
+    m_keyboardItem = std::clamp(m_keyboardItem, 0, std::max(0, m_count - 1));
+    for (int index = 0; index < m_cells.size(); ++index)
+        m_cells.at(index)->setFocusPolicy(index == m_keyboardItem ? Qt::TabFocus : Qt::NoFocus);
+}
+
+int IdeasGridView::neighbourOf(int from, int key) const
+{
+    const QPointF start = m_frames.value(from).center();
+    int best = -1;
+    double bestDistance = 0.0;
+    for (int index = 0; index < m_frames.size(); ++index) {
+        const QPointF offset = m_frames.at(index).center() - start;
+        const bool along = (key == Qt::Key_Right && offset.x() > 1.0)
+            || (key == Qt::Key_Left && offset.x() < -1.0)
+            || (key == Qt::Key_Down && offset.y() > 1.0 && std::abs(offset.x()) < 1.0)
+            || (key == Qt::Key_Up && offset.y() < -1.0 && std::abs(offset.x()) < 1.0);
+        if (!along)
+            continue;
+        // Sideways, the tile of the nearest height wins; up and down, the nearest in the column.
+        const double distance = key == Qt::Key_Left || key == Qt::Key_Right
+            ? std::abs(offset.y()) + std::abs(offset.x()) / 100.0
+            : std::abs(offset.y());
+        if (best < 0 || distance < bestDistance) {
+            best = index;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void IdeasGridView::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool arrow
+        = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    const int from
+        = int(m_cells.indexOf(qobject_cast<SuggestedStyleCollectionCell *>(QApplication::focusWidget())));
+    if (!arrow || from < 0 || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const int to = neighbourOf(from, key);
+    if (to < 0)
+        return;
+    m_keyboardItem = to;
+    applyKeyboardItem();
+    m_cells.at(to)->setFocus(Qt::TabFocusReason);
 }
 
 SuggestedStyleCollectionCell *IdeasGridView::cellForItem(int index) const

@@ -9,7 +9,8 @@ class SuggestedStyleCollectionCell;
 
 // The create screen's ideas grid: a two-column waterfall of idea tiles whose heights follow the
 // ideas' proportions. It does not scroll itself; the screen gives it its content height so that
-// the whole grid scrolls with the page.
+// the whole grid scrolls with the page. One tile at a time is in the Tab order; the arrows move
+// among the tiles and Enter opens one.
 class IdeasGridView : public QWidget
 {
     Q_OBJECT
@@ -43,13 +44,18 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void layoutTiles();
+    void applyKeyboardItem();
+    // The tile the arrow key leads to from `from`: the nearest one whose centre lies that way.
+    int neighbourOf(int from, int key) const;
 
     QList<SuggestedStyleCollectionCell *> m_cells;
     QList<QRectF> m_frames;
     int m_count = 0;
+    int m_keyboardItem = 0;
     double m_contentHeight = 0.0;
     HeightForItem m_heightForItem;
     CellConfigurator m_configure;

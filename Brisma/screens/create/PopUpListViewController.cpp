@@ -1,5 +1,6 @@
 #include "screens/create/PopUpListViewController.h"
 
+#include "core/model/CommonRecipeFormat.h"
 #include "platform/ui/HapticFeedback.h"
 #include "platform/ui/UiServices.h"
 #include "screens/create/PopUpListRow.h"
@@ -233,7 +234,8 @@ void PopUpListViewController::reloadList()
         for (const SamplerEngine &sampler : popUpDataVM.samplerEngineLists) {
             const bool isCurrent = sampler == popUpDataVM.currentSamplerEngine;
             titles << QStringLiteral("<span style=\"color:%1\">%2</span>")
-                          .arg(colourName(isCurrent ? current : other), sampler.rawValue().toHtmlEscaped());
+                          .arg(colourName(isCurrent ? current : other),
+                              CommonRecipeFormat::commonSamplerName(sampler.rawValue()).toHtmlEscaped());
         }
     }
 

@@ -8,8 +8,10 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 FullMediaPreviewViewController::FullMediaPreviewViewController(QWidget *keeper)
     : ViewController(keeper)
@@ -71,6 +73,8 @@ void FullMediaPreviewViewController::viewDidLoad()
     };
     connect(resultImagesCollectionView, &ImageStripView::itemTapped, this,
         &FullMediaPreviewViewController::didSelectThumbnail);
+    connect(previewFullImageCollectionView, &ImageStripView::didEndDecelerating, this,
+        &FullMediaPreviewViewController::pagerSettled);
     layout->addWidget(resultImagesCollectionView);
 
     applyColours();
@@ -86,9 +90,39 @@ int FullMediaPreviewViewController::numberOfImages() const
 
 void FullMediaPreviewViewController::didSelectThumbnail(int index)
 {
+    m_openedAtSelection = true;
     previewFullImageCollectionView->scrollToItem(index, false);
     fullMediaPreviewVM.currentSelectedMedia = index;
     resultImagesCollectionView->reloadData();
+    resultImagesCollectionView->scrollToItem(index, false);
+}
+
+void FullMediaPreviewViewController::pagerSettled()
+{
+    // Before the pager has been turned to where the viewer opened, its page means nothing yet.
+    if (!m_openedAtSelection)
+        return;
+    const std::optional<int> page = previewFullImageCollectionView->pageAtOffset();
+    if (!page || *page == fullMediaPreviewVM.currentSelectedMedia)
+        return;
+    fullMediaPreviewVM.currentSelectedMedia = *page;
+    resultImagesCollectionView->reloadData();
+    resultImagesCollectionView->scrollToItem(*page, true);
+}
+
+void FullMediaPreviewViewController::viewDidAppear(bool animated)
+{
+    ViewController::viewDidAppear(animated);
+    if (m_openedAtSelection)
+        return;
+    // Once in place and laid out, the pager turns to the picture the viewer was opened at.
+    QTimer::singleShot(0, this, [this] {
+        if (m_openedAtSelection)
+            return; // the user chose a picture first
+        const int count = numberOfImages();
+        if (count > 0)
+            didSelectThumbnail(std::clamp(fullMediaPreviewVM.currentSelectedMedia, 0, count - 1));
+    });
 }
 
 void FullMediaPreviewViewController::keyPressEvent(QKeyEvent *event)

@@ -38,13 +38,19 @@ protected:
     void traitCollectionDidChange() override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void viewDidAppear(bool animated) override;
     // Left and Right show the previous and the next picture.
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     int numberOfImages() const;
     void didSelectThumbnail(int index);
+    // The big picture came to rest on a page (a swipe, the wheel): its thumbnail is marked.
+    void pagerSettled();
     void applyColours();
+
+    // The picture the viewer was opened at is shown once the pager has its width.
+    bool m_openedAtSelection = false;
 };
 
 BRISMA_STORYBOARD_SCREEN(main, FullMediaPreviewViewController)

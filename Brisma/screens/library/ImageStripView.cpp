@@ -101,7 +101,13 @@ std::optional<int> ImageStripView::pageAtOffset() const
 void ImageStripView::resizeEvent(QResizeEvent *event)
 {
     QScrollArea::resizeEvent(event);
-    const std::optional<int> page = m_mode == Mode::Paging ? pageAtOffset() : std::nullopt;
+    // The page shown before the change: the offset read against the width the viewport had then.
+    std::optional<int> page;
+    const int oldWidth = event->oldSize().width() - (width() - viewport()->width());
+    if (m_mode == Mode::Paging && oldWidth > 0)
+        page = int(std::lround(contentOffsetX() / oldWidth));
+    else if (m_mode == Mode::Paging)
+        page = pageAtOffset();
     layoutTiles();
     // A pager keeps showing the same page when its size changes.
     if (page)

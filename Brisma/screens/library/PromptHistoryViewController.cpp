@@ -142,10 +142,9 @@ void PromptHistoryViewController::reloadHistory()
         AttributedText text;
         text.text = hasHistory ? tr("No prompt has those words") : tr("No history yet");
         text.font = ResultScreenTheme::font(StandardSize::h3);
-        // Light grey is barely readable on the light sheet; the no-match message is read while
-        // typing, so it takes the theme's secondary text colour.
-        text.colour
-            = hasHistory ? ResultScreenTheme::colour(this, AppColor::appTextGray) : QColor(Qt::lightGray);
+        // Both read as secondary text of the theme: a fixed light grey all but vanished on the
+        // light sheet.
+        text.colour = ResultScreenTheme::colour(this, AppColor::appTextGray);
         text.kerning = 0.91;
         text.alignment = Qt::AlignCenter;
         text.applyTo(empty);

@@ -7,6 +7,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PhotoLibrary.h"
+#include "platform/ui/ShareSheetController.h"
 #include "platform/ui/UiServices.h"
 #include "screens/library/FullMediaPreviewViewController.h"
 #include "screens/library/ImageStripView.h"
@@ -22,6 +23,7 @@
 #include "shell/widgets/CustomPageControl.h"
 #include "shell/widgets/PromptEditor.h"
 #include "shell/widgets/SaveFailureAlert.h"
+#include "shell/widgets/Toast.h"
 #include "store/Helper.h"
 
 #include <QEvent>
@@ -268,13 +270,16 @@ void SaveShareMediaViewController::fullViewAction()
     viewer->fullMediaPreviewVM.stabilityResponseModel = saveShareMediaVM.stabilityResponseModel;
     viewer->fullMediaPreviewVM.stabilityAIData = saveShareMediaVM.stabilityAIData;
     viewer->fullMediaPreviewVM.currentAIStyle = saveShareMediaVM.currentAIStyle;
+    // It opens at the picture that was shown here.
+    viewer->fullMediaPreviewVM.currentSelectedMedia = currentPage().value_or(0);
     viewer->setModalPresentationStyle(ModalPresentationStyle::OverCurrentContext);
     present(viewer, true);
 }
 
 void SaveShareMediaViewController::editPromptAction()
 {
-    ViewController *editor = PromptEditor::make(saveShareMediaVM.stabilityAIData, this);
+    ViewController *editor
+        = PromptEditor::make(saveShareMediaVM.stabilityAIData, saveShareMediaVM.currentAIStyle, this);
     if (!editor)
         return;
     editor->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
@@ -312,7 +317,19 @@ void SaveShareMediaViewController::shareMediaAction()
     const QImage picture = renderedCurrentImage();
     if (picture.isNull())
         return;
-    Helper::shareItems(true, QString(), picture);
+    const QPointer<SaveShareMediaViewController> self(this);
+    Helper::shareItems(true, QString(), picture, [self](const QString &activityType, bool completed) {
+        // A copy leaves nothing to see: say that it happened.
+        if (self && completed && activityType == ShareSheetController::copyToPasteboard)
+            self->showCopiedNotice();
+    });
+}
+
+void SaveShareMediaViewController::showCopiedNotice()
+{
+    const QSize size(120, 44);
+    const QRect frame(QPoint((width() - size.width()) / 2, height() - size.height() - 140), size);
+    Toast::show(QStringLiteral("Copied"), frame, this);
 }
 
 void SaveShareMediaViewController::keyPressEvent(QKeyEvent *event)
@@ -375,6 +392,8 @@ void SaveShareMediaViewController::editedResultReady(
     resultImagesCollectionView->setContentOffsetX(0);
     reloadPager();
     showPrompt();
+    // A new result like any other: kept as a project of its own, or it is lost with the screen.
+    storeResult();
 }
 
 bool SaveShareMediaViewController::eventFilter(QObject *watched, QEvent *event)

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/viewmodel/AIArtGeneratorDelegate.h"
-#include "platform/ui/ViewController.h"
-#include "platform/WeakDelegate.h"
 #include "SaveShareMediaViewModel.h"
+#include "core/viewmodel/AIArtGeneratorDelegate.h"
+#include "platform/WeakDelegate.h"
+#include "platform/ui/ViewController.h"
 #include "screens/library/SavedInMyProject.h"
 #include "shell/widgets/AppStoryboard.h"
 #include "shell/widgets/EditPromptDataDelegate.h"
@@ -77,6 +77,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The short "Copied" note after the share sheet's Copy.
+    void showCopiedNotice();
     int numberOfPages();
     void reloadPager();
     void pagerDidScroll();

@@ -1,15 +1,19 @@
 #include "shell/app/AppDelegate.h"
 
 #include "platform/DeploymentConfig.h"
+#include "platform/DesktopColorScheme.h"
+#include "platform/PlatformServices.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/sdk/KeyboardAvoidanceManager.h"
 #include "platform/sdk/OutsideSdks.h"
 #include "platform/sdk/PushNotificationSdk.h"
 #include "platform/sdk/SocialNetworkSdk.h"
-#include "shell/theme/Theme.h"
+#include "shell/theme/ThemeManager.h"
 #include "store/DBManager.h"
 #include "store/Helper.h"
 #include "store/PreferenceKeys.h"
+
+#include <QCoreApplication>
 
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions)
 {
@@ -25,8 +29,15 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
 
     OutsideSdks::socialNetwork().applicationDidFinishLaunching(launchOptions);
 
-    // Every launch starts dark, whatever was chosen last time.
-    Helper::setValue(static_cast<int>(Theme::dark), PreferenceKeys::selectedTheme);
+    // The theme the user chose stays. Until there is one, the desktop's light or dark preference
+    // is followed once the desktop answers; until then, and without an answer, the start is dark.
+    if (!Helper::valueForKey(PreferenceKeys::selectedTheme).isValid()) {
+        PlatformServices::desktopColorScheme().read(
+            QCoreApplication::instance(), [](DesktopColorScheme::Preference preference) {
+                ThemeManager::setDesktopPreference(preference);
+                ThemeManager::applyCurrentThemeToOpenScreens();
+            });
+    }
     return true;
 }
 

@@ -8,10 +8,24 @@
 
 #include <QApplication>
 
+namespace {
+
+DesktopColorScheme::Preference s_desktopPreference = DesktopColorScheme::Preference::none;
+
+} // namespace
+
 Theme ThemeManager::currentTheme()
 {
-    const auto stored = Helper::integerForKey(PreferenceKeys::selectedTheme);
-    return stored && *stored == 0 ? Theme::dark : Theme::light;
+    const QVariant stored = Helper::valueForKey(PreferenceKeys::selectedTheme);
+    if (!stored.isValid())
+        return s_desktopPreference == DesktopColorScheme::Preference::light ? Theme::light : Theme::dark;
+    const auto number = Helper::integerForKey(PreferenceKeys::selectedTheme);
+    return number && *number == 0 ? Theme::dark : Theme::light;
+}
+
+void ThemeManager::setDesktopPreference(DesktopColorScheme::Preference preference)
+{
+    s_desktopPreference = preference;
 }
 
 UserInterfaceStyle ThemeManager::interfaceStyle(Theme theme)

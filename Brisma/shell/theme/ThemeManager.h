@@ -1,16 +1,20 @@
 #pragma once
 
+#include "platform/DesktopColorScheme.h"
 #include "platform/ui/UserInterfaceStyle.h"
 #include "shell/theme/Theme.h"
 
 class ViewController;
 
-// The theme the user chose, read from "SelectedTheme" (0 dark; 1, anything else or nothing:
-// light), and how a screen takes it on.
+// The theme the user chose, read from "SelectedTheme" (0 dark; 1 or anything else: light), and
+// how a screen takes it on. Until the user chooses, the theme follows what the desktop prefers,
+// and is dark when the desktop says nothing.
 class ThemeManager
 {
 public:
     static Theme currentTheme();
+    // What the desktop prefers, as read at start; it counts only while nothing is stored.
+    static void setDesktopPreference(DesktopColorScheme::Preference preference);
     static UserInterfaceStyle interfaceStyle(Theme theme);
 
     // Overrides the screen's interface style with the current theme: its named colours, its

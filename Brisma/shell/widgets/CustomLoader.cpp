@@ -9,6 +9,7 @@
 #include "shell/widgets/LoaderShield.h"
 #include "shell/widgets/ViewTag.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -55,6 +56,7 @@ CustomLoader::CustomLoader()
         "QPushButton:pressed { background: rgba(255, 255, 255, 90); }"
         "QPushButton:disabled { color: rgba(255, 255, 255, 120); border-color: rgba(255, 255, 255, 70); }"));
     connect(m_cancelButton, &QPushButton::clicked, this, &CustomLoader::cancelFollowed);
+    connect(m_backImage, &LoaderShield::escapePressed, this, &CustomLoader::cancelFollowed);
     layoutIn(QRect(QPoint(), screen));
 }
 
@@ -98,6 +100,10 @@ void CustomLoader::showLoader()
         return;
     if (m_host && m_host != window)
         m_host->removeEventFilter(this);
+    if (!isShowing()) {
+        QWidget *focus = QApplication::focusWidget();
+        m_focusBefore = focus && window->isAncestorOf(focus) ? focus : nullptr;
+    }
     m_host = window;
     window->installEventFilter(this);
     layoutIn(window->rect());
@@ -109,6 +115,7 @@ void CustomLoader::showLoader()
     }
     while (QWidget *tagged = ViewTag::firstChildWithTag(m_loaderBackGround, removableSubviewTag))
         delete tagged;
+    window->setBlockingOverlay(m_backImage);
     m_backImage->setFocus(Qt::OtherFocusReason);
     m_loaderImage->startAnimating();
     showFollowing();
@@ -117,6 +124,7 @@ void CustomLoader::showLoader()
 void CustomLoader::follow(GenerationRun *generation)
 {
     disconnect(m_progressConnection);
+    disconnect(m_endConnection);
     m_followed = generation;
     m_progressLabel->clear();
     m_cancelButton->setEnabled(true);
@@ -127,6 +135,12 @@ void CustomLoader::follow(GenerationRun *generation)
                     return; // "Cancelling" stays until the loader goes
                 m_progressLabel->setText(GenerationProgressText::describe(progress));
             });
+        // Its screen hides the loader when it hears the outcome; a screen that closed meanwhile
+        // hears nothing, and the generation ends with it.
+        m_endConnection = connect(generation, &QObject::destroyed, this, [this] {
+            if (isShowing())
+                hideLoader();
+        });
     }
     showFollowing();
 }
@@ -137,7 +151,8 @@ void CustomLoader::showFollowing()
     for (QWidget *view :
         {static_cast<QWidget *>(m_progressLabel.data()), static_cast<QWidget *>(m_cancelButton.data())}) {
         if (following) {
-            view->setParent(m_host);
+            // Inside the shield, so that Tab stays among the loader's own controls.
+            view->setParent(m_backImage);
             view->show();
             view->raise();
         } else {
@@ -164,11 +179,16 @@ void CustomLoader::hideLoader()
         view->hide();
         view->setParent(nullptr);
     }
+    if (auto *window = qobject_cast<Window *>(m_host.data()))
+        window->setBlockingOverlay(nullptr);
     if (m_host)
         m_host->removeEventFilter(this);
     m_host = nullptr;
     m_titleLabel->clear();
     follow(nullptr);
+    if (m_focusBefore && m_focusBefore->isVisible() && m_focusBefore->isEnabled())
+        m_focusBefore->setFocus(Qt::OtherFocusReason);
+    m_focusBefore = nullptr;
 }
 
 bool CustomLoader::isShowing() const

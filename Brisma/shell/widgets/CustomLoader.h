@@ -14,9 +14,11 @@
 class GenerationRun;
 
 // The blocking loader shown while a picture is being made: the key window is covered by a dark
-// blur that takes every touch, with a red animated strip in its middle. While it follows a
-// generation, a line under the strip tells how far it is and a Cancel button stops it. One shared
-// instance, built on first use; callers pair each showLoader with a hideLoader.
+// blur that takes every touch and key, with a red animated strip in its middle. While it follows
+// a generation, a line under the strip tells how far it is and a Cancel button (or Escape) stops
+// it. One shared instance, built on first use; callers pair each showLoader with a hideLoader.
+// A followed generation that goes away without its screen hearing of it (the screen closed)
+// takes the loader with it, so the loader never outlives the work it stands for.
 class CustomLoader : public QObject
 {
     Q_OBJECT
@@ -32,7 +34,7 @@ public:
     bool isShowing() const;
 
     // Shows the progress of this generation under the strip and offers Cancel, until the loader
-    // hides or the generation ends.
+    // hides or the generation ends. When the generation is destroyed, the loader hides.
     void follow(GenerationRun *generation);
     QLabel *progressLabel() const { return m_progressLabel; }
     QPushButton *cancelButton() const { return m_cancelButton; }
@@ -66,6 +68,8 @@ private:
     QPointer<QPushButton> m_cancelButton;
     QPointer<GenerationRun> m_followed;
     QMetaObject::Connection m_progressConnection;
+    QMetaObject::Connection m_endConnection;
+    QPointer<QWidget> m_focusBefore;
     QList<QImage> m_imgArray;
     QPointer<QWidget> m_host;
 };

@@ -33,4 +33,6 @@ void LoaderShield::wheelEvent(QWheelEvent *event)
 void LoaderShield::keyPressEvent(QKeyEvent *event)
 {
     event->accept();
+    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+        Q_EMIT escapePressed();
 }

@@ -2,7 +2,8 @@
 
 #include "shell/widgets/AppStoryboard.h"
 
-ViewController *PromptEditor::make(const StabilityAiData &stabilityAIData, EditPromptDataDelegate *delegate)
+ViewController *PromptEditor::make(const StabilityAiData &stabilityAIData,
+    const std::optional<StyleDataModel> &style, EditPromptDataDelegate *delegate)
 {
     ViewController *screen = AppStoryboard(AppStoryboard::main).instantiate(storyboardIdentifier());
     auto *editor = dynamic_cast<PromptEditor *>(screen);
@@ -10,7 +11,7 @@ ViewController *PromptEditor::make(const StabilityAiData &stabilityAIData, EditP
         delete screen;
         return nullptr;
     }
-    editor->editResult(stabilityAIData, delegate);
+    editor->editResult(stabilityAIData, style, delegate);
     return screen;
 }
 

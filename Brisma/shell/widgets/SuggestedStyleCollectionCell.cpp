@@ -1,11 +1,13 @@
 #include "shell/widgets/SuggestedStyleCollectionCell.h"
 
+#include "platform/ui/ItemKeys.h"
 #include "shell/theme/AppColor.h"
 #include "shell/widgets/NamedImage.h"
 #include "shell/widgets/TileImageView.h"
 #include "shell/widgets/TilePicture.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -72,6 +74,8 @@ void SuggestedStyleCollectionCell::showPlaceholder()
 void SuggestedStyleCollectionCell::setCornerRadius(double radius)
 {
     m_cornerRadius = radius;
+    // The keyboard's focus ring follows the tile's rounded corners.
+    setProperty("cornerRadius", radius);
     bgImageView->setCornerRadius(radius);
     applyLook();
 }
@@ -122,6 +126,16 @@ void SuggestedStyleCollectionCell::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         applyLook();
+}
+
+void SuggestedStyleCollectionCell::keyPressEvent(QKeyEvent *event)
+{
+    if (!ItemKeys::chooses(event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    emit tapped();
 }
 
 void SuggestedStyleCollectionCell::mouseReleaseEvent(QMouseEvent *event)

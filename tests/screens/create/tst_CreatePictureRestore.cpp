@@ -172,8 +172,8 @@ void tst_CreatePictureRestore::droppingOurPictureRestoresItsPromptAndSettings()
     // The panel shows them, not what it was built with before.
     ExpertModeView *panel = screen->existingExpertModeView();
     QVERIFY(panel);
-    QCOMPARE(panel->stableEngineButton->text(), QStringLiteral("stable-diffusion-768-v2-1"));
-    QCOMPARE(panel->samplerEngineLabel->text(), QStringLiteral("k_heun"));
+    QCOMPARE(panel->stableEngineButton->text(), QStringLiteral("Stable Diffusion v2.1-768"));
+    QCOMPARE(panel->samplerEngineLabel->text(), QStringLiteral("Heun"));
     QCOMPARE(panel->seedNumberTextField->text(), QStringLiteral("31337"));
     QCOMPARE(m_alerts->presented().size(), 0);
 }

@@ -1,5 +1,5 @@
-#include "core/model/RandomPromptList.h"
 #include "ExpertModeRecorder.h"
+#include "core/model/RandomPromptList.h"
 #include "platform/MainQueue.h"
 #include "platform/ManualMainQueue.h"
 #include "platform/PreferencesStore.h"
@@ -138,12 +138,13 @@ void TestExpertModeView::aNewPanelShowsTheDefaultsWithBothSwitchesOn()
     QCOMPARE(panel->seedNumberTextField->text(), QStringLiteral("0"));
     QVERIFY(!panel->samplingEngineButton->isEnabled());
     QCOMPARE(panel->samplerEngineLabel->text(), QStringLiteral("Automatic"));
-    QCOMPARE(panel->stableEngineButton->text(), QStringLiteral("stable-diffusion-v1-5"));
+    QCOMPARE(panel->stableEngineButton->text(), QStringLiteral("Stable Diffusion v1.5"));
     QVERIFY(panel->ratioButton_1_1->isChecked());
     QCOMPARE(panel->ratioButtonsCollection.size(), 4);
     QVERIFY(!panel->inputImageView->isVisible());
     QVERIFY(panel->seedTitleLabel->text().contains(QLatin1String("The seed used to generate your image")));
-    QVERIFY(panel->samplerTitleLabel->text().contains(QLatin1String("Enabling CLIP Guidance can help to")));
+    QVERIFY(
+        panel->samplerTitleLabel->text().contains(QLatin1String("The method that draws the picture out of")));
     QVERIFY(m_screen->calls.isEmpty());
 }
 
@@ -164,8 +165,8 @@ void TestExpertModeView::aRebuiltPanelShowsTheStoredSettingsWithoutReportingThem
     QCOMPARE(panel->seedNumberTextField->text(), QStringLiteral("1234"));
     QVERIFY(!panel->sampleEngineCustomSwitch->isOn());
     QVERIFY(panel->samplingEngineButton->isEnabled());
-    QCOMPARE(panel->samplerEngineLabel->text(), QStringLiteral("k_euler"));
-    QCOMPARE(panel->stableEngineButton->text(), QStringLiteral("stable-diffusion-768-v2-1"));
+    QCOMPARE(panel->samplerEngineLabel->text(), QStringLiteral("Euler"));
+    QCOMPARE(panel->stableEngineButton->text(), QStringLiteral("Stable Diffusion v2.1-768"));
     QVERIFY(panel->ratioCustomButton->isChecked());
     QVERIFY(!panel->ratioButton_1_1->isChecked());
     QVERIFY(panel->inputImageView->isVisible());
@@ -362,7 +363,7 @@ void TestExpertModeView::samplerRowOpensItsListOnlyWithTheSwitchOff()
     QCOMPARE(list->listRows().size(), 11);
     QTest::mouseClick(list->listRows().at(3), Qt::LeftButton);
     QCOMPARE(m_screen->calls, (QStringList {"sampler:k_euler", "dismiss"}));
-    QCOMPARE(panel->samplerEngineLabel->text(), QStringLiteral("k_euler"));
+    QCOMPARE(panel->samplerEngineLabel->text(), QStringLiteral("Euler"));
     QCOMPARE(panel->samplerContainerView->backgroundColor().alpha(), 0);
 }
 

@@ -257,7 +257,9 @@ void TestPopUpList::samplerListReportsTheChosenSampler()
 {
     PopUpListViewController *popUp = present(PopUpListType::sampler);
     QCOMPARE(popUp->listRows().size(), 11);
-    QVERIFY(popUp->listRows().at(3)->titleLabel()->text().contains(QLatin1String("k_euler")));
+    // The name people know, never the identifier sent to the backend.
+    QVERIFY(popUp->listRows().at(3)->titleLabel()->text().contains(QLatin1String(">Euler<")));
+    QVERIFY(!popUp->listRows().at(3)->titleLabel()->text().contains(QLatin1String("k_euler")));
     QTest::mouseClick(popUp->listRows().at(3), Qt::LeftButton);
     QCOMPARE(m_screen->calls, (QStringList {"sampler:k_euler", "dismiss"}));
     QCOMPARE(popUp->popUpDataVM.currentSamplerEngine, SamplerEngine(SamplerEngine::k_euler));

@@ -100,11 +100,13 @@ private slots:
             QCOMPARE(strip->tile(index)->borderColour(), index == 3 ? blue : QColor(Qt::transparent));
         }
 
-        // Swiping the large pager leaves the highlight where it was.
+        // Swiping the large pager moves the highlight with it: the marked thumbnail is always the
+        // picture shown.
         pager->setContentOffsetX(1.0 * pager->viewport()->width());
         emit pager->didEndDecelerating();
-        QCOMPARE(viewer->fullMediaPreviewVM.currentSelectedMedia, 3);
-        QCOMPARE(strip->tile(3)->borderWidth(), 1.0);
+        QCOMPARE(viewer->fullMediaPreviewVM.currentSelectedMedia, 1);
+        QCOMPARE(strip->tile(1)->borderWidth(), 1.0);
+        QCOMPARE(strip->tile(3)->borderWidth(), 0.0);
     }
 
     void arrowKeysPageThroughThePictures_data()

@@ -317,17 +317,30 @@ private slots:
         QCOMPARE(sheet->overrideUserInterfaceStyle(), style);
     }
 
-    // The message is read while typing: it must stand out from the sheet in either theme
-    // (contrast of at least 3:1, as for large text).
-    void theNoMatchMessageIsReadableInBothThemes_data() { followsTheStoredTheme_data(); }
+    // Either empty message must stand out from the sheet in either theme (contrast of at least
+    // 3:1, as for large text).
+    void theEmptyMessagesAreReadableInBothThemes_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("searching");
+        QTest::newRow("no match, dark") << QVariant(0) << true;
+        QTest::newRow("no match, light") << QVariant(1) << true;
+        QTest::newRow("no history yet, dark") << QVariant(0) << false;
+        QTest::newRow("no history yet, light") << QVariant(1) << false;
+    }
 
-    void theNoMatchMessageIsReadableInBothThemes()
+    void theEmptyMessagesAreReadableInBothThemes()
     {
         QFETCH(QVariant, stored);
+        QFETCH(bool, searching);
         QVERIFY(PreferencesStore::standard().setValue(PreferenceKeys::selectedTheme, stored));
-        storeHistory({QStringLiteral("a red fox")});
+        if (searching)
+            storeHistory({QStringLiteral("a red fox")});
+        else
+            PreferencesStore::standard().removeValue(PreferenceKeys::promptHistoryData);
         const auto sheet = openSheet();
-        QTest::keyClicks(sheet->searchField, QStringLiteral("castle"));
+        if (searching)
+            QTest::keyClicks(sheet->searchField, QStringLiteral("castle"));
         QLabel *empty = sheet->emptyStateLabel();
         QVERIFY(empty);
         const QColor text = empty->palette().color(QPalette::WindowText);

@@ -16,8 +16,8 @@
 #include "platform/ui/Window.h"
 #include "screens/library/ImageStripView.h"
 #include "screens/library/ResultImageTile.h"
-#include "screens/library/SavedPreviewViewController.h"
 #include "screens/library/SaveShareMediaViewController.h"
+#include "screens/library/SavedPreviewViewController.h"
 #include "screens/library/TailTruncatedLabel.h"
 #include "shell/widgets/CustomLoader.h"
 #include "shell/widgets/CustomPageControl.h"
@@ -488,7 +488,8 @@ private slots:
         GenerationRun::setProgressInterval(interval);
     }
 
-    void anEditedResultReplacesPromptAndPagesOnly()
+    // The edited result replaces what is shown and is kept as a project of its own.
+    void anEditedResultIsShownAndKept()
     {
         const auto screen = openResult(2);
         m_fixture->queue().runDue();
@@ -499,7 +500,11 @@ private slots:
         m_fixture->queue().advance(3.0);
         QCOMPARE(screen->promptTextLabel->text(), QStringLiteral("a blue fox at night"));
         QCOMPARE(screen->resultImagesCollectionView->count(), 3);
-        QCOMPARE(storedProjects(), stored);
+        QCOMPARE(storedProjects(), stored + 1);
+        const QList<PromptStabilityData> projects = DBManager::shared().localDB()->allPromptStabilityData();
+        QVERIFY(std::any_of(projects.cbegin(), projects.cend(),
+            [](const PromptStabilityData &project) { return project.resultImages.size() == 3; }));
+        QCOMPARE(m_fixture->alerts().presented().size(), 0);
     }
 };
 

@@ -170,8 +170,9 @@ private slots:
             << QVariant(0) << true << 1 << UserInterfaceStyle::Light;
         QTest::newRow("light: off, switched on stores dark")
             << QVariant(1) << false << 0 << UserInterfaceStyle::Dark;
-        QTest::newRow("nothing stored reads as light")
-            << QVariant() << false << 0 << UserInterfaceStyle::Dark;
+        // Until the user chooses, the desktop's preference counts; here it says nothing: dark.
+        QTest::newRow("nothing stored reads as dark")
+            << QVariant() << true << 1 << UserInterfaceStyle::Light;
     }
 
     void theSwitchStoresTheThemeAndTheScreenFollows()

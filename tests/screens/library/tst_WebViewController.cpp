@@ -93,6 +93,8 @@ private slots:
         QVERIFY2(text.simplified().contains(phrase, Qt::CaseInsensitive), qPrintable(phrase));
         // Sized for a phone: the page is narrow, so the text stays readable fitted to the width.
         QVERIFY(pdf.pagePointSize(0).width() < 320);
+        // One continuous text: no gap between pages cuts a sentence in two.
+        QCOMPARE(pdf.pageCount(), 1);
     }
 
     void aTypeWithoutADocumentShowsAnEmptyPage()
