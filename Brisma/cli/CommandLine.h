@@ -4,7 +4,8 @@
 // `brisma history`, `brisma --help`. main() asks the first question before it makes the
 // application's window and hands over to the second when the answer is yes.
 
-// Whether the arguments name a command (or ask for help) rather than starting the window.
+// Whether the arguments are the command line's rather than the window's: anything but no
+// arguments, the toolkit's options or a picture to open (see CommandLineParser::namesCommand).
 bool isCommandLineInvocation(int argc, char **argv);
 
 // Runs the command and returns its exit status (0 success, 1 failure, 2 usage error); it never

@@ -17,9 +17,6 @@ namespace {
 
 const QString dataDirOption = QStringLiteral("data-dir");
 
-const QStringList commandWords {
-    QStringLiteral("create"), QStringLiteral("projects"), QStringLiteral("history"), QStringLiteral("help")};
-
 bool isHelpFlag(const QString &argument)
 {
     return argument == QLatin1String("--help") || argument == QLatin1String("-h");
@@ -307,17 +304,28 @@ std::optional<CommandLineInvocation::Command> commandNamed(const QString &word)
 bool CommandLineParser::namesCommand(const QStringList &arguments)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (isHelpFlag(arguments.at(i)))
+        const QString &argument = arguments.at(i);
+        if (isHelpFlag(argument))
             return true;
-        if (arguments.at(i) == QLatin1String("--data-dir")) {
+        if (argument == QLatin1String("--data-dir")) {
             ++i;
             continue;
         }
-        if (arguments.at(i).startsWith(QLatin1String("--data-dir=")))
+        if (argument.startsWith(QLatin1String("--data-dir=")))
             continue;
-        return commandWords.contains(arguments.at(i));
+        // The toolkit's own options (-platform, -style...) are the window's.
+        if (argument.startsWith(QLatin1Char('-')))
+            return false;
+        // Every other word is the command line's unless it is a picture to open, so that a word
+        // that names no command ends with a message instead of starting the window.
+        return commandNamed(argument).has_value() || !isPictureToOpen(argument);
     }
     return false;
+}
+
+bool CommandLineParser::isPictureToOpen(const QString &path)
+{
+    return QFileInfo(path).isFile() && !QImageReader::imageFormat(path).isEmpty();
 }
 
 ParsedCommandLine CommandLineParser::parse(const QStringList &arguments)
@@ -330,6 +338,9 @@ ParsedCommandLine CommandLineParser::parse(const QStringList &arguments)
         return failure(QStringLiteral("No command given."));
     }
     const std::optional<CommandLineInvocation::Command> command = commandNamed(word);
+    if (!command && QFileInfo(word).isFile())
+        return failure(
+            QStringLiteral("\"%1\" is neither a command nor a picture this application can open.").arg(word));
     if (!command)
         return failure(QStringLiteral("Unknown command \"%1\".").arg(word));
 

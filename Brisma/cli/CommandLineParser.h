@@ -13,9 +13,12 @@ public:
     // The arguments as the process received them, the program name first.
     static ParsedCommandLine parse(const QStringList &arguments);
 
-    // Whether the arguments name a command (or ask for help) rather than starting the
-    // application's window.
+    // Whether the arguments are the command line's rather than the application window's. The
+    // window takes no arguments, the toolkit's options, or a picture file to open; any other
+    // first word is the command line's, where a word that names no command is a usage error.
     static bool namesCommand(const QStringList &arguments);
+    // An existing file in a picture format the application reads.
+    static bool isPictureToOpen(const QString &path);
 
     // The values --engine and --sampler accept, in catalogue order.
     static QStringList engineServiceIds();

@@ -1,5 +1,6 @@
 #include "store/LocalDataManager.h"
 
+#include "core/model/PromptComposer.h"
 #include "platform/Diagnostics.h"
 #include "platform/PreferencesStore.h"
 #include "platform/PropertyListCodec.h"
@@ -36,7 +37,8 @@ void LocalDataManager::setClock(Clock clock)
 void LocalDataManager::savePromptToHistory(const QString &prompt)
 {
     const double now = m_clock();
-    const PromptDataModel entry {static_cast<qint64>(now), prompt, now};
+    // The None style's marker belongs to the request, never to the history.
+    const PromptDataModel entry {static_cast<qint64>(now), PromptComposer::withoutNoneStyleMarker(prompt), now};
 
     PreferencesStore &store = PreferencesStore::standard();
     const bool written = store.update(PreferenceKeys::promptHistoryData, [entry](const QVariant &stored) {
@@ -60,7 +62,13 @@ std::optional<QList<PromptDataModel>> LocalDataManager::getPromptHistory() const
     const QVariant stored = PreferencesStore::standard().value(PreferenceKeys::promptHistoryData);
     if (!stored.isValid())
         return std::nullopt;
-    return decodeHistory(stored);
+    auto history = decodeHistory(stored);
+    // Entries recorded before the marker was kept out show without it.
+    if (history) {
+        for (PromptDataModel &entry : *history)
+            entry.prompt = PromptComposer::withoutNoneStyleMarker(entry.prompt);
+    }
+    return history;
 }
 
 void LocalDataManager::clearPromptHistory(const std::function<void(bool)> &completion)

@@ -1,5 +1,6 @@
 #include "store/ObjectStore.h"
 
+#include "core/model/PromptComposer.h"
 #include "platform/Diagnostics.h"
 #include "store/SqliteDatabase.h"
 #include "store/SqliteStatement.h"
@@ -530,7 +531,10 @@ QList<PromptStabilityData> ObjectStore::projects(const char *projectSql, const c
         project.egine = names.text(projectRows, 3);
         project.height = projectRows.integer(4);
         project.width = projectRows.integer(5);
+        // Projects stored before the None style's marker was kept off them show without it.
         project.propmt = projectRows.optionalText(6);
+        if (project.propmt)
+            project.propmt = PromptComposer::withoutNoneStyleMarker(*project.propmt);
         project.sampler = names.text(projectRows, 7);
         project.steps = projectRows.integer(8);
         project.isDraft = projectRows.integer(9) != 0;

@@ -287,8 +287,8 @@ void TestBackendServer::generationAnswersACutOutModel()
         QCOMPARE(data.value(QStringLiteral("height")).toString(), QStringLiteral("128"));
         QCOMPARE(data.value(QStringLiteral("samples")).toString(), QStringLiteral("3"));
         QCOMPARE(data.value(QStringLiteral("engine")).toString(), QStringLiteral("stable-diffusion-v1-5"));
-        QCOMPARE(data.value(QStringLiteral("prompt")).toString(),
-            QStringLiteral("a lighthouse at night No Style"));
+        // Echoed without the None style's marker.
+        QCOMPARE(data.value(QStringLiteral("prompt")).toString(), QStringLiteral("a lighthouse at night"));
         QVERIFY(data.value(QStringLiteral("seed")).toString() != QStringLiteral("0"));
         seeds.insert(data.value(QStringLiteral("seed")).toString());
         urls.insert(url);
@@ -298,7 +298,7 @@ void TestBackendServer::generationAnswersACutOutModel()
         QCOMPARE(picture->status, 200);
         QCOMPARE(decodePng(picture->body, &texts).size(), QSize(192, 128));
         QCOMPARE(texts.value(QStringLiteral("seed")), data.value(QStringLiteral("seed")).toString());
-        QCOMPARE(texts.value(QStringLiteral("prompt")), QStringLiteral("a lighthouse at night No Style"));
+        QCOMPARE(texts.value(QStringLiteral("prompt")), QStringLiteral("a lighthouse at night"));
         QCOMPARE(texts.value(QStringLiteral("steps")), QStringLiteral("30"));
     }
     QCOMPARE(seeds.size(), 3);

@@ -57,7 +57,8 @@ void TestGenerationRequest::acceptsAWellFormedForm()
     QVERIFY2(std::holds_alternative<GenerationRequest>(parsed),
         qPrintable(std::get_if<QString>(&parsed) ? *std::get_if<QString>(&parsed) : QString()));
     const auto &request = std::get<GenerationRequest>(parsed);
-    QCOMPARE(request.prompt, QStringLiteral("a lighthouse at dusk No Style"));
+    // The None style's marker at the end is the client's, not part of the picture.
+    QCOMPARE(request.prompt, QStringLiteral("a lighthouse at dusk"));
     QCOMPARE(request.engine, QStringLiteral("stable-diffusion-v1-5"));
     QCOMPARE(request.width, 512);
     QCOMPARE(request.height, 768);

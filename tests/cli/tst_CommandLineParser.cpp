@@ -66,7 +66,7 @@ void TestCommandLineParser::recognisesCommands_data()
     QTest::newRow("data dir before command") << QStringList {"--data-dir", "/tmp/x", "projects"} << true;
     QTest::newRow("data dir alone opens the window") << QStringList {"--data-dir", "/tmp/x"} << false;
     QTest::newRow("toolkit options open the window") << QStringList {"-platform", "offscreen"} << false;
-    QTest::newRow("unknown word opens the window") << QStringList {"createx"} << false;
+    QTest::newRow("unknown word is a usage error, not the window") << QStringList {"createx"} << true;
 }
 
 void TestCommandLineParser::recognisesCommands()

@@ -47,8 +47,8 @@ void TestPromptSearchQuery::matchedWords_data()
                                     << "Creme brulee" << true << QStringList {"Creme"};
     QTest::newRow("Cyrillic") << "моск"
                               << "Москва ночью" << true << QStringList {"Москва"};
-    QTest::newRow("Japanese run is one word") << "富士"
-                                              << "富士山の写真" << true << QStringList {"富士山の写真"};
+    QTest::newRow("Japanese: a run at the start") << "富士"
+                                                  << "富士山の写真" << true << QStringList {"富士"};
     QTest::newRow("emoji beside a word stays out of it")
         << "fox"
         << "🦊fox🦊 at dawn" << true << QStringList {"fox"};

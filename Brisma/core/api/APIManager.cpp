@@ -27,6 +27,20 @@ ErrorObject errorWithMessage(const QString &message, int statusCode = 0)
     return ErrorObject {message, std::nullopt, statusCode};
 }
 
+// No connection to the backend was made at all: nothing answered at its address.
+bool isUnanswered(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 APIManager &APIManager::shared()
@@ -251,6 +265,11 @@ void APIManager::failLater(QObject *context, Failure failure, const ErrorObject 
 
 std::optional<ErrorObject> APIManager::failureOf(const HttpResponse &response)
 {
+    // Every caller talks to the backend: a failure to reach it says where it was looked for and
+    // what to do, rather than the bare transport text.
+    if (response.hasTransportError() && isUnanswered(response.transportError))
+        return errorWithMessage(ServiceMessages::backendNotReached(
+            DeploymentConfig::current().backendBaseUrl.toString(QUrl::RemoveUserInfo)));
     if (response.hasTransportError())
         return errorWithMessage(response.transportErrorDescription);
     if (response.statusCode < 200 || response.statusCode > 299) {

@@ -19,13 +19,37 @@ QString PromptComposer::trimmed(const QString &text)
 
 QString PromptComposer::composed(const QString &prompt, const std::optional<StyleDataModel> &style)
 {
-    return trimmed(prompt) + QLatin1Char(' ') + trimmed(stylePrompt(style));
+    return trimmed(withoutNoneStyleMarker(prompt)) + QLatin1Char(' ') + trimmed(stylePrompt(style));
+}
+
+QString PromptComposer::withoutNoneStyleMarker(const QString &text)
+{
+    const QString &marker = StyleDataModel::noneStyle().prompt;
+    QStringView rest(text);
+    bool found = false;
+    for (;;) {
+        QStringView end = rest;
+        while (!end.isEmpty() && end.back().isSpace())
+            end.chop(1);
+        if (!end.endsWith(marker))
+            break;
+        const QStringView before = end.chopped(marker.size());
+        if (before.trimmed().isEmpty())
+            break;
+        rest = before;
+        found = true;
+    }
+    if (!found)
+        return text;
+    while (!rest.isEmpty() && rest.back().isSpace())
+        rest.chop(1);
+    return rest.toString();
 }
 
 QString PromptComposer::forHistory(
     const QString &prompt, const std::optional<StyleDataModel> &style, bool expertMode)
 {
-    return expertMode ? composed(prompt, style) : trimmed(prompt);
+    return withoutNoneStyleMarker(expertMode ? composed(prompt, style) : trimmed(prompt));
 }
 
 QString PromptComposer::forProject(const QString &prompt, const std::optional<StyleDataModel> &style)

@@ -14,10 +14,18 @@ public:
     static QString trimmed(const QString &text);
 
     // What a generation sends: the trimmed prompt, one space, the trimmed style prompt. The
-    // space is always there, so no style leaves a trailing space.
+    // space is always there, so no style leaves a trailing space. A prompt that already ends in
+    // the None style's words (taken from an older history entry or project) loses them first, so
+    // they are never sent twice.
     static QString composed(const QString &prompt, const std::optional<StyleDataModel> &style);
 
-    // What the history records: the composed text in expert mode, the trimmed prompt otherwise.
+    // The None style's words ("No Style") are a marker on the wire, never part of what the user
+    // wrote: the text without them at its end (repeated or not, with the white space before
+    // them). A text that is nothing but the words is left as it is.
+    static QString withoutNoneStyleMarker(const QString &text);
+
+    // What the history records: the composed text in expert mode, the trimmed prompt otherwise;
+    // never the None style's marker.
     static QString forHistory(
         const QString &prompt, const std::optional<StyleDataModel> &style, bool expertMode);
 

@@ -1,5 +1,7 @@
 #include "core/model/PromptSearchQuery.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isWordCharacter(char32_t codePoint)
@@ -23,6 +25,25 @@ bool isWordCharacter(char32_t codePoint)
     }
 }
 
+// The code point at `i` of `text`, and how many UTF-16 units it takes.
+std::pair<char32_t, qsizetype> codePointAt(QStringView text, qsizetype i)
+{
+    if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+        return {QChar::surrogateToUcs4(text.at(i), text.at(i + 1)), 2};
+    return {text.at(i).unicode(), 1};
+}
+
+bool containsRunCharacter(QStringView word)
+{
+    for (qsizetype i = 0; i < word.size();) {
+        const auto [codePoint, units] = codePointAt(word, i);
+        if (PromptSearchQuery::isRunCharacter(codePoint))
+            return true;
+        i += units;
+    }
+    return false;
+}
+
 } // namespace
 
 PromptSearchQuery::PromptSearchQuery(const QString &typed)
@@ -34,7 +55,34 @@ PromptSearchQuery::PromptSearchQuery(const QString &typed)
             continue;
         m_words.append(word);
         m_keys.append(key);
+        m_isRun.append(containsRunCharacter(word));
     }
+}
+
+bool PromptSearchQuery::isRunCharacter(char32_t codePoint)
+{
+    switch (QChar::script(codePoint)) {
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Hangul:
+    case QChar::Script_Bopomofo:
+        return true;
+    default:
+        // The prolonged sound mark and the iteration marks are shared by the scripts above.
+        return codePoint == 0x30FC || codePoint == 0x3005 || codePoint == 0x309D || codePoint == 0x309E
+            || codePoint == 0x30FD || codePoint == 0x30FE;
+    }
+}
+
+QStringList PromptSearchQuery::runs() const
+{
+    QStringList found;
+    for (qsizetype k = 0; k < m_words.size(); ++k) {
+        if (m_isRun.at(k))
+            found.append(m_words.at(k));
+    }
+    return found;
 }
 
 QList<PromptSearchQuery::Span> PromptSearchQuery::wordsOf(const QString &text)
@@ -43,12 +91,7 @@ QList<PromptSearchQuery::Span> PromptSearchQuery::wordsOf(const QString &text)
     qsizetype start = -1;
     qsizetype i = 0;
     while (i < text.size()) {
-        char32_t codePoint = text.at(i).unicode();
-        qsizetype units = 1;
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            codePoint = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-            units = 2;
-        }
+        const auto [codePoint, units] = codePointAt(text, i);
         if (isWordCharacter(codePoint)) {
             if (start < 0)
                 start = i;
@@ -92,24 +135,71 @@ QList<PromptSearchQuery::Span> PromptSearchQuery::matchedWords(const QString &pr
     for (const Span &span : wordsOf(prompt)) {
         const QString key = comparisonKey(QStringView(prompt).mid(span.start, span.length));
         bool begins = false;
+        QList<Span> runs;
         for (qsizetype k = 0; k < m_keys.size(); ++k) {
-            if (key.startsWith(m_keys.at(k))) {
-                found[k] = true;
-                begins = true;
+            if (!m_isRun.at(k)) {
+                if (key.startsWith(m_keys.at(k))) {
+                    found[k] = true;
+                    begins = true;
+                }
+            } else if (key.contains(m_keys.at(k))) {
+                if (const std::optional<Span> run = runInside(prompt, span, m_keys.at(k))) {
+                    found[k] = true;
+                    runs.append(*run);
+                }
             }
         }
-        if (begins)
+        // A word a typed word begins is marked whole; otherwise the runs found inside it.
+        if (begins) {
             matched.append(span);
+            continue;
+        }
+        std::sort(runs.begin(), runs.end(), [](const Span &a, const Span &b) { return a.start < b.start; });
+        for (const Span &run : runs) {
+            if (!matched.isEmpty() && matched.last().start + matched.last().length > run.start) {
+                Span &last = matched.last();
+                last.length = std::max(last.start + last.length, run.start + run.length) - last.start;
+            } else {
+                matched.append(run);
+            }
+        }
     }
     if (found.contains(false))
         return {};
     return matched;
 }
 
+std::optional<PromptSearchQuery::Span> PromptSearchQuery::runInside(
+    const QString &prompt, const Span &word, const QString &key)
+{
+    // The word's comparison key built a character at a time, remembering where in the prompt
+    // each unit of the key came from, so that a run found in the key maps back to the text.
+    QString folded;
+    QList<qsizetype> from;
+    QList<qsizetype> to;
+    for (qsizetype i = word.start; i < word.start + word.length;) {
+        const auto [codePoint, units] = codePointAt(prompt, i);
+        const QString part = comparisonKey(QStringView(prompt).mid(i, units));
+        folded.append(part);
+        for (qsizetype n = 0; n < part.size(); ++n) {
+            from.append(i);
+            to.append(i + units);
+        }
+        i += units;
+    }
+    const qsizetype at = folded.indexOf(key);
+    if (at < 0 || key.isEmpty())
+        return std::nullopt;
+    return Span {from.at(at), to.at(at + key.size() - 1) - from.at(at)};
+}
+
 QString PromptSearchQuery::fullTextExpression() const
 {
     QStringList terms;
-    for (QString word : m_words) {
+    for (qsizetype k = 0; k < m_words.size(); ++k) {
+        if (m_isRun.at(k))
+            continue;
+        QString word = m_words.at(k);
         word.replace(QLatin1Char('"'), QLatin1String("\"\""));
         terms.append(QLatin1Char('"') + word + QLatin1String("\"*"));
     }

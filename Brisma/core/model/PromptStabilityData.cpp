@@ -1,6 +1,7 @@
 #include "core/model/PromptStabilityData.h"
 
 #include "core/model/CutOutModel.h"
+#include "core/model/PromptComposer.h"
 #include "core/model/StabilityIdeasFromAPIModel.h"
 #include "platform/PropertyListFields.h"
 
@@ -25,7 +26,9 @@ PromptStabilityData::PromptStabilityData(const CutOutModel &reply)
         height = parsedInteger(parameters->height).value_or(defaultSize);
         width = parsedInteger(parameters->width).value_or(defaultSize);
         cfgScale = parsedInteger(parameters->cfgScale).value_or(defaultCfgScale);
-        propmt = parameters->prompt;
+        // A backend that echoes the None style's marker does not put it into the project.
+        if (parameters->prompt)
+            propmt = PromptComposer::withoutNoneStyleMarker(*parameters->prompt);
         sampler = parameters->sampler.value_or(defaultSampler());
         steps = parsedInteger(parameters->steps).value_or(defaultSteps);
     }

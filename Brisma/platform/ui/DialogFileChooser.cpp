@@ -1,11 +1,10 @@
 #include "platform/ui/DialogFileChooser.h"
 
 #include "platform/ui/ToolkitPalette.h"
+#include "platform/ui/UserFolders.h"
 
-#include <QDir>
 #include <QFileDialog>
 #include <QPointer>
-#include <QStandardPaths>
 
 namespace {
 
@@ -40,8 +39,9 @@ void openDialog(QFileDialog *dialog, QObject *context, FileChooser::Completion c
 void DialogFileChooser::chooseFileToOpen(
     QWidget *parent, const QString &title, const QString &nameFilter, QObject *context, Completion completion)
 {
-    auto *dialog = new QFileDialog(
-        parent, title, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), nameFilter);
+    // An existing folder, never a missing one: the dialog would take a missing folder's name for
+    // the file name and start in the working folder.
+    auto *dialog = new QFileDialog(parent, title, UserFolders::picturesOrHome(false), nameFilter);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     openDialog(dialog, context, std::move(completion));
@@ -50,8 +50,8 @@ void DialogFileChooser::chooseFileToOpen(
 void DialogFileChooser::chooseFileToSave(QWidget *parent, const QString &title, const QString &suggestedName,
     const QString &nameFilter, QObject *context, Completion completion)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    auto *dialog = new QFileDialog(parent, title, QDir(folder).filePath(suggestedName), nameFilter);
+    // Saved pictures belong in the Pictures folder, made when the user has none yet.
+    auto *dialog = new QFileDialog(parent, title, UserFolders::picturesOrHome(true), nameFilter);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->selectFile(suggestedName);

@@ -5,6 +5,7 @@
 #include "platform/MainQueue.h"
 #include "platform/PlatformServices.h"
 #include "platform/ui/ShareItemWriter.h"
+#include "platform/ui/UserFolders.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -65,10 +66,7 @@ QString PicturesPhotoLibrary::defaultStateFilePath()
 
 QString PicturesPhotoLibrary::defaultAlbumFolder()
 {
-    QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (pictures.isEmpty())
-        pictures = QDir::home().filePath(QStringLiteral("Pictures"));
-    return QDir(pictures).filePath(QString::fromLatin1(albumName));
+    return QDir(UserFolders::pictures()).filePath(QString::fromLatin1(albumName));
 }
 
 QString PicturesPhotoLibrary::noAccessMessage()

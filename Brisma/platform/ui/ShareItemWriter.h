@@ -2,6 +2,7 @@
 
 #include "platform/ShareRequest.h"
 
+#include <QDateTime>
 #include <QString>
 #include <optional>
 
@@ -16,7 +17,10 @@ public:
     // picture in a file of the same name ending in ".txt".
     static std::optional<QString> write(const ShareRequest &request, const QString &path);
 
-    static QString suggestedFileName(const ShareRequest &request);
+    // A file name from what the items show and the time: the prompt a picture carries in its
+    // "parameters" text (else the shared text), reduced to characters every file system takes,
+    // then the date ("a red fox 2026-01-05 09.07.png"); "Tolvane.Ai" and the date without one.
+    static QString suggestedFileName(const ShareRequest &request, const QDateTime &when);
     // Where items handed to other applications are written; made when missing.
     static QString handOffFolder();
 };

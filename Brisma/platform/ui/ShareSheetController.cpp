@@ -345,7 +345,7 @@ void ShareSheetController::carryOut(
         const QString filter = hasImage ? QStringLiteral("PNG image (*.png);;JPEG image (*.jpg *.jpeg)")
                                         : QStringLiteral("Text (*.txt)");
         UiServices::fileChooser().chooseFileToSave(Window::keyWindow(), QStringLiteral("Save"),
-            ShareItemWriter::suggestedFileName(request), filter, context,
+            ShareItemWriter::suggestedFileName(request, QDateTime::currentDateTime()), filter, context,
             [request, finish](const std::optional<QString> &path) {
                 if (!path) {
                     finish(false);

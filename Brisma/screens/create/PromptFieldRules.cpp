@@ -1,5 +1,7 @@
 #include "screens/create/PromptFieldRules.h"
 
+#include "core/model/UserCharacters.h"
+
 #include <QtGlobal>
 #include <algorithm>
 
@@ -20,8 +22,10 @@ PromptFieldRules::ChangeVerdict PromptFieldRules::verdictForChange(
         return ChangeVerdict::endEditing;
     const int start = std::clamp(position, 0, int(currentText.size()));
     const int removed = std::clamp(removedLength, 0, int(currentText.size()) - start);
-    const qsizetype resultingLength = currentText.size() - removed + replacement.size();
-    return resultingLength <= promptLimit ? ChangeVerdict::accept : ChangeVerdict::refuse;
+    // Counted as the user sees the result: a mark joining the letter before it adds nothing, an
+    // emoji of several code points counts once.
+    const QString result = QString(currentText).replace(start, removed, replacement);
+    return UserCharacters::count(result) <= promptLimit ? ChangeVerdict::accept : ChangeVerdict::refuse;
 }
 
 double PromptFieldRules::clampedHeight(double measuredTextHeight)
@@ -36,5 +40,5 @@ double PromptFieldRules::topDistanceForHeight(double fieldHeight)
 
 QString PromptFieldRules::counterText(const QString &promptText)
 {
-    return QStringLiteral("%1/%2").arg(promptText.size()).arg(promptLimit);
+    return QStringLiteral("%1/%2").arg(UserCharacters::count(promptText)).arg(promptLimit);
 }

@@ -23,8 +23,9 @@ public:
     // The field counts as empty while it shows nothing or only the placeholder.
     static bool isEmptyPrompt(const QString &fieldText);
 
-    // Whether replacing `removedLength` characters at `position` of `currentText` by `replacement`
-    // may happen. Lengths count UTF-16 units, as the text itself does.
+    // Whether replacing `removedLength` UTF-16 units at `position` of `currentText` by `replacement`
+    // may happen: the result may have up to promptLimit characters as the user counts them
+    // (grapheme clusters, see UserCharacters).
     static ChangeVerdict verdictForChange(
         const QString &currentText, int position, int removedLength, const QString &replacement);
 
@@ -33,6 +34,7 @@ public:
     static double clampedHeight(double measuredTextHeight);
     static double topDistanceForHeight(double fieldHeight);
 
-    // The counter under the field: the length of the prompt against the limit.
+    // The counter under the field: the prompt's characters as the user counts them, against the
+    // limit.
     static QString counterText(const QString &promptText);
 };

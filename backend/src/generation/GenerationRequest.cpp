@@ -31,6 +31,8 @@ std::optional<double> strictNumber(const QString &text)
     return text.toDouble();
 }
 
+const QString noStyleMarker = QStringLiteral("No Style");
+
 QString missing(const QString &field)
 {
     return QStringLiteral("The field %1 is missing.").arg(field);
@@ -51,7 +53,8 @@ std::variant<GenerationRequest, QString> GenerationRequest::fromForm(const FormF
     const auto prompt = field("prompt");
     if (!prompt)
         return missing(QStringLiteral("prompt"));
-    request.prompt = prompt->trimmed();
+    // Painted, forwarded and echoed without the marker.
+    request.prompt = withoutNoStyleMarker(prompt->trimmed());
     if (request.prompt.isEmpty() || request.prompt.size() > maxPromptLength)
         return QStringLiteral("The prompt must have between 1 and %1 characters.").arg(maxPromptLength);
 
@@ -143,4 +146,19 @@ std::variant<GenerationRequest, QString> GenerationRequest::fromForm(const FormF
 QString GenerationRequest::cfgScaleText() const
 {
     return QString::number(cfgScale, 'g', 8);
+}
+
+QString GenerationRequest::withoutNoStyleMarker(const QString &prompt)
+{
+    QString rest = prompt;
+    for (;;) {
+        const QString end = rest.trimmed();
+        if (!end.endsWith(noStyleMarker))
+            break;
+        const QString before = end.chopped(noStyleMarker.size()).trimmed();
+        if (before.isEmpty())
+            break;
+        rest = before;
+    }
+    return rest;
 }

@@ -26,6 +26,11 @@ struct GenerationRequest
 
     static std::variant<GenerationRequest, QString> fromForm(const FormFields &form);
 
+    // The client ends a prompt sent without a style in the words "No Style": a marker, not part
+    // of the picture. The prompt without it at its end (repeated or not); a prompt that is only
+    // the words stays as it is.
+    static QString withoutNoStyleMarker(const QString &prompt);
+
     // The cfg_scale as the reply and the picture's text chunks give it: "7", "7.5".
     QString cfgScaleText() const;
 };

@@ -187,7 +187,10 @@ void TestShareSheet::saveWritesThePictureWhereTheUserChose()
     auto *sheet = presentSheet(ideaShare());
     QVERIFY(sheet->perform(ShareSheetController::saveToFile));
     QCOMPARE(m_files->requests().size(), 1);
-    QCOMPARE(m_files->requests().first().suggestedName, QStringLiteral("Tolvane.Ai.png"));
+    // A picture without a recipe: the application's name and the date (tst_SaveToFile has the rest).
+    const QString suggested = m_files->requests().first().suggestedName;
+    QVERIFY2(suggested.startsWith(QStringLiteral("Tolvane.Ai 20")) && suggested.endsWith(QStringLiteral(".png")),
+        qPrintable(suggested));
     QVERIFY(m_completions.isEmpty());
 
     m_queue->runDue();
