@@ -67,8 +67,33 @@ void SaveShareMediaViewModel::storeResultAsProject()
         return;
     }
     m_storeFailureMessage.clear();
+    m_storedProject = project;
     // Marked saved only once the project is in the file, so the two never disagree.
     artSaved = true;
     if (reloadPopView)
         reloadPopView(true);
+}
+
+bool SaveShareMediaViewModel::isPictureStarred(qsizetype index) const
+{
+    if (!m_storedProject || m_storedProject->resultImages.isEmpty())
+        return false;
+    return m_storedProject->resultImages.at(index % m_storedProject->resultImages.size()).isFavourite;
+}
+
+bool SaveShareMediaViewModel::setPictureStarred(qsizetype index, bool starred)
+{
+    ObjectStore *store = DBManager::shared().localDB();
+    if (!store || !m_storedProject || m_storedProject->resultImages.isEmpty() || index < 0) {
+        m_storeFailureMessage = QStringLiteral("The result is not kept as a project, so it cannot be starred.");
+        return false;
+    }
+    ResultImage &picture = m_storedProject->resultImages[index % m_storedProject->resultImages.size()];
+    const QUuid id = picture._id;
+    if (const StoreResult saved = store->write([&] { return store->setPictureFavourite(id, starred); }); !saved) {
+        m_storeFailureMessage = saved.errorMessage();
+        return false;
+    }
+    picture.isFavourite = starred;
+    return true;
 }

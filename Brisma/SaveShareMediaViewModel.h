@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/model/PromptStabilityData.h"
+
 #include "core/model/CutOutModel.h"
 #include "core/model/PictureRecipe.h"
 #include "core/model/StabilityAiData.h"
@@ -48,6 +50,15 @@ public:
     // Why the last store did not happen, for callers that report it; empty after a success.
     const QString &storeFailureMessage() const { return m_storeFailureMessage; }
 
+    // The shown result as it was stored (with its identifiers); absent before it is.
+    const std::optional<PromptStabilityData> &storedProject() const { return m_storedProject; }
+    // Whether the picture at index (wrapping as the pager does) is starred in the library.
+    bool isPictureStarred(qsizetype index) const;
+    // Stars or unstars that picture in the library; false, with storeFailureMessage set, when it
+    // is not stored (yet) or the star could not be saved.
+    bool setPictureStarred(qsizetype index, bool starred);
+
 private:
     QString m_storeFailureMessage;
+    std::optional<PromptStabilityData> m_storedProject;
 };

@@ -12,8 +12,15 @@ application's window; with one, it runs headless and needs no display.
 Commands:
   create PROMPT [OPTIONS]   make pictures from PROMPT, keep them as a project and print the
                             address of each picture, one per line
-  projects [--json] [--search WORDS]
-                            list the stored projects, or those whose prompt has WORDS
+  projects [--json] [--search WORDS] [--favourites]
+                            list the stored projects, with their ids, or those whose prompt
+                            has WORDS, or the starred ones
+  delete ID...              move projects to the Trash (ID: as projects shows it, or its start)
+  restore ID...             bring projects or pictures back from the Trash
+  trash [--empty]           list the Trash, or empty it for good (it keeps things 30 days)
+  export [--search WORDS] [--favourites] OUT.zip|FOLDER
+                            write projects as PNG pictures carrying their recipes, with an
+                            index.json, into a new ZIP file or folder
   history [--clear | --search WORDS]
                             list the prompt history, newest first, or clear it
   help [COMMAND]            show this help, or the help of one command
@@ -60,15 +67,51 @@ When the generation fails, the reason is printed on standard error and the exit 
 
 )";
 
-const char projects[] = R"(Usage: brisma projects [--json] [--search WORDS]
+const char projects[] = R"(Usage: brisma projects [--json] [--search WORDS] [--favourites]
 
-Lists the stored projects: prompt, engine, size, steps, guidance, sampler and the address
-of every picture.
+Lists the stored projects: prompt, id, engine, size, steps, guidance, sampler and the
+address of every picture. Projects in the Trash are not listed (see brisma trash).
 
-  --json                    print them as a JSON array instead
+  --json                    print them as a JSON array instead (the id is "id")
   --search WORDS            only the projects whose prompt has every one of WORDS; a word
                             also finds the longer words it begins ("mou" finds "mountain"),
                             whatever their case and accents
+  --favourites              only the starred projects, and those with a starred picture
+)";
+
+const char deleteHelp[] = R"(Usage: brisma delete ID...
+
+Moves the projects to the Trash, all of them or, when one ID names nothing, none. Each ID is
+a project's id as brisma projects shows it, or enough of its start to name one project
+(at least 4 characters). brisma restore brings them back; the Trash keeps them 30 days.
+)";
+
+const char restoreHelp[] = R"(Usage: brisma restore ID...
+
+Brings projects, or single pictures, back from the Trash to their place in the library.
+Each ID is one brisma trash shows, or enough of its start to name one.
+)";
+
+const char trashHelp[] = R"(Usage: brisma trash [--empty]
+
+Lists what is in the Trash, most recently deleted first: the id, when it was deleted, how
+many days it has left, and its prompt. What has been in the Trash for 30 days is removed
+when the application or a command starts.
+
+  --empty                   remove everything in the Trash for good
+)";
+
+const char exportHelp[] = R"(Usage: brisma export [--search WORDS] [--favourites] OUT.zip|FOLDER
+
+Writes the projects (all, or those --search and --favourites pick, as in brisma projects)
+as PNG pictures, each carrying its recipe (the common "parameters" text that brisma create
+--from and other tools read), with an index.json of the projects and their files. A target
+ending in .zip is a new ZIP file; anything else a new (or empty) folder. Pictures are
+fetched from their addresses one at a time. Until the export is whole nothing appears
+under the target's name: Ctrl-C cancels and leaves nothing behind.
+
+  --search WORDS            only the projects whose prompt has every one of WORDS
+  --favourites              only the starred projects, and those with a starred picture
 )";
 
 const char history[] = R"(Usage: brisma history [--clear | --search WORDS]
@@ -94,6 +137,14 @@ QString CommandLineHelp::text(const QString &topic)
         return QString::fromUtf8(projects);
     if (topic == QLatin1String("history"))
         return QString::fromUtf8(history);
+    if (topic == QLatin1String("delete"))
+        return QString::fromUtf8(deleteHelp);
+    if (topic == QLatin1String("restore"))
+        return QString::fromUtf8(restoreHelp);
+    if (topic == QLatin1String("trash"))
+        return QString::fromUtf8(trashHelp);
+    if (topic == QLatin1String("export"))
+        return QString::fromUtf8(exportHelp);
     return QString::fromUtf8(overview);
 }
 

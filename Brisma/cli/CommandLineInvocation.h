@@ -8,7 +8,7 @@
 // One checked run of the command line: which command, with what.
 struct CommandLineInvocation
 {
-    enum class Command { help, create, projects, history };
+    enum class Command { help, create, projects, history, deleteProjects, restore, trash, exportProjects };
 
     Command command = Command::help;
     // Where the store and the preferences live for this run; absent: the configured folder.
@@ -21,4 +21,12 @@ struct CommandLineInvocation
     bool clearHistory = false;
     // projects and history: only the entries whose prompt has these words (empty: all).
     QString searchWords;
+    // projects and export: only the starred projects (or those with a starred picture).
+    bool favouritesOnly = false;
+    // delete and restore: the projects (restore: or pictures) named, by id or the start of one.
+    QStringList ids;
+    // trash: empty it instead of listing it.
+    bool emptyTrash = false;
+    // export: the ZIP file (a name ending in .zip) or the folder to write.
+    QString exportTarget;
 };

@@ -275,6 +275,17 @@ QList<QCommandLineOption> optionsOf(CommandLineInvocation::Command command)
     case CommandLineInvocation::Command::projects:
         options.append(QCommandLineOption(QStringLiteral("json")));
         options.append(QCommandLineOption(QStringLiteral("search"), QString(), QStringLiteral("words")));
+        options.append(QCommandLineOption(QStringList {QStringLiteral("favourites"), QStringLiteral("favorites")}));
+        break;
+    case CommandLineInvocation::Command::exportProjects:
+        options.append(QCommandLineOption(QStringLiteral("search"), QString(), QStringLiteral("words")));
+        options.append(QCommandLineOption(QStringList {QStringLiteral("favourites"), QStringLiteral("favorites")}));
+        break;
+    case CommandLineInvocation::Command::trash:
+        options.append(QCommandLineOption(QStringLiteral("empty")));
+        break;
+    case CommandLineInvocation::Command::deleteProjects:
+    case CommandLineInvocation::Command::restore:
         break;
     case CommandLineInvocation::Command::history:
         options.append(QCommandLineOption(QStringLiteral("clear")));
@@ -296,6 +307,14 @@ std::optional<CommandLineInvocation::Command> commandNamed(const QString &word)
         return CommandLineInvocation::Command::history;
     if (word == QLatin1String("help"))
         return CommandLineInvocation::Command::help;
+    if (word == QLatin1String("delete"))
+        return CommandLineInvocation::Command::deleteProjects;
+    if (word == QLatin1String("restore"))
+        return CommandLineInvocation::Command::restore;
+    if (word == QLatin1String("trash"))
+        return CommandLineInvocation::Command::trash;
+    if (word == QLatin1String("export"))
+        return CommandLineInvocation::Command::exportProjects;
     return std::nullopt;
 }
 
@@ -371,7 +390,11 @@ ParsedCommandLine CommandLineParser::parse(const QStringList &arguments)
         return reader.error().isEmpty() ? ParsedCommandLine {invocation, QString()} : failure(reader.error());
     }
 
-    if (*command != CommandLineInvocation::Command::create && parser.positionalArguments().size() > 1)
+    const bool takesArguments = *command == CommandLineInvocation::Command::create
+        || *command == CommandLineInvocation::Command::deleteProjects
+        || *command == CommandLineInvocation::Command::restore
+        || *command == CommandLineInvocation::Command::exportProjects;
+    if (!takesArguments && parser.positionalArguments().size() > 1)
         reader.fail(QStringLiteral("%1 takes no arguments (got \"%2\").")
                         .arg(word, parser.positionalArguments().at(1)));
     switch (*command) {
@@ -381,7 +404,30 @@ ParsedCommandLine CommandLineParser::parse(const QStringList &arguments)
     case CommandLineInvocation::Command::projects:
         invocation.projectsAsJson = parser.isSet(QStringLiteral("json"));
         invocation.searchWords = reader.single(QStringLiteral("search")).value_or(QString());
+        invocation.favouritesOnly = parser.isSet(QStringLiteral("favourites"));
         break;
+    case CommandLineInvocation::Command::deleteProjects:
+    case CommandLineInvocation::Command::restore:
+        invocation.ids = parser.positionalArguments().mid(1);
+        if (invocation.ids.isEmpty())
+            reader.fail(QStringLiteral("%1 needs the id of at least one project (brisma %2 lists them).")
+                            .arg(word,
+                                *command == CommandLineInvocation::Command::restore ? QStringLiteral("trash")
+                                                                                     : QStringLiteral("projects")));
+        break;
+    case CommandLineInvocation::Command::trash:
+        invocation.emptyTrash = parser.isSet(QStringLiteral("empty"));
+        break;
+    case CommandLineInvocation::Command::exportProjects: {
+        invocation.searchWords = reader.single(QStringLiteral("search")).value_or(QString());
+        invocation.favouritesOnly = parser.isSet(QStringLiteral("favourites"));
+        const QStringList targets = parser.positionalArguments().mid(1);
+        if (targets.size() != 1 || targets.first().isEmpty())
+            reader.fail(QStringLiteral("export needs one place to write to: a file ending in .zip, or a folder."));
+        else
+            invocation.exportTarget = targets.first();
+        break;
+    }
     case CommandLineInvocation::Command::history:
         invocation.clearHistory = parser.isSet(QStringLiteral("clear"));
         invocation.searchWords = reader.single(QStringLiteral("search")).value_or(QString());

@@ -5,7 +5,9 @@
 #include "cli/CreateCommand.h"
 #include "cli/ExitCode.h"
 #include "cli/HistoryCommand.h"
+#include "cli/ExportCommand.h"
 #include "cli/ProjectsCommand.h"
+#include "cli/TrashCommand.h"
 #include "platform/DeploymentConfig.h"
 #include "platform/PreferencesStore.h"
 #include "store/DBManager.h"
@@ -69,8 +71,32 @@ void CommandLineTool::run(const CommandLineInvocation &invocation)
     }
     case CommandLineInvocation::Command::projects:
         openProjects();
-        finish(ProjectsCommand::run(invocation.projectsAsJson, invocation.searchWords, m_output));
+        finish(ProjectsCommand::run(
+            invocation.projectsAsJson, invocation.searchWords, m_output, invocation.favouritesOnly));
         return;
+    case CommandLineInvocation::Command::deleteProjects:
+        openProjects();
+        finish(TrashCommand::deleteProjects(invocation.ids, m_output));
+        return;
+    case CommandLineInvocation::Command::restore:
+        openProjects();
+        finish(TrashCommand::restore(invocation.ids, m_output));
+        return;
+    case CommandLineInvocation::Command::trash:
+        openProjects();
+        finish(TrashCommand::list(invocation.emptyTrash, m_output));
+        return;
+    case CommandLineInvocation::Command::exportProjects: {
+        openProjects();
+        auto *command = new ExportCommand(invocation, m_output, this);
+        m_export = command;
+        connect(command, &ExportCommand::finished, this, [this, command](int exitCode) {
+            command->deleteLater();
+            finish(exitCode);
+        });
+        command->start();
+        return;
+    }
     case CommandLineInvocation::Command::history:
         finish(HistoryCommand::run(invocation.clearHistory, invocation.searchWords, m_output));
         return;
@@ -85,6 +111,10 @@ void CommandLineTool::interrupt()
         return;
     if (m_create) {
         m_create->interrupt();
+        return;
+    }
+    if (m_export) {
+        m_export->interrupt();
         return;
     }
     finish(ExitCode::interrupted);

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class CreateCommand;
+class ExportCommand;
 
 // Runs one command line: reads the arguments, chooses the data folder, opens what the command
 // needs and runs it. Work that waits for the backend runs on the event loop; finished tells the
@@ -42,6 +43,7 @@ private:
 
     ConsoleOutput m_output;
     QPointer<CreateCommand> m_create;
+    QPointer<ExportCommand> m_export;
     bool m_finished = false;
     int m_exitCode = 0;
 };

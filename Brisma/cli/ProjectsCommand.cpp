@@ -12,6 +12,11 @@
 
 namespace {
 
+QString idText(const QUuid &id)
+{
+    return id.toString(QUuid::WithoutBraces);
+}
+
 // The project as QJsonDocument writes it indented, one level deep inside the list: the same keys
 // in the same (sorted) order, the same escapes, the same numbers. Written directly because
 // building a document for each of 10,000 projects cost more than reading them from the store.
@@ -29,8 +34,9 @@ public:
         number("cfgScale", project.cfgScale);
         text("egine", project.egine);
         number("height", project.height);
-        key("isDraft");
-        m_out += project.isDraft ? "true,\n" : "false,\n";
+        text("id", idText(project._id));
+        boolean("isDraft", project.isDraft);
+        boolean("isFavourite", project.isFavourite);
         optionalText("propmt", project.propmt);
         key("resultImages");
         m_out += "[\n";
@@ -42,7 +48,9 @@ public:
                 number("date", *image.date);
             else
                 null("date");
+            text("id", idText(image._id));
             optionalText("imageName", image.imageName);
+            boolean("isFavourite", image.isFavourite);
             number("seed", image.seed);
             optionalText("url", image.url, true);
             m_out += i + 1 < project.resultImages.size() ? "            },\n" : "            }\n";
@@ -64,6 +72,12 @@ private:
         m_out += "\": ";
     }
     void end(bool last) { m_out += last ? "\n" : ",\n"; }
+    void boolean(const char *name, bool value)
+    {
+        key(name);
+        m_out += value ? "true" : "false";
+        end(false);
+    }
     void number(const char *name, qint64 value, bool last = false)
     {
         key(name);
@@ -114,6 +128,10 @@ private:
 void printProject(const PromptStabilityData &project, QString &lines)
 {
     lines += project.propmt ? *project.propmt : QStringLiteral("(no prompt)");
+    lines += u'\n';
+    lines += QStringLiteral("  id ") + idText(project._id);
+    if (project.isFavourite)
+        lines += QStringLiteral(", starred");
     lines += u'\n';
     lines += QStringLiteral("  %1, %2x%3, %4 steps, CFG %5, %6\n")
                  .arg(project.egine)
@@ -175,7 +193,7 @@ void printListing(const QList<PromptStabilityData> &projects, ConsoleOutput &out
 
 } // namespace
 
-int ProjectsCommand::run(bool asJson, const QString &searchWords, ConsoleOutput &output)
+int ProjectsCommand::run(bool asJson, const QString &searchWords, ConsoleOutput &output, bool favouritesOnly)
 {
     if (!DBManager::shared().localDB()) {
         output.printError(
@@ -190,15 +208,23 @@ int ProjectsCommand::run(bool asJson, const QString &searchWords, ConsoleOutput 
     }
     if (!searchWords.isEmpty())
         projects.search(searchWords);
+    if (favouritesOnly) {
+        LibraryQuery query;
+        query.favouritesOnly = true;
+        projects.setQuery(query);
+    }
 
     if (asJson) {
         printJson(projects.promptStabilityData, output);
         return ExitCode::success;
     }
     if (projects.promptStabilityData.isEmpty()) {
-        output.printError(searchWords.isEmpty()
-                ? QStringLiteral("No projects yet.")
-                : QStringLiteral("No project has \"%1\" in its prompt.").arg(searchWords));
+        if (!searchWords.isEmpty())
+            output.printError(QStringLiteral("No project has \"%1\" in its prompt.").arg(searchWords));
+        else if (favouritesOnly)
+            output.printError(QStringLiteral("No starred projects."));
+        else
+            output.printError(QStringLiteral("No projects yet."));
         return ExitCode::success;
     }
     printListing(projects.promptStabilityData, output);

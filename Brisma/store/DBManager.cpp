@@ -2,6 +2,12 @@
 
 #include "platform/Diagnostics.h"
 #include "platform/PreferencesStore.h"
+#include "platform/SystemClock.h"
+
+DBManager::DBManager()
+    : m_clock(std::make_shared<SystemClock>())
+{
+}
 
 DBManager &DBManager::shared()
 {
@@ -20,7 +26,8 @@ ObjectStore::Configuration DBManager::configuration() const
     configuration.filePath = defaultFilePath();
     configuration.schemaVersion = schemaVersion;
     configuration.migrationBlock = [](quint64 oldSchemaVersion) {
-        // Version 1 is the first schema: nothing to carry over.
+        // The store adds what version 2 brings (stars, the Trash) itself; older data are kept
+        // as they are.
         qCDebug(lcDiagnostics).noquote() << "old schema" << oldSchemaVersion;
     };
     return configuration;
@@ -34,7 +41,33 @@ void DBManager::configureLocalDB()
     if (!m_localDB) {
         qCDebug(lcDiagnostics) << "DB failes to load";
         qCWarning(lcDiagnostics).noquote() << m_openError;
+        return;
     }
+    expireTrash();
+}
+
+void DBManager::expireTrash()
+{
+    // Looked at first, so that an ordinary start (and every command line run) writes nothing.
+    const QDateTime before = now().addDays(-trashDays);
+    if (!m_localDB->hasTrashedBefore(before))
+        return;
+    int removed = 0;
+    const StoreResult emptied = m_localDB->write([&] { return m_localDB->emptyTrash(before, &removed); });
+    if (emptied)
+        qCDebug(lcDiagnostics) << "Removed" << removed << "items older than" << trashDays << "days from the Trash";
+    else
+        qCWarning(lcDiagnostics).noquote() << emptied.errorMessage();
+}
+
+void DBManager::setClock(std::shared_ptr<Clock> clock)
+{
+    m_clock = clock ? std::move(clock) : std::make_shared<SystemClock>();
+}
+
+QDateTime DBManager::now() const
+{
+    return m_clock->now();
 }
 
 void DBManager::closeLocalDB()

@@ -5,6 +5,8 @@
 #include <QString>
 #include <memory>
 
+class Clock;
+
 // Opens the object store once at start-up and hands the open store to every part that uses it.
 class DBManager
 {
@@ -12,10 +14,13 @@ public:
     static DBManager &shared();
 
     // The schema version given to the store when it is opened.
-    const quint64 schemaVersion = 1;
+    const quint64 schemaVersion = ObjectStore::latestSchemaVersion;
+    // How long a deleted project or picture stays in the Trash.
+    static constexpr int trashDays = 30;
 
     // Opens the store file in the data folder. On failure the store stays absent and the
     // reason is logged and kept in openError(); every store operation then does nothing.
+    // Once open, what has sat in the Trash for trashDays is removed.
     void configureLocalDB();
     // The open store, or nullptr when it is absent.
     ObjectStore *localDB() const { return m_localDB.get(); }
@@ -32,8 +37,16 @@ public:
     // Closes the store (tests; the application keeps it open for the whole run).
     void closeLocalDB();
 
+    // The time deletes are stamped with and the Trash expires by; tests set a fixed one (null:
+    // the system clock again).
+    void setClock(std::shared_ptr<Clock> clock);
+    QDateTime now() const;
+
 private:
-    DBManager() = default;
+    DBManager();
+    void expireTrash();
+
+    std::shared_ptr<Clock> m_clock;
 
     std::unique_ptr<ObjectStore> m_localDB;
     QString m_openError;

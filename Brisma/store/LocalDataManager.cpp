@@ -80,6 +80,23 @@ void LocalDataManager::clearPromptHistory(const std::function<void(bool)> &compl
         completion(true);
 }
 
+bool LocalDataManager::restorePromptHistory(const QList<PromptDataModel> &cleared)
+{
+    PreferencesStore &store = PreferencesStore::standard();
+    const bool written = store.update(PreferenceKeys::promptHistoryData, [&cleared](const QVariant &stored) {
+        // Entries added since the clear are newer than every cleared one: they stay in front.
+        QList<PromptDataModel> history;
+        if (stored.isValid())
+            history = decodeHistory(stored).value_or(QList<PromptDataModel>());
+        history.append(cleared);
+        const auto encoded = encodeHistory(history);
+        return encoded ? QVariant(*encoded) : QVariant();
+    });
+    if (!written)
+        qCWarning(lcDiagnostics).noquote() << store.errorString();
+    return written;
+}
+
 std::optional<QList<PromptDataModel>> LocalDataManager::decodeHistory(const QVariant &stored)
 {
     if (stored.metaType().id() != QMetaType::QByteArray)

@@ -29,6 +29,9 @@ public:
     // Removes the stored history, then calls completion with true (the history screen's model
     // empties its own list there).
     void clearPromptHistory(const std::function<void(bool)> &completion);
+    // Undoes a clear: puts the entries cleared back behind those added since, under the same
+    // lock as an addition.
+    bool restorePromptHistory(const QList<PromptDataModel> &cleared);
 
     static std::optional<QList<PromptDataModel>> decodeHistory(const QVariant &stored);
     static std::optional<QByteArray> encodeHistory(const QList<PromptDataModel> &history);

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <limits>
 #include <sqlite3.h>
 
 namespace {
@@ -54,11 +55,35 @@ CREATE TABLE IF NOT EXISTS TryTheseIdeasData_data (
 CREATE INDEX IF NOT EXISTS TryTheseIdeasData_data_target ON TryTheseIdeasData_data(target);
 )";
 
+// Version 2: a star on projects and pictures, and the time a project or a picture went to the
+// Trash (milliseconds since 1970, UTC; NULL while it is in the library). Files of version 1 gain
+// the columns with every row starred nowhere and in the library, so they read as before.
+const char *const version2Sql = R"(
+ALTER TABLE PromptStabilityData ADD COLUMN isFavourite INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE PromptStabilityData ADD COLUMN trashedAt INTEGER;
+ALTER TABLE ResultImage ADD COLUMN isFavourite INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE ResultImage ADD COLUMN trashedAt INTEGER;
+CREATE INDEX PromptStabilityData_trashed ON PromptStabilityData(trashedAt) WHERE trashedAt IS NOT NULL;
+CREATE INDEX ResultImage_trashed ON ResultImage(trashedAt) WHERE trashedAt IS NOT NULL;
+)";
+
 const char *const projectColumns = "SELECT _key, _id, cfgScale, egine, height, width, propmt, sampler, "
-                                   "steps, isDraft FROM PromptStabilityData ";
+                                   "steps, isDraft, isFavourite, trashedAt FROM PromptStabilityData ";
+// Only the pictures in the library: one in the Trash keeps its link (and so its place) until
+// it is restored or the Trash is emptied.
 const char *const imageColumns
-    = "SELECT l.owner, r._id, r.imageName, r.seed, r.url, r.date "
+    = "SELECT l.owner, r._id, r.imageName, r.seed, r.url, r.date, r.isFavourite, r.trashedAt "
       "FROM PromptStabilityData_resultImages AS l JOIN ResultImage AS r ON r._key = l.target ";
+
+qint64 storedTime(const QDateTime &time)
+{
+    return time.toMSecsSinceEpoch();
+}
+
+QDateTime readTime(qint64 stored)
+{
+    return QDateTime::fromMSecsSinceEpoch(stored, Qt::UTC);
+}
 
 QByteArray idBytes(const QUuid &id)
 {
@@ -72,6 +97,7 @@ ResultImage imageFromRow(const SqliteStatement &row, int first)
     image.seed = row.integer(first + 2);
     image.url = row.optionalText(first + 3);
     image.date = row.optionalInteger(first + 4);
+    image.isFavourite = row.integer(first + 5) != 0;
     return image;
 }
 
@@ -304,9 +330,12 @@ std::unique_ptr<ObjectStore> ObjectStore::openFound(
     if (found->first == Found::ours && found->second < configuration.schemaVersion
         && configuration.migrationBlock)
         configuration.migrationBlock(found->second);
+    // Each step of the structure once, in order, in the same transaction as the new version:
+    // a file is either wholly of its old version or wholly of the new one.
     const QByteArray setVersion = "PRAGMA user_version = " + QByteArray::number(configuration.schemaVersion);
-    if (!database->execute(schemaSql) || !database->execute(setVersion.constData())
-        || !database->execute("COMMIT")) {
+    const bool structured = database->execute(schemaSql)
+        && (found->second >= 2 || configuration.schemaVersion < 2 || database->execute(version2Sql));
+    if (!structured || !database->execute(setVersion.constData()) || !database->execute("COMMIT")) {
         const QString why = database->lastError();
         database->execute("ROLLBACK");
         return fail(why);
@@ -378,8 +407,8 @@ StoreResult ObjectStore::add(const PromptStabilityData &project)
 
     SqliteStatement insertProject(m_database->handle(),
         "INSERT INTO PromptStabilityData (_id, cfgScale, egine, height, width, propmt, sampler, steps, "
-        "isDraft) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        "isDraft, isFavourite) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     insertProject.bind(1, idBytes(project._id));
     insertProject.bind(2, project.cfgScale);
     insertProject.bind(3, project.egine);
@@ -389,12 +418,13 @@ StoreResult ObjectStore::add(const PromptStabilityData &project)
     insertProject.bind(7, project.sampler);
     insertProject.bind(8, project.steps);
     insertProject.bind(9, qint64(project.isDraft));
+    insertProject.bind(10, qint64(project.isFavourite));
     if (!insertProject.run())
         return failure(QStringLiteral("The project could not be saved"));
     const qint64 owner = sqlite3_last_insert_rowid(m_database->handle());
 
     SqliteStatement insertImage(m_database->handle(),
-        "INSERT INTO ResultImage (_id, imageName, seed, url, date) VALUES (?, ?, ?, ?, ?)");
+        "INSERT INTO ResultImage (_id, imageName, seed, url, date, isFavourite) VALUES (?, ?, ?, ?, ?, ?)");
     SqliteStatement insertLink(m_database->handle(),
         "INSERT INTO PromptStabilityData_resultImages (owner, position, target) VALUES (?, ?, ?)");
     for (qsizetype position = 0; position < project.resultImages.size(); ++position) {
@@ -404,6 +434,7 @@ StoreResult ObjectStore::add(const PromptStabilityData &project)
         insertImage.bind(3, image.seed);
         insertImage.bind(4, image.url);
         insertImage.bind(5, image.date);
+        insertImage.bind(6, qint64(image.isFavourite));
         if (!insertImage.run())
             return failure(QStringLiteral("An image of the project could not be saved"));
         insertLink.bind(1, owner);
@@ -438,39 +469,235 @@ StoreResult ObjectStore::removeResultImage(PromptStabilityData &project, qsizety
     if (!owner)
         return StoreResult::failure(QStringLiteral("The project is no longer stored."));
 
-    SqliteStatement remove(m_database->handle(),
-        "DELETE FROM PromptStabilityData_resultImages WHERE owner = ?1 AND position = "
-        "(SELECT position FROM PromptStabilityData_resultImages WHERE owner = ?1 "
-        "ORDER BY position LIMIT 1 OFFSET ?2)");
-    remove.bind(1, *owner);
-    remove.bind(2, qint64(index));
-    if (!remove.run())
-        return failure(QStringLiteral("The image could not be removed"));
-    if (sqlite3_changes(m_database->handle()) == 0)
+    const auto position = shownPosition(*owner, index);
+    if (!position)
         return StoreResult::failure(
             QStringLiteral("The stored project has no image at position %1.").arg(index));
+    SqliteStatement remove(
+        m_database->handle(), "DELETE FROM PromptStabilityData_resultImages WHERE owner = ? AND position = ?");
+    remove.bind(1, *owner);
+    remove.bind(2, *position);
+    if (!remove.run())
+        return failure(QStringLiteral("The image could not be removed"));
     project.resultImages.removeAt(index);
     return StoreResult::success();
 }
 
+std::optional<qint64> ObjectStore::shownPosition(qint64 owner, qsizetype index) const
+{
+    SqliteStatement select(m_database->handle(),
+        "SELECT l.position FROM PromptStabilityData_resultImages AS l "
+        "JOIN ResultImage AS r ON r._key = l.target "
+        "WHERE l.owner = ? AND r.trashedAt IS NULL ORDER BY l.position LIMIT 1 OFFSET ?");
+    select.bind(1, owner);
+    select.bind(2, qint64(index));
+    if (!select.step())
+        return std::nullopt;
+    return select.integer(0);
+}
+
+StoreResult ObjectStore::setFavourite(const QList<QUuid> &projectIds, bool favourite)
+{
+    if (auto allowed = requireWrite(); !allowed)
+        return allowed;
+    SqliteStatement update(m_database->handle(),
+        "UPDATE PromptStabilityData SET isFavourite = ? WHERE _id = ? AND trashedAt IS NULL");
+    for (const QUuid &id : projectIds) {
+        update.bind(1, qint64(favourite));
+        update.bind(2, idBytes(id));
+        if (!update.run())
+            return failure(QStringLiteral("The star could not be saved"));
+        if (sqlite3_changes(m_database->handle()) == 0)
+            return StoreResult::failure(QStringLiteral("The project is no longer in the library."));
+    }
+    return StoreResult::success();
+}
+
+StoreResult ObjectStore::setPictureFavourite(const QUuid &pictureId, bool favourite)
+{
+    if (auto allowed = requireWrite(); !allowed)
+        return allowed;
+    SqliteStatement update(m_database->handle(),
+        "UPDATE ResultImage SET isFavourite = ? WHERE _id = ? AND trashedAt IS NULL");
+    update.bind(1, qint64(favourite));
+    update.bind(2, idBytes(pictureId));
+    if (!update.run())
+        return failure(QStringLiteral("The star could not be saved"));
+    if (sqlite3_changes(m_database->handle()) == 0)
+        return StoreResult::failure(QStringLiteral("The picture is no longer in the library."));
+    return StoreResult::success();
+}
+
+StoreResult ObjectStore::trashProjects(const QList<QUuid> &projectIds, const QDateTime &when)
+{
+    if (auto allowed = requireWrite(); !allowed)
+        return allowed;
+    SqliteStatement update(m_database->handle(),
+        "UPDATE PromptStabilityData SET trashedAt = ? WHERE _id = ? AND trashedAt IS NULL");
+    for (const QUuid &id : projectIds) {
+        update.bind(1, storedTime(when));
+        update.bind(2, idBytes(id));
+        if (!update.run())
+            return failure(QStringLiteral("The project could not be moved to the Trash"));
+        if (sqlite3_changes(m_database->handle()) == 0)
+            return StoreResult::failure(QStringLiteral("The project is no longer in the library."));
+    }
+    return StoreResult::success();
+}
+
+StoreResult ObjectStore::trashResultImage(PromptStabilityData &project, qsizetype index, const QDateTime &when)
+{
+    if (auto allowed = requireWrite(); !allowed)
+        return allowed;
+    if (index < 0 || index >= project.resultImages.size())
+        return StoreResult::failure(QStringLiteral("The project has no image at position %1.").arg(index));
+    SqliteStatement update(m_database->handle(),
+        "UPDATE ResultImage SET trashedAt = ? WHERE _id = ? AND trashedAt IS NULL AND _key IN "
+        "(SELECT l.target FROM PromptStabilityData_resultImages AS l "
+        "JOIN PromptStabilityData AS p ON p._key = l.owner WHERE p._id = ? AND p.trashedAt IS NULL)");
+    update.bind(1, storedTime(when));
+    update.bind(2, idBytes(project.resultImages.at(index)._id));
+    update.bind(3, idBytes(project._id));
+    if (!update.run())
+        return failure(QStringLiteral("The picture could not be moved to the Trash"));
+    if (sqlite3_changes(m_database->handle()) == 0)
+        return StoreResult::failure(QStringLiteral("The picture is no longer in the library."));
+    project.resultImages.removeAt(index);
+    return StoreResult::success();
+}
+
+StoreResult ObjectStore::restore(const TrashBatch &batch)
+{
+    if (auto allowed = requireWrite(); !allowed)
+        return allowed;
+    SqliteStatement project(
+        m_database->handle(), "UPDATE PromptStabilityData SET trashedAt = NULL WHERE _id = ?");
+    for (const QUuid &id : batch.projectIds) {
+        project.bind(1, idBytes(id));
+        if (!project.run())
+            return failure(QStringLiteral("The project could not be restored"));
+    }
+    SqliteStatement picture(m_database->handle(), "UPDATE ResultImage SET trashedAt = NULL WHERE _id = ?");
+    for (const QUuid &id : batch.pictureIds) {
+        picture.bind(1, idBytes(id));
+        if (!picture.run())
+            return failure(QStringLiteral("The picture could not be restored"));
+    }
+    return StoreResult::success();
+}
+
+StoreResult ObjectStore::emptyTrash(const std::optional<QDateTime> &before, int *removed)
+{
+    if (auto allowed = requireWrite(); !allowed)
+        return allowed;
+    const qint64 limit = before ? storedTime(*before) : std::numeric_limits<qint64>::max();
+    // The pictures of the projects that go, then the projects (their links go with them), then
+    // the pictures deleted on their own (their links go with them too).
+    const char *const steps[] = {
+        "DELETE FROM ResultImage WHERE _key IN (SELECT l.target FROM PromptStabilityData_resultImages AS l "
+        "JOIN PromptStabilityData AS p ON p._key = l.owner WHERE p.trashedAt IS NOT NULL AND p.trashedAt < ?)",
+        "DELETE FROM PromptStabilityData WHERE trashedAt IS NOT NULL AND trashedAt < ?",
+        "DELETE FROM ResultImage WHERE trashedAt IS NOT NULL AND trashedAt < ?",
+    };
+    int count = 0;
+    for (int step = 0; step < 3; ++step) {
+        SqliteStatement remove(m_database->handle(), steps[step]);
+        remove.bind(1, limit);
+        if (!remove.run())
+            return failure(QStringLiteral("The Trash could not be emptied"));
+        if (step > 0)
+            count += sqlite3_changes(m_database->handle());
+    }
+    if (removed)
+        *removed = count;
+    return StoreResult::success();
+}
+
+bool ObjectStore::hasTrashedBefore(const QDateTime &before) const
+{
+    SqliteStatement select(m_database->handle(),
+        "SELECT EXISTS (SELECT 1 FROM PromptStabilityData WHERE trashedAt IS NOT NULL AND trashedAt < ?1) "
+        "OR EXISTS (SELECT 1 FROM ResultImage WHERE trashedAt IS NOT NULL AND trashedAt < ?1)");
+    select.bind(1, storedTime(before));
+    return select.step() && select.integer(0) != 0;
+}
+
+StoreResult ObjectStore::readTrash(TrashContents &contents) const
+{
+    contents = {};
+    StoreResult outcome = StoreResult::success();
+    const bool ownTransaction = !m_inWrite && m_database->execute("BEGIN");
+    QList<qint64> trashedAt;
+    const auto projects = this->projects("WHERE trashedAt IS NOT NULL ORDER BY _key",
+        "WHERE l.owner IN (SELECT _key FROM PromptStabilityData WHERE trashedAt IS NOT NULL) "
+        "AND r.trashedAt IS NULL ORDER BY l.owner, l.position",
+        {}, &outcome, nullptr, &trashedAt);
+    for (qsizetype i = 0; i < projects.size(); ++i)
+        contents.projects.append(TrashedProject {projects.at(i), readTime(trashedAt.at(i))});
+
+    SqliteStatement pictures(m_database->handle(),
+        "SELECT p._id, p.cfgScale, p.egine, p.height, p.width, p.propmt, p.sampler, p.steps, p.isDraft, "
+        "p.isFavourite, r._id, r.imageName, r.seed, r.url, r.date, r.isFavourite, r.trashedAt "
+        "FROM ResultImage AS r JOIN PromptStabilityData_resultImages AS l ON l.target = r._key "
+        "JOIN PromptStabilityData AS p ON p._key = l.owner "
+        "WHERE r.trashedAt IS NOT NULL AND p.trashedAt IS NULL ORDER BY r._key");
+    while (pictures.step()) {
+        PromptStabilityData owner(QUuid::fromRfc4122(pictures.blob(0)));
+        owner.cfgScale = pictures.integer(1);
+        owner.egine = pictures.text(2);
+        owner.height = pictures.integer(3);
+        owner.width = pictures.integer(4);
+        owner.propmt = pictures.optionalText(5);
+        owner.sampler = pictures.text(6);
+        owner.steps = pictures.integer(7);
+        owner.isDraft = pictures.integer(8) != 0;
+        owner.isFavourite = pictures.integer(9) != 0;
+        owner.resultImages.append(imageFromRow(pictures, 10));
+        contents.pictures.append(TrashedPicture {std::move(owner), readTime(pictures.integer(16))});
+    }
+    if (pictures.failed() && outcome)
+        outcome = failure(QStringLiteral("The Trash could not be read"));
+    if (ownTransaction)
+        m_database->execute("COMMIT");
+    if (!outcome) {
+        contents = {};
+        return outcome;
+    }
+    const auto newestFirst = [](const auto &a, const auto &b) { return a.trashedAt > b.trashedAt; };
+    std::stable_sort(contents.projects.begin(), contents.projects.end(), newestFirst);
+    std::stable_sort(contents.pictures.begin(), contents.pictures.end(), newestFirst);
+    return outcome;
+}
+
 std::optional<qint64> ObjectStore::projectKey(const QUuid &id) const
 {
-    SqliteStatement select(m_database->handle(), "SELECT _key FROM PromptStabilityData WHERE _id = ?");
+    SqliteStatement select(
+        m_database->handle(), "SELECT _key FROM PromptStabilityData WHERE _id = ? AND trashedAt IS NULL");
     select.bind(1, idBytes(id));
     if (!select.step())
         return std::nullopt;
     return select.integer(0);
 }
 
+namespace {
+
+// What the library shows: the projects and pictures that are not in the Trash.
+const char *const allProjectsSql = "WHERE trashedAt IS NULL ORDER BY _key";
+const char *const allImagesSql = "WHERE r.trashedAt IS NULL AND l.owner IN "
+                                 "(SELECT _key FROM PromptStabilityData WHERE trashedAt IS NULL) "
+                                 "ORDER BY l.owner, l.position";
+
+} // namespace
+
 QList<PromptStabilityData> ObjectStore::allPromptStabilityData() const
 {
-    return projects("ORDER BY _key", "ORDER BY l.owner, l.position", nullptr);
+    return projects(allProjectsSql, allImagesSql, nullptr);
 }
 
 StoreResult ObjectStore::readAllPromptStabilityData(QList<PromptStabilityData> &projects) const
 {
     StoreResult outcome = StoreResult::success();
-    projects = this->projects("ORDER BY _key", "ORDER BY l.owner, l.position", {}, &outcome);
+    projects = this->projects(allProjectsSql, allImagesSql, {}, &outcome);
     if (!outcome)
         projects.clear();
     return outcome;
@@ -485,8 +712,9 @@ StoreResult ObjectStore::readPromptStabilityDataPage(
         statement.bind(1, after.key);
         statement.bind(2, qint64(std::max(limit, 1)));
     };
-    page.projects = projects("WHERE _key > ?1 ORDER BY _key LIMIT ?2",
-        "WHERE l.owner IN (SELECT _key FROM PromptStabilityData WHERE _key > ?1 ORDER BY _key LIMIT ?2) "
+    page.projects = projects("WHERE _key > ?1 AND trashedAt IS NULL ORDER BY _key LIMIT ?2",
+        "WHERE r.trashedAt IS NULL AND l.owner IN (SELECT _key FROM PromptStabilityData "
+        "WHERE _key > ?1 AND trashedAt IS NULL ORDER BY _key LIMIT ?2) "
         "ORDER BY l.owner, l.position",
         bind, &outcome, &keys);
     if (!outcome) {
@@ -500,8 +728,8 @@ StoreResult ObjectStore::readPromptStabilityDataPage(
 
 std::optional<PromptStabilityData> ObjectStore::promptStabilityData(const QUuid &id) const
 {
-    const auto found = projects("WHERE _id = ?",
-        "WHERE l.owner = (SELECT _key FROM PromptStabilityData WHERE _id = ?) "
+    const auto found = projects("WHERE _id = ? AND trashedAt IS NULL",
+        "WHERE r.trashedAt IS NULL AND l.owner = (SELECT _key FROM PromptStabilityData WHERE _id = ?) "
         "ORDER BY l.position",
         [&](SqliteStatement &statement) { statement.bind(1, idBytes(id)); });
     if (found.isEmpty())
@@ -510,7 +738,8 @@ std::optional<PromptStabilityData> ObjectStore::promptStabilityData(const QUuid 
 }
 
 QList<PromptStabilityData> ObjectStore::projects(const char *projectSql, const char *imageSql,
-    const std::function<void(SqliteStatement &)> &bind, StoreResult *outcome, QList<qint64> *keysOut) const
+    const std::function<void(SqliteStatement &)> &bind, StoreResult *outcome, QList<qint64> *keysOut,
+    QList<qint64> *trashedAtOut) const
 {
     // One read transaction, so that both queries see the same state of a file the command line
     // may be writing to.
@@ -538,6 +767,9 @@ QList<PromptStabilityData> ObjectStore::projects(const char *projectSql, const c
         project.sampler = names.text(projectRows, 7);
         project.steps = projectRows.integer(8);
         project.isDraft = projectRows.integer(9) != 0;
+        project.isFavourite = projectRows.integer(10) != 0;
+        if (trashedAtOut)
+            trashedAtOut->append(projectRows.integer(11));
         keys.append(projectRows.integer(0));
         result.append(std::move(project));
     }
@@ -574,8 +806,8 @@ std::optional<QSet<QUuid>> ObjectStore::searchProjects(const PromptSearchQuery &
 
 QList<ResultImage> ObjectStore::allResultImages() const
 {
-    SqliteStatement rows(
-        m_database->handle(), "SELECT _id, imageName, seed, url, date FROM ResultImage ORDER BY _key");
+    SqliteStatement rows(m_database->handle(),
+        "SELECT _id, imageName, seed, url, date, isFavourite FROM ResultImage ORDER BY _key");
     QList<ResultImage> images;
     while (rows.step())
         images.append(imageFromRow(rows, 0));

@@ -4,7 +4,10 @@
 #include "core/model/ResultImage.h"
 #include "store/ProjectSearchIndex.h"
 #include "store/StoreResult.h"
+#include "store/TrashBatch.h"
+#include "store/TrashContents.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -36,15 +39,22 @@ struct ProjectsPage
 // Changes happen only inside write(): they all reach the file together when the block
 // succeeds, or none of them does. A committed change survives the process being killed right
 // after it. Objects are known by their _id.
+//
+// A deleted project or picture goes to the Trash first: it stays in the file, marked with the
+// time it went, and every read below leaves it out until it is restored or the Trash emptied.
 class ObjectStore
 {
 public:
     using MigrationBlock = std::function<void(quint64 oldSchemaVersion)>;
 
+    // Version 2 added the stars and the Trash.
+    static constexpr quint64 latestSchemaVersion = 2;
+
     struct Configuration
     {
         QString filePath;
-        quint64 schemaVersion = 1;
+        // At least latestSchemaVersion: the file is brought up to the structure this code reads.
+        quint64 schemaVersion = latestSchemaVersion;
         // Called, inside the upgrade, with the version found in an existing file that is older.
         MigrationBlock migrationBlock;
         // How long a write waits for another process (the command line) to finish its own.
@@ -79,6 +89,29 @@ public:
     // image itself stays in the file.
     StoreResult removeResultImage(PromptStabilityData &project, qsizetype index);
 
+    // Inside write() only. Stars or unstars the projects that are in the library (not in the Trash).
+    StoreResult setFavourite(const QList<QUuid> &projectIds, bool favourite);
+    // Stars or unstars one picture of a project in the library.
+    StoreResult setPictureFavourite(const QUuid &pictureId, bool favourite);
+
+    // Inside write() only. Moves every project of the list to the Trash, as of `when`; fails,
+    // and so moves none, when one of them is not in the library.
+    StoreResult trashProjects(const QList<QUuid> &projectIds, const QDateTime &when);
+    // Moves the picture at index of the stored project (and of this copy of it) to the Trash;
+    // its place in the project is kept for a restore.
+    StoreResult trashResultImage(PromptStabilityData &project, qsizetype index, const QDateTime &when);
+    // Brings back what a delete moved to the Trash; what is no longer there (restored or
+    // emptied meanwhile) is passed over.
+    StoreResult restore(const TrashBatch &batch);
+    // Removes for good what went to the Trash before `before` (everything when absent): the
+    // projects with all their pictures, and the pictures deleted on their own.
+    StoreResult emptyTrash(const std::optional<QDateTime> &before, int *removed = nullptr);
+    // Whether anything went to the Trash before `before`.
+    bool hasTrashedBefore(const QDateTime &before) const;
+    // The Trash, most recently deleted first; a failure, with contents left empty, when it
+    // could not be read.
+    StoreResult readTrash(TrashContents &contents) const;
+
     // All objects of a type, unsorted, in the store's own order (the order they were added).
     QList<PromptStabilityData> allPromptStabilityData() const;
     // The same, or a failure with projects left empty when the file could not be read
@@ -90,6 +123,7 @@ public:
     // meanwhile in none.
     StoreResult readPromptStabilityDataPage(
         const ProjectsPage::Position &after, int limit, ProjectsPage &page) const;
+    // Every picture record in the file, linked or not, in the Trash or not.
     QList<ResultImage> allResultImages() const;
     std::optional<PromptStabilityData> promptStabilityData(const QUuid &id) const;
 
@@ -109,9 +143,11 @@ private:
     StoreResult requireWrite() const;
     StoreResult failure(const QString &what) const;
     std::optional<qint64> projectKey(const QUuid &id) const;
+    // The link position of the picture shown at index (the pictures not in the Trash, in order).
+    std::optional<qint64> shownPosition(qint64 owner, qsizetype index) const;
     QList<PromptStabilityData> projects(const char *projectSql, const char *imageSql,
         const std::function<void(SqliteStatement &)> &bind, StoreResult *outcome = nullptr,
-        QList<qint64> *keysOut = nullptr) const;
+        QList<qint64> *keysOut = nullptr, QList<qint64> *trashedAtOut = nullptr) const;
 
     std::unique_ptr<SqliteDatabase> m_database;
     bool m_inWrite = false;

@@ -182,7 +182,7 @@ void TestObjectStore::projectsSurviveAReopenInTheOrderAdded()
     }
     auto reopened = openStore(path);
     QVERIFY(reopened);
-    QCOMPARE(reopened->storedSchemaVersion(), quint64(1));
+    QCOMPARE(reopened->storedSchemaVersion(), ObjectStore::latestSchemaVersion);
     const auto stored = reopened->allPromptStabilityData();
     QCOMPARE(stored.size(), 3);
     QCOMPARE(stored.at(0), first);
@@ -201,7 +201,7 @@ void TestObjectStore::versionZeroFileOpensThroughTheMigrationWithoutChange()
     auto store = openStore(path, [&](quint64 version) { migratedFrom.append(version); });
     QVERIFY(store);
     QCOMPARE(migratedFrom, QList<quint64> {0});
-    QCOMPARE(store->storedSchemaVersion(), quint64(1));
+    QCOMPARE(store->storedSchemaVersion(), ObjectStore::latestSchemaVersion);
 
     const auto projects = store->allPromptStabilityData();
     QCOMPARE(projects.size(), 1);
@@ -220,7 +220,7 @@ void TestObjectStore::versionZeroFileOpensThroughTheMigrationWithoutChange()
     QCOMPARE(project.resultImages.at(1).date, std::nullopt);
     QCOMPARE(store->allResultImages().size(), 3);
 
-    // The file now carries version 1: the next start does not migrate again.
+    // The file now carries the latest version: the next start does not migrate again.
     store.reset();
     migratedFrom.clear();
     QVERIFY(openStore(path, [&](quint64 version) { migratedFrom.append(version); }));
@@ -234,7 +234,7 @@ void TestObjectStore::newFileNeedsNoMigration()
         m_dir->filePath(QStringLiteral("new/Projects.sqlite")), [&](quint64) { migrated = true; });
     QVERIFY(store);
     QVERIFY(!migrated);
-    QCOMPARE(store->storedSchemaVersion(), quint64(1));
+    QCOMPARE(store->storedSchemaVersion(), ObjectStore::latestSchemaVersion);
     QVERIFY(store->allPromptStabilityData().isEmpty());
 }
 
@@ -260,7 +260,7 @@ void TestObjectStore::filesThatCannotBeOpened_data()
     QTest::addColumn<QString>("reason");
 
     QTest::newRow("ours, written with a newer schema")
-        << QByteArray("PRAGMA user_version = 2;") << QByteArray() << "newer version";
+        << QByteArray("PRAGMA user_version = 3;") << QByteArray() << "newer version";
 }
 
 void TestObjectStore::filesThatCannotBeOpened()
@@ -343,7 +343,7 @@ void TestObjectStore::filesNotOursAreSetAsideUnchanged()
     // A new, empty file of ours in its place.
     ObjectStore *store = DBManager::shared().localDB();
     QVERIFY2(store, qPrintable(DBManager::shared().openError()));
-    QCOMPARE(store->storedSchemaVersion(), quint64(1));
+    QCOMPARE(store->storedSchemaVersion(), ObjectStore::latestSchemaVersion);
     QVERIFY(store->allPromptStabilityData().isEmpty());
     QVERIFY(addAll(*store, {makeProject(QStringLiteral("new"), {"https://i/1.png"})}));
 

@@ -230,7 +230,7 @@ void TestProjectSearch::olderFileIsIndexedOnce()
     ObjectStore *store = DBManager::shared().localDB();
     QVERIFY(store);
     QCOMPARE(store->searchIndexPreparation(), ProjectSearchIndex::Preparation::built);
-    QCOMPARE(store->storedSchemaVersion(), quint64(1));
+    QCOMPARE(store->storedSchemaVersion(), ObjectStore::latestSchemaVersion);
     const auto found = store->searchProjects(PromptSearchQuery(QStringLiteral("lighth")));
     QVERIFY(found);
     QCOMPARE(found->size(), 1);

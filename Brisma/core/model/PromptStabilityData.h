@@ -43,6 +43,8 @@ public:
     QString sampler = defaultSampler();
     qint64 steps = defaultSteps;
     bool isDraft = false; // true for every stored project
+    // Starred by the user; kept in the projects file only (ideas never have it).
+    bool isFavourite = false;
 
     // Keys in encoding order: "cfgScale", "egine", "height", "propmt", "resultImages",
     // "sampler", "steps", "width", "isDraft"; an absent prompt is left out.

@@ -26,6 +26,8 @@ public:
     bool hasKnownSeed() const { return seed != defaultSeed; }
     std::optional<QString> url; // address of the generated picture
     std::optional<qint64> date; // the service's date value
+    // Starred by the user on its own, apart from its project; kept in the projects file only.
+    bool isFavourite = false;
 
     // Keys "imageName", "seed", "url", "date"; an absent value is left out.
     PropertyListCodec::Dictionary toPropertyList() const;

@@ -4,6 +4,7 @@
 #include "store/DBManager.h"
 
 #include <algorithm>
+#include <QSet>
 
 namespace {
 
@@ -44,7 +45,10 @@ bool MyProjectViewModel::loadMoreProjects(int count)
     if (!hasMoreToLoad() || !readPage(count, page) || page.isEmpty())
         return false;
     m_loaded.append(page);
-    promptStabilityData.append(matching(page));
+    if (m_query.order == LibraryQuery::Order::oldestFirst)
+        promptStabilityData.append(matching(page));
+    else
+        promptStabilityData = matching(m_loaded);
     return true;
 }
 
@@ -107,7 +111,7 @@ QList<PromptStabilityData> MyProjectViewModel::matching(const QList<PromptStabil
 {
     const PromptSearchQuery query(m_searchText);
     if (query.isEmpty())
-        return projects;
+        return m_query.apply(projects);
     QList<PromptStabilityData> found;
     ObjectStore *store = DBManager::shared().localDB();
     if (const auto ids = store ? store->searchProjects(query) : std::nullopt) {
@@ -115,12 +119,165 @@ QList<PromptStabilityData> MyProjectViewModel::matching(const QList<PromptStabil
             if (ids->contains(project._id))
                 found.append(project);
         }
-        return found;
+        return m_query.apply(found);
     }
     // A file without its index is searched by reading the prompts.
     for (const PromptStabilityData &project : projects) {
         if (query.matches(project.propmt.value_or(QString())))
             found.append(project);
+    }
+    return m_query.apply(found);
+}
+
+void MyProjectViewModel::setQuery(const LibraryQuery &query)
+{
+    m_query = query;
+    promptStabilityData = matching(m_loaded);
+    if (reloadModelView)
+        reloadModelView();
+}
+
+QList<QUuid> MyProjectViewModel::shownIds() const
+{
+    QList<QUuid> ids;
+    ids.reserve(promptStabilityData.size());
+    for (const PromptStabilityData &project : promptStabilityData)
+        ids.append(project._id);
+    return ids;
+}
+
+std::optional<TrashBatch> MyProjectViewModel::trashProjects(const QList<QUuid> &ids)
+{
+    actionError.clear();
+    ObjectStore *store = DBManager::shared().localDB();
+    if (!store) {
+        actionError = QStringLiteral("The projects file is not open.");
+        return std::nullopt;
+    }
+    const StoreResult trashed
+        = store->write([&] { return store->trashProjects(ids, DBManager::shared().now()); });
+    if (!trashed) {
+        actionError = trashed.errorMessage();
+        return std::nullopt;
+    }
+    const QSet<QUuid> gone(ids.cbegin(), ids.cend());
+    const auto isGone = [&](const PromptStabilityData &project) { return gone.contains(project._id); };
+    m_loaded.removeIf(isGone);
+    promptStabilityData.removeIf(isGone);
+    if (reloadModelView)
+        reloadModelView();
+    return TrashBatch {ids, {}};
+}
+
+std::optional<TrashBatch> MyProjectViewModel::trashPicture(const QUuid &projectId, qsizetype index)
+{
+    actionError.clear();
+    ObjectStore *store = DBManager::shared().localDB();
+    auto project = store ? store->promptStabilityData(projectId) : std::nullopt;
+    if (!project || index < 0 || index >= project->resultImages.size()) {
+        actionError = QStringLiteral("The picture is no longer in the library.");
+        return std::nullopt;
+    }
+    if (project->resultImages.size() == 1)
+        return trashProjects({projectId});
+    const QUuid pictureId = project->resultImages.at(index)._id;
+    const StoreResult trashed
+        = store->write([&] { return store->trashResultImage(*project, index, DBManager::shared().now()); });
+    if (!trashed) {
+        actionError = trashed.errorMessage();
+        return std::nullopt;
+    }
+    replaceProject(*project);
+    if (reloadModelView)
+        reloadModelView();
+    return TrashBatch {{}, {pictureId}};
+}
+
+bool MyProjectViewModel::restore(const TrashBatch &batch)
+{
+    actionError.clear();
+    ObjectStore *store = DBManager::shared().localDB();
+    if (!store) {
+        actionError = QStringLiteral("The projects file is not open.");
+        return false;
+    }
+    if (const StoreResult restored = store->write([&] { return store->restore(batch); }); !restored) {
+        actionError = restored.errorMessage();
+        return false;
+    }
+    // Each project comes back in its place in the store's order.
+    loadProjects();
+    return true;
+}
+
+bool MyProjectViewModel::setFavourite(const QList<QUuid> &ids, bool favourite)
+{
+    actionError.clear();
+    ObjectStore *store = DBManager::shared().localDB();
+    if (!store) {
+        actionError = QStringLiteral("The projects file is not open.");
+        return false;
+    }
+    if (const StoreResult starred = store->write([&] { return store->setFavourite(ids, favourite); }); !starred) {
+        actionError = starred.errorMessage();
+        return false;
+    }
+    const QSet<QUuid> changed(ids.cbegin(), ids.cend());
+    for (QList<PromptStabilityData> *list : {&m_loaded, &promptStabilityData}) {
+        for (PromptStabilityData &project : *list) {
+            if (changed.contains(project._id))
+                project.isFavourite = favourite;
+        }
+    }
+    // Unstarring under the Favourites filter takes the project off the list.
+    if (m_query.favouritesOnly && !favourite)
+        promptStabilityData = matching(m_loaded);
+    if (reloadModelView)
+        reloadModelView();
+    return true;
+}
+
+bool MyProjectViewModel::setPictureFavourite(const QUuid &projectId, const QUuid &pictureId, bool favourite)
+{
+    actionError.clear();
+    ObjectStore *store = DBManager::shared().localDB();
+    if (!store) {
+        actionError = QStringLiteral("The projects file is not open.");
+        return false;
+    }
+    const StoreResult starred
+        = store->write([&] { return store->setPictureFavourite(pictureId, favourite); });
+    if (!starred) {
+        actionError = starred.errorMessage();
+        return false;
+    }
+    for (QList<PromptStabilityData> *list : {&m_loaded, &promptStabilityData}) {
+        for (PromptStabilityData &project : *list) {
+            if (project._id != projectId)
+                continue;
+            for (ResultImage &image : project.resultImages) {
+                if (image._id == pictureId)
+                    image.isFavourite = favourite;
+            }
+        }
+    }
+    if (m_query.favouritesOnly && !favourite)
+        promptStabilityData = matching(m_loaded);
+    if (reloadModelView)
+        reloadModelView();
+    return true;
+}
+
+bool MyProjectViewModel::replaceProject(const PromptStabilityData &project)
+{
+    bool found = false;
+    for (QList<PromptStabilityData> *list : {&m_loaded, &promptStabilityData}) {
+        for (PromptStabilityData &entry : *list) {
+            if (entry._id == project._id) {
+                entry = project;
+                found = true;
+            }
+        }
     }
     return found;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/PromptStabilityData.h"
+#include "core/viewmodel/LibraryQuery.h"
 #include "store/ObjectStore.h"
 
 #include <QList>
@@ -43,6 +44,34 @@ public:
     void search(const QString &typed);
     const QString &searchText() const { return m_searchText; }
 
+    // The order and filters shown, combined with the search; calls reloadModelView.
+    void setQuery(const LibraryQuery &query);
+    const LibraryQuery &query() const { return m_query; }
+
+    // Why the last action below failed; empty after one that worked.
+    QString actionError;
+
+    // Moves the projects to the Trash in one write (all or none), drops them from the lists and
+    // calls reloadModelView. What an Undo puts back; absent (actionError set) on failure.
+    std::optional<TrashBatch> trashProjects(const QList<QUuid> &ids);
+    // Moves the picture at index of the project to the Trash and shows the project with its
+    // new first picture at once. The project's last picture takes the project with it.
+    std::optional<TrashBatch> trashPicture(const QUuid &projectId, qsizetype index);
+    // Puts back what a delete (or the Trash view) moved to the Trash, each project in its place,
+    // and reloads the list.
+    bool restore(const TrashBatch &batch);
+    // Stars or unstars the projects, in the store and in the lists; calls reloadModelView.
+    bool setFavourite(const QList<QUuid> &ids, bool favourite);
+    // Stars or unstars one picture of a listed project.
+    bool setPictureFavourite(const QUuid &projectId, const QUuid &pictureId, bool favourite);
+    // Replaces the listed copy of a project (same _id) with this one: a picture deleted or
+    // starred elsewhere shows at once. False when the list has no such project.
+    bool replaceProject(const PromptStabilityData &project);
+    // Every loaded project (not only those shown), for the selection's bookkeeping.
+    const QList<PromptStabilityData> &loaded() const { return m_loaded; }
+    // The ids of the projects shown, in the order shown.
+    QList<QUuid> shownIds() const;
+
 private:
     QList<PromptStabilityData> matching(const QList<PromptStabilityData> &projects) const;
     // Reads the page after m_next; false when the store is no longer the one the load began
@@ -56,6 +85,7 @@ private:
     // Everything the last load found, less what was removed since.
     QList<PromptStabilityData> m_loaded;
     QString m_searchText;
+    LibraryQuery m_query;
     // While a load in pages is not finished: the store it reads (a page is only read from the
     // store the load began with) and where its next page starts.
     const ObjectStore *m_pageStore = nullptr;

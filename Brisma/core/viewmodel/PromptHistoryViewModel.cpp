@@ -12,6 +12,12 @@ PromptHistoryViewModel::PromptHistoryViewModel(QObject *parent)
 
 void PromptHistoryViewModel::clearHistory(const std::function<void(bool)> &completion)
 {
+    // The stored history, which may hold entries added since this snapshot was taken.
+    auto stored = LocalDataManager::shared().getPromptHistory();
+    if (stored && !stored->isEmpty())
+        m_cleared = std::move(stored);
+    else
+        m_cleared.reset();
     const QPointer<PromptHistoryViewModel> self(this);
     LocalDataManager::shared().clearPromptHistory([self, completion](bool done) {
         if (self && self->promptHistoryDataModelArr)
@@ -19,6 +25,19 @@ void PromptHistoryViewModel::clearHistory(const std::function<void(bool)> &compl
         if (completion)
             completion(done);
     });
+}
+
+bool PromptHistoryViewModel::undoClear()
+{
+    if (!m_cleared)
+        return false;
+    const QList<PromptDataModel> cleared = std::move(*m_cleared);
+    m_cleared.reset();
+    if (!LocalDataManager::shared().restorePromptHistory(cleared))
+        return false;
+    promptHistoryDataModelArr = LocalDataManager::shared().getPromptHistory();
+    m_shownFrom = -1;
+    return true;
 }
 
 void PromptHistoryViewModel::search(const QString &typed)

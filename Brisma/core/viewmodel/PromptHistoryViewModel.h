@@ -22,6 +22,11 @@ public:
     // Removes the stored history and empties this list (an absent one stays absent), then calls
     // completion with true. The completion runs even when this model is gone by then.
     void clearHistory(const std::function<void(bool)> &completion);
+    // Whether the last clear can still be undone (it removed entries, and no undo ran since).
+    bool canUndoClear() const { return m_cleared.has_value(); }
+    // Puts the cleared entries back, in the store and in this list; false when there is nothing
+    // to undo or the history could not be written.
+    bool undoClear();
 
     // Narrows the rows shown to the entries whose prompt matches the typed words; with no
     // words typed every entry is shown.
@@ -35,6 +40,8 @@ private:
     const QList<qsizetype> &shownIndexes() const;
 
     PromptSearchQuery m_query;
+    // What the last clear removed from the stored history.
+    std::optional<QList<PromptDataModel>> m_cleared;
     // Worked out again whenever the history it was made from changed size (a clear).
     mutable QList<qsizetype> m_shown;
     mutable qsizetype m_shownFrom = -1;

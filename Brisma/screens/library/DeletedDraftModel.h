@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class PromptStabilityData;
 
 // Implemented by the projects screen, which opens the ideas sheet for a stored project.
@@ -12,4 +14,7 @@ public:
     virtual ~DeletedDraftModel() = default;
 
     virtual void draftDeleted(const PromptStabilityData &project, bool isDeleted) = 0;
+    // The project changed in the sheet (a picture went to the Trash, a star): the screen shows it
+    // at once, its new cover included.
+    virtual void draftChanged(const PromptStabilityData &project) { Q_UNUSED(project); }
 };

@@ -5,11 +5,20 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/WaterfallLayout.h"
+#include "platform/ui/UiServices.h"
+#include "platform/ui/FileChooser.h"
+#include "screens/library/CompareViewController.h"
+#include "screens/library/ExportProgressPanel.h"
 #include "screens/library/LibraryIcons.h"
 #include "screens/library/ProjectGridCell.h"
 #include "screens/library/ProjectsReadErrorView.h"
+#include "screens/library/ProjectsSelectionBar.h"
+#include "screens/library/ProjectsToolbar.h"
 #include "screens/library/ResultScreenTheme.h"
+#include "screens/library/TrashViewController.h"
 #include "screens/library/TryTheseIdeasViewController.h"
+#include "screens/library/UndoToast.h"
+#include "store/Helper.h"
 #include "shell/theme/ThemeManager.h"
 #include "shell/theme/ThemeRoles.h"
 #include "shell/widgets/AttributedText.h"
@@ -19,8 +28,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QKeyEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QHash>
+#include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -89,6 +102,34 @@ void MyProjectsViewController::viewDidLoad()
     searchRow->addWidget(searchField);
     column->addLayout(searchRow);
 
+    toolbar = new ProjectsToolbar(this);
+    connect(toolbar, &ProjectsToolbar::queryChanged, this, [this](const LibraryQuery &query) {
+        installReload();
+        myProjectVM().setQuery(query);
+        myProjectsCollectionView->setContentOffset(QPointF(0, 0));
+    });
+    connect(toolbar, &ProjectsToolbar::selectingToggled, this, [this](bool selecting) {
+        m_selection.setSelecting(selecting);
+        if (!selecting)
+            m_selection.clear();
+        selectionChanged();
+    });
+    connect(toolbar, &ProjectsToolbar::exportRequested, this, &MyProjectsViewController::exportAction);
+    connect(toolbar, &ProjectsToolbar::trashRequested, this, &MyProjectsViewController::openTrash);
+    column->addWidget(toolbar);
+
+    selectionBar = new ProjectsSelectionBar(this);
+    connect(selectionBar, &ProjectsSelectionBar::starRequested, this, &MyProjectsViewController::setSelectedStarred);
+    connect(selectionBar, &ProjectsSelectionBar::deleteRequested, this, &MyProjectsViewController::deleteSelected);
+    connect(selectionBar, &ProjectsSelectionBar::exportRequested, this, &MyProjectsViewController::exportAction);
+    connect(selectionBar, &ProjectsSelectionBar::compareRequested, this, &MyProjectsViewController::compareSelected);
+    connect(selectionBar, &ProjectsSelectionBar::doneRequested, this, &MyProjectsViewController::clearSelection);
+    selectionBar->hide();
+    auto *selectionRow = new QHBoxLayout;
+    selectionRow->setContentsMargins(sideInset, 0, sideInset, 0);
+    selectionRow->addWidget(selectionBar);
+    column->addLayout(selectionRow);
+
     // The layout comes with the grid and is its layout from the start.
     layout = new WaterfallLayout;
     layout->setColumnCount(columnCount);
@@ -148,6 +189,168 @@ void MyProjectsViewController::redraw()
         return;
     myProjectsCollectionView->reloadData();
     updateEmptyState();
+    selectionChanged();
+    QStringList engines;
+    for (const PromptStabilityData &project : myProjectVM().loaded()) {
+        if (!engines.contains(project.egine))
+            engines.append(project.egine);
+    }
+    engines.sort(Qt::CaseInsensitive);
+    toolbar->setEngines(engines);
+}
+
+QList<QUuid> MyProjectsViewController::selectedIds() const
+{
+    return m_viewModel ? m_selection.inOrder(m_viewModel->shownIds()) : QList<QUuid>();
+}
+
+void MyProjectsViewController::selectionChanged()
+{
+    if (!myProjectsCollectionView)
+        return;
+    // What was deleted elsewhere is no longer picked.
+    if (!m_selection.isEmpty()) {
+        QSet<QUuid> existing;
+        for (const PromptStabilityData &project : myProjectVM().loaded())
+            existing.insert(project._id);
+        m_selection.keepOnly(existing);
+    }
+    for (CollectionViewCell *cell : myProjectsCollectionView->visibleCells()) {
+        auto *tile = qobject_cast<ProjectGridCell *>(cell);
+        const auto path = myProjectsCollectionView->indexPathForCell(cell);
+        if (tile && path && path->item < myProjectVM().promptStabilityData.size())
+            tile->setPicked(m_selection.isSelected(myProjectVM().promptStabilityData.at(path->item)._id));
+    }
+    selectionBar->setCount(m_selection.count());
+    selectionBar->setVisible(m_selection.isSelecting() || !m_selection.isEmpty());
+}
+
+void MyProjectsViewController::keyPressEvent(QKeyEvent *event)
+{
+    // Keys the grid and its tiles leave alone come here; in the search field Ctrl+A and Delete
+    // edit the text and never arrive.
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAllShown();
+        return;
+    }
+    if (event->matches(QKeySequence::Delete) || event->key() == Qt::Key_Backspace) {
+        deleteSelected();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && !m_selection.isEmpty()) {
+        clearSelection();
+        return;
+    }
+    ViewController::keyPressEvent(event);
+}
+
+void MyProjectsViewController::selectAllShown()
+{
+    if (!m_viewModel)
+        return;
+    m_selection.selectAll(m_viewModel->shownIds());
+    selectionChanged();
+}
+
+void MyProjectsViewController::clearSelection()
+{
+    m_selection.clear();
+    if (m_selection.isSelecting())
+        toolbar->selectButton->setChecked(false);
+    selectionChanged();
+}
+
+void MyProjectsViewController::deleteSelected()
+{
+    const QList<QUuid> ids = selectedIds();
+    if (ids.isEmpty())
+        return;
+    installReload();
+    const auto batch = myProjectVM().trashProjects(ids);
+    if (!batch) {
+        Helper::showErrorAlert(myProjectVM().actionError);
+        return;
+    }
+    m_selection.clear();
+    selectionChanged();
+    const QPointer<MyProjectsViewController> screen(this);
+    const QString message = ids.size() == 1 ? tr("Moved 1 project to the Trash")
+                                            : tr("Moved %1 projects to the Trash").arg(ids.size());
+    UndoToast::show(this, message, [screen, batch] {
+        if (!screen)
+            return;
+        screen->installReload();
+        if (!screen->myProjectVM().restore(*batch))
+            Helper::showErrorAlert(screen->myProjectVM().actionError);
+    });
+}
+
+void MyProjectsViewController::setSelectedStarred(bool starred)
+{
+    const QList<QUuid> ids = selectedIds();
+    if (ids.isEmpty())
+        return;
+    installReload();
+    if (!myProjectVM().setFavourite(ids, starred))
+        Helper::showErrorAlert(myProjectVM().actionError);
+}
+
+void MyProjectsViewController::exportAction()
+{
+    QList<PromptStabilityData> projects;
+    if (m_selection.isEmpty()) {
+        projects = myProjectVM().promptStabilityData;
+    } else {
+        QHash<QUuid, const PromptStabilityData *> byId;
+        for (const PromptStabilityData &project : myProjectVM().loaded())
+            byId.insert(project._id, &project);
+        for (const QUuid &id : selectedIds()) {
+            if (const PromptStabilityData *project = byId.value(id))
+                projects.append(*project);
+        }
+    }
+    if (projects.isEmpty())
+        return;
+    const QPointer<MyProjectsViewController> screen(this);
+    UiServices::fileChooser().chooseFileToSave(this, tr("Export pictures"), tr("Tolvane pictures.zip"),
+        tr("ZIP archive (*.zip);;Folder (*)"), this, [screen, projects](const std::optional<QString> &path) {
+            if (screen && path && !path->isEmpty())
+                screen->exportTo(projects, *path);
+        });
+}
+
+void MyProjectsViewController::exportTo(const QList<PromptStabilityData> &projects, const QString &target)
+{
+    ExportProgressPanel::start(this, projects, target);
+}
+
+void MyProjectsViewController::compareSelected()
+{
+    const QList<QUuid> ids = selectedIds();
+    if (ids.size() != 2)
+        return;
+    std::optional<PromptStabilityData> left, right;
+    for (const PromptStabilityData &project : myProjectVM().loaded()) {
+        if (project._id == ids.at(0))
+            left = project;
+        else if (project._id == ids.at(1))
+            right = project;
+    }
+    if (!left || !right)
+        return;
+    auto *compare = new CompareViewController;
+    compare->setPictures(*left, 0, *right, 0);
+    present(compare, true);
+}
+
+void MyProjectsViewController::openTrash()
+{
+    auto *trash = new TrashViewController;
+    connect(trash, &TrashViewController::libraryChanged, this, [this] { m_needsReload = true; });
+    if (NavigationController *navigation = navigationController())
+        navigation->pushViewController(trash, true);
+    else
+        present(trash, true);
 }
 
 void MyProjectsViewController::updateEmptyState()
@@ -217,11 +420,28 @@ CollectionViewCell *MyProjectsViewController::cellForItemAt(
     else
         cell->tile()->setCornerRadius(tileCornerRadius);
     cell->setAccessibleName(project.propmt.value_or(QString()));
+    const bool starred = project.isFavourite
+        || std::any_of(project.resultImages.cbegin(), project.resultImages.cend(),
+            [](const ResultImage &image) { return image.isFavourite; });
+    cell->setStarred(starred);
+    cell->setPicked(m_selection.isSelected(project._id));
     return cell;
 }
 
-void MyProjectsViewController::didSelectItemAt(CollectionView *, const IndexPath &indexPath)
+void MyProjectsViewController::didSelectItemAt(CollectionView *collectionView, const IndexPath &indexPath)
 {
+    const QList<PromptStabilityData> &shown = myProjectVM().promptStabilityData;
+    const auto *cell = qobject_cast<ProjectGridCell *>(collectionView->cellForItem(indexPath));
+    const Qt::KeyboardModifiers keys = cell ? cell->lastModifiers() : Qt::KeyboardModifiers();
+    if (indexPath.item >= 0 && indexPath.item < shown.size()
+        && (m_selection.isSelecting() || (keys & (Qt::ControlModifier | Qt::MetaModifier | Qt::ShiftModifier)))) {
+        const ProjectSelection::Gesture gesture = (keys & Qt::ShiftModifier) ? ProjectSelection::Gesture::range
+            : (keys & (Qt::ControlModifier | Qt::MetaModifier))             ? ProjectSelection::Gesture::toggle
+                                                                             : ProjectSelection::Gesture::plain;
+        m_selection.click(shown.at(indexPath.item)._id, gesture, myProjectVM().shownIds());
+        selectionChanged();
+        return;
+    }
     auto *detail = AppStoryboard(AppStoryboard::exportMode).instantiate<TryTheseIdeasViewController>();
     if (!detail)
         return;
@@ -273,6 +493,12 @@ void MyProjectsViewController::draftDeleted(const PromptStabilityData &project, 
     reloadViewModel();
 }
 
+void MyProjectsViewController::draftChanged(const PromptStabilityData &project)
+{
+    if (myProjectVM().replaceProject(project))
+        redraw();
+}
+
 void MyProjectsViewController::didUsePrompt(const QString &, const QImage &) { }
 
 void MyProjectsViewController::reloadViewModel()
@@ -309,6 +535,11 @@ void MyProjectsViewController::viewWillAppear(bool animated)
         navigation->setNavigationBarHidden(true, animated);
     // Coming back from the settings screen may find another theme.
     ThemeManager::applyCurrentTheme(this);
+    // Coming back from the Trash after a restore.
+    if (m_needsReload && isViewLoaded()) {
+        m_needsReload = false;
+        reloadViewModel();
+    }
 }
 
 void MyProjectsViewController::traitCollectionDidChange()
@@ -345,6 +576,10 @@ void MyProjectsViewController::applyLook()
         m_readErrorView->setColours(T::colour(this, AppColor::appTextTitleColor),
             T::colour(this, AppColor::appTextPlaceholder), T::colour(this, AppColor::appGrayBackground));
 
+    toolbar->applyColours(T::colour(this, AppColor::appTextWhiteColor), T::colour(this, AppColor::appGrayBackground),
+        T::colour(this, AppColor::appBlueColor));
+    selectionBar->applyColours(T::colour(this, AppColor::appTextWhiteColor),
+        T::colour(this, AppColor::appGrayBackground), T::colour(this, AppColor::appBlueColor), QColor(0xE5, 0x48, 0x4D));
     searchField->setFont(T::font(StandardSize::h4));
     ThemeRoles::setStyleSheet(searchField,
         QStringLiteral("QLineEdit { background: @appGrayBackground; color: @appTextWhiteColor; border: none; "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/viewmodel/MyProjectViewModel.h"
+#include "core/viewmodel/ProjectSelection.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegateFlowLayout.h"
 #include "platform/ui/ViewController.h"
@@ -14,13 +15,16 @@
 class CollectionView;
 class QLabel;
 class ProjectsReadErrorView;
+class ProjectsSelectionBar;
+class ProjectsToolbar;
 class QLineEdit;
 class QToolButton;
 class WaterfallLayout;
 
 // The projects screen: every stored project as a tile of its first picture, in two columns,
 // each tile at its project's aspect ratio. A tap opens the project in the ideas sheet, where
-// its pictures can be deleted; the grid follows.
+// its pictures can be deleted; the grid follows. Ctrl-click, Shift-click, Ctrl+A or the Select
+// button pick many projects, to star, delete (to the Trash, with Undo), export or compare them.
 class MyProjectsViewController : public ViewController,
                                  public CollectionViewDataSource,
                                  public CollectionViewDelegateFlowLayout,
@@ -50,6 +54,8 @@ public:
     QLineEdit *searchField = nullptr;
     CollectionView *myProjectsCollectionView = nullptr;
     WaterfallLayout *layout = nullptr;
+    ProjectsToolbar *toolbar = nullptr;
+    ProjectsSelectionBar *selectionBar = nullptr;
     // Made on first use.
     MyProjectViewModel &myProjectVM();
 
@@ -75,18 +81,34 @@ public:
         CollectionView *collectionView, WaterfallLayout *layout, int section) override;
     // DeletedDraftModel
     void draftDeleted(const PromptStabilityData &project, bool isDeleted) override;
+    void draftChanged(const PromptStabilityData &project) override;
     // SuggestedStyleDelegate: reusing a prompt has no effect on this screen.
     void didUsePrompt(const QString &prompt, const QImage &image) override;
+
+    const ProjectSelection &selection() const { return m_selection; }
+    // The projects picked, in the order shown.
+    QList<QUuid> selectedIds() const;
 
 public Q_SLOTS:
     void settingButtonAction();
     void crossButtonAction();
     void reloadViewModel();
+    // Ctrl+A: every project shown.
+    void selectAllShown();
+    void clearSelection();
+    // The picked projects go to the Trash; an Undo toast brings them back.
+    void deleteSelected();
+    void setSelectedStarred(bool starred);
+    // The picked projects, or every project shown when none is picked (a search's result).
+    void exportAction();
+    void compareSelected();
+    void openTrash();
 
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void traitCollectionDidChange() override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void loadProjects();
@@ -95,6 +117,12 @@ private:
     void redraw();
     void updateEmptyState();
     void applyLook();
+    void selectionChanged();
+    void exportTo(const QList<PromptStabilityData> &projects, const QString &target);
+
+    ProjectSelection m_selection;
+    // The Trash gave something back while this screen was hidden.
+    bool m_needsReload = false;
 
     std::unique_ptr<MyProjectViewModel> m_viewModel;
     QLabel *m_emptyStateLabel = nullptr;

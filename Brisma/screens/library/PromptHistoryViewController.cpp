@@ -1,11 +1,14 @@
 #include "screens/library/PromptHistoryViewController.h"
 
 #include "platform/MainQueue.h"
+#include "platform/PlatformServices.h"
+#include "platform/AlertPresenter.h"
 #include "platform/ui/CollectionViewLayout.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewAnimation.h"
 #include "screens/library/PromptHistoryTableCell.h"
 #include "screens/library/ResultScreenTheme.h"
+#include "screens/library/UndoToast.h"
 #include "shell/theme/ThemeManager.h"
 #include "shell/theme/ThemeRoles.h"
 #include "shell/widgets/AttributedText.h"
@@ -181,11 +184,32 @@ void PromptHistoryViewController::didSelectRowAt(TableView *, const IndexPath &i
 void PromptHistoryViewController::clearAllAction()
 {
     const QPointer<PromptHistoryViewController> sheet(this);
-    promptHistoryVM->clearHistory([sheet](bool) {
+    const auto clear = [sheet] {
         if (!sheet)
             return;
-        MainQueue::shared().async(sheet, [sheet] { sheet->reloadHistory(); });
-    });
+        sheet->promptHistoryVM->clearHistory([sheet](bool) {
+            if (!sheet)
+                return;
+            MainQueue::shared().async(sheet, [sheet] { sheet->reloadHistory(); });
+        });
+        if (!sheet->promptHistoryVM->canUndoClear())
+            return;
+        UndoToast::show(sheet->promptHistoryContainerView, tr("The history was cleared"), [sheet] {
+            if (sheet && sheet->promptHistoryVM->undoClear())
+                sheet->reloadHistory();
+        });
+    };
+    const qsizetype count
+        = promptHistoryVM->promptHistoryDataModelArr ? promptHistoryVM->promptHistoryDataModelArr->size() : 0;
+    // Nothing to lose: nothing to ask.
+    if (count == 0) {
+        clear();
+        return;
+    }
+    PlatformServices::alerts().present({tr("Clear the history?"),
+        tr("%n prompt(s) will be removed. You can undo it right after.", nullptr, int(count)),
+        {AlertAction {tr("Cancel"), AlertAction::Style::Cancel, {}},
+            AlertAction {tr("Clear"), AlertAction::Style::Destructive, clear}}});
 }
 
 void PromptHistoryViewController::tapGestureRecognizerHandler()

@@ -157,7 +157,27 @@ void SaveShareMediaViewController::viewDidLoad()
     }
     connect(saveWithLogoTitleBtn, &QPushButton::clicked, this, &SaveShareMediaViewController::saveWithLogo);
     connect(shareTitleBtn, &QPushButton::clicked, this, &SaveShareMediaViewController::shareMediaAction);
+    starPictureButton = new QPushButton(shareMediaPopUpView);
+    starPictureButton->setObjectName(QStringLiteral("starPictureButton"));
+    starPictureButton->setCheckable(true);
+    starPictureButton->setCursor(Qt::PointingHandCursor);
+    const auto showStar = [this] {
+        const bool starred = saveShareMediaVM.isPictureStarred(currentPage().value_or(0));
+        starPictureButton->setChecked(starred);
+        starPictureButton->setText(starred ? QStringLiteral("\u2605") : QStringLiteral("\u2606"));
+        starPictureButton->setAccessibleName(starred ? tr("Unstar this picture") : tr("Star this picture"));
+        starPictureButton->setEnabled(saveShareMediaVM.storedProject().has_value());
+    };
+    connect(starPictureButton, &QPushButton::clicked, this, [this, showStar] {
+        const int page = currentPage().value_or(0);
+        if (!saveShareMediaVM.setPictureStarred(page, !saveShareMediaVM.isPictureStarred(page)))
+            Helper::showErrorAlert(saveShareMediaVM.storeFailureMessage());
+        showStar();
+    });
+    connect(resultImagesPageControl, &CustomPageControl::valueChanged, this, showStar);
+    row->addWidget(starPictureButton);
     actions->addLayout(row);
+    showStar();
     layout->addWidget(shareMediaPopUpView);
 
     // 2. Styling, with the prompt as it was typed.
@@ -172,6 +192,10 @@ void SaveShareMediaViewController::viewDidLoad()
     saveShareMediaVM.reloadPopView = [self](bool stored) {
         if (!self || !stored)
             return;
+        // Kept as a project now: its pictures can be starred.
+        self->starPictureButton->setEnabled(true);
+        self->starPictureButton->setChecked(false);
+        self->starPictureButton->setText(QStringLiteral("\u2606"));
         Helper::shared().presentSavedPreviewIfFirst(stored, [self] {
             if (self)
                 self->presentSavedPreview();

@@ -45,6 +45,8 @@ public:
     TailTruncatedLabel *promptTextLabel = nullptr;
     QPushButton *saveWithLogoTitleBtn = nullptr;
     QPushButton *shareTitleBtn = nullptr;
+    // Stars the picture shown in the library (once the result is kept as a project).
+    QPushButton *starPictureButton = nullptr;
 
     // AIArtGeneratorDelegate
     void generationFailed(const QString &message) override;

@@ -13,6 +13,7 @@
 #include "screens/library/ResultImageTile.h"
 #include "screens/library/ResultScreenIcons.h"
 #include "screens/library/ResultScreenTheme.h"
+#include "screens/library/UndoToast.h"
 #include "shell/theme/ThemeRoles.h"
 #include "store/DBManager.h"
 #include "store/Helper.h"
@@ -172,6 +173,19 @@ void TryTheseIdeasViewController::viewDidLoad()
     deleteImageButton->setIconSize(QSize(22, 22));
     deleteImageButton->hide();
     connect(deleteImageButton, &QPushButton::clicked, this, &TryTheseIdeasViewController::deleteImageAction);
+    starProjectButton = new QPushButton(m_sheetContent);
+    starProjectButton->setObjectName(QStringLiteral("starProjectButton"));
+    starPictureButton = new QPushButton(m_sheetContent);
+    starPictureButton->setObjectName(QStringLiteral("starPictureButton"));
+    for (QPushButton *star : {starProjectButton, starPictureButton}) {
+        star->setCheckable(true);
+        star->setMinimumHeight(buttonHeight);
+        star->setCursor(Qt::PointingHandCursor);
+        star->hide();
+        actions->addWidget(star);
+    }
+    connect(starProjectButton, &QPushButton::clicked, this, &TryTheseIdeasViewController::starProjectAction);
+    connect(starPictureButton, &QPushButton::clicked, this, &TryTheseIdeasViewController::starPictureAction);
     actions->addWidget(deleteImageButton);
     for (QPushButton *button : {copyPromptButton, copiedPromptButton, shareButton})
         button->setCursor(Qt::PointingHandCursor);
@@ -266,6 +280,63 @@ void TryTheseIdeasViewController::showSeed(int index)
     }
     const ResultImage &image = promptStabilityData->resultImages.at(index);
     seedValueLabel->setText(image.hasKnownSeed() ? QString::number(image.seed) : QStringLiteral("Unknown"));
+    showStars();
+}
+
+void TryTheseIdeasViewController::showStars()
+{
+    if (!starProjectButton)
+        return;
+    const bool project = promptStabilityData && promptStabilityData->isDraft;
+    const bool picture = project && currentImageIndex >= 0 && currentImageIndex < imageCount();
+    starProjectButton->setVisible(project);
+    starPictureButton->setVisible(picture);
+    const bool projectStarred = project && promptStabilityData->isFavourite;
+    const bool pictureStarred = picture && promptStabilityData->resultImages.at(currentImageIndex).isFavourite;
+    starProjectButton->setChecked(projectStarred);
+    starProjectButton->setText(projectStarred ? tr("\u2605 Project") : tr("\u2606 Project"));
+    starProjectButton->setAccessibleName(projectStarred ? tr("Unstar the project") : tr("Star the project"));
+    starPictureButton->setChecked(pictureStarred);
+    starPictureButton->setText(pictureStarred ? tr("\u2605 Picture") : tr("\u2606 Picture"));
+    starPictureButton->setAccessibleName(pictureStarred ? tr("Unstar this picture") : tr("Star this picture"));
+}
+
+void TryTheseIdeasViewController::starProjectAction()
+{
+    ObjectStore *store = DBManager::shared().localDB();
+    if (!store || !promptStabilityData || !promptStabilityData->isDraft)
+        return;
+    const bool starred = !promptStabilityData->isFavourite;
+    const QUuid id = promptStabilityData->_id;
+    if (const StoreResult saved = store->write([&] { return store->setFavourite({id}, starred); }); !saved) {
+        Helper::showErrorAlert(saved.errorMessage());
+        showStars();
+        return;
+    }
+    promptStabilityData->isFavourite = starred;
+    showStars();
+    if (draftDelegate)
+        draftDelegate->draftChanged(*promptStabilityData);
+}
+
+void TryTheseIdeasViewController::starPictureAction()
+{
+    ObjectStore *store = DBManager::shared().localDB();
+    if (!store || !promptStabilityData || !promptStabilityData->isDraft || currentImageIndex < 0
+        || currentImageIndex >= imageCount())
+        return;
+    ResultImage &picture = promptStabilityData->resultImages[currentImageIndex];
+    const bool starred = !picture.isFavourite;
+    const QUuid id = picture._id;
+    if (const StoreResult saved = store->write([&] { return store->setPictureFavourite(id, starred); }); !saved) {
+        Helper::showErrorAlert(saved.errorMessage());
+        showStars();
+        return;
+    }
+    picture.isFavourite = starred;
+    showStars();
+    if (draftDelegate)
+        draftDelegate->draftChanged(*promptStabilityData);
 }
 
 int TryTheseIdeasViewController::imageCount() const
@@ -374,9 +445,12 @@ void TryTheseIdeasViewController::deleteImageAction()
     if (!removal || !store)
         return;
 
+    // Nothing is deleted beyond recall: the picture, or the project with its last picture, goes to
+    // the Trash, and an Undo is offered.
+    const QDateTime now = DBManager::shared().now();
     if (removal->removesProject) {
         const PromptStabilityData project = *promptStabilityData;
-        const StoreResult deleted = store->write([&] { return store->deleteObject(project); });
+        const StoreResult deleted = store->write([&] { return store->trashProjects({project._id}, now); });
         if (!deleted) {
             Helper::showErrorAlert(deleted.errorMessage());
             return;
@@ -384,6 +458,20 @@ void TryTheseIdeasViewController::deleteImageAction()
         // The projects screen drops the project from its list; the sheet closes with it.
         if (draftDelegate)
             draftDelegate->draftDeleted(project, true);
+        const WeakDelegate<DeletedDraftModel> opener = draftDelegate;
+        UndoToast::show(presentingViewController(), tr("Moved the project to the Trash"), [project, opener] {
+            ObjectStore *store = DBManager::shared().localDB();
+            if (!store)
+                return;
+            if (const StoreResult restored = store->write([&] { return store->restore(TrashBatch {{project._id}, {}}); });
+                !restored) {
+                Helper::showErrorAlert(restored.errorMessage());
+                return;
+            }
+            // As after closing the sheet: the projects screen reads its list again.
+            if (opener)
+                opener->draftDeleted(project, false);
+        });
         promptStabilityData.reset();
         m_closing = true;
         dismiss(true);
@@ -391,8 +479,9 @@ void TryTheseIdeasViewController::deleteImageAction()
     }
 
     PromptStabilityData project = *promptStabilityData;
+    const QUuid pictureId = project.resultImages.at(removal->position)._id;
     const StoreResult removed
-        = store->write([&] { return store->removeResultImage(project, removal->position); });
+        = store->write([&] { return store->trashResultImage(project, removal->position, now); });
     if (!removed) {
         Helper::showErrorAlert(removed.errorMessage());
         return;
@@ -402,6 +491,28 @@ void TryTheseIdeasViewController::deleteImageAction()
     showSeed(currentImageIndex);
     reloadCollections();
     fullPreviewCollectionView->scrollToItem(currentImageIndex, false);
+    // The projects screen shows the project's new first picture at once.
+    if (draftDelegate)
+        draftDelegate->draftChanged(project);
+    const QPointer<TryTheseIdeasViewController> sheet(this);
+    UndoToast::show(this, tr("Moved the picture to the Trash"), [sheet, pictureId, projectId = project._id] {
+        ObjectStore *store = DBManager::shared().localDB();
+        if (!store)
+            return;
+        if (const StoreResult restored = store->write([&] { return store->restore(TrashBatch {{}, {pictureId}}); });
+            !restored) {
+            Helper::showErrorAlert(restored.errorMessage());
+            return;
+        }
+        const auto back = store->promptStabilityData(projectId);
+        if (!sheet || !back || !sheet->promptStabilityData)
+            return;
+        sheet->promptStabilityData = *back;
+        sheet->showSeed(sheet->currentImageIndex);
+        sheet->reloadCollections();
+        if (sheet->draftDelegate)
+            sheet->draftDelegate->draftChanged(*back);
+    });
 }
 
 void TryTheseIdeasViewController::shareButtonAction()
@@ -536,6 +647,7 @@ void TryTheseIdeasViewController::viewDidLayoutSubviews()
     closeButton->move(bounds.width() - closeButton->width() - 10, 10);
     closeButton->raise();
     deleteImageButton->setVisible(promptStabilityData && promptStabilityData->isDraft);
+    showStars();
 }
 
 void TryTheseIdeasViewController::traitCollectionDidChange()

@@ -48,6 +48,9 @@ public:
     QPushButton *copiedPromptButton = nullptr;
     QPushButton *deleteImageButton = nullptr;
     QPushButton *shareButton = nullptr;
+    // Projects only: a star for the project, and one for the picture shown.
+    QPushButton *starProjectButton = nullptr;
+    QPushButton *starPictureButton = nullptr;
     QWidget *usePromptContainerView = nullptr;
     QPushButton *usePromptButton = nullptr;
     QLabel *aiEngineTitleLabel = nullptr;
@@ -76,6 +79,8 @@ public Q_SLOTS:
     void copyPromptAction();
     void usePromptAction();
     void deleteImageAction();
+    void starProjectAction();
+    void starPictureAction();
     void shareButtonAction();
     void closeButtonAction();
 
@@ -91,6 +96,7 @@ private:
         QLabel **titleLabel);
     void fillLabels();
     void showSeed(int index);
+    void showStars();
     int imageCount() const;
     void configureImageTile(class ResultImageTile *tile, int index, bool thumbnail);
     void didSelectThumbnail(int index);

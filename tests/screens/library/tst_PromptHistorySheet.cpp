@@ -1,13 +1,16 @@
 #include "platform/DeploymentConfig.h"
 #include "platform/MainQueue.h"
 #include "platform/ManualMainQueue.h"
+#include "platform/PlatformServices.h"
 #include "platform/PreferencesStore.h"
+#include "platform/ui/ScriptedAlertPresenter.h"
 #include "platform/ui/CollectionViewLayout.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "screens/library/PromptHistoryTableCell.h"
 #include "screens/library/PromptHistoryViewController.h"
+#include "screens/library/UndoToast.h"
 #include "store/LocalDataManager.h"
 #include "store/PreferenceKeys.h"
 
@@ -189,7 +192,17 @@ private slots:
         const auto sheet = openSheet();
         QCOMPARE(shownPrompts(sheet).size(), 2);
 
+        const auto alerts = std::make_shared<ScriptedAlertPresenter>();
+        PlatformServices::setAlerts(alerts);
+        // Asked once; "Cancel" keeps everything.
         QTest::mouseClick(sheet->clearAllButton, Qt::LeftButton);
+        QCOMPARE(alerts->openCount(), 1);
+        QVERIFY(alerts->answer(QStringLiteral("Cancel")));
+        QCOMPARE(LocalDataManager::shared().getPromptHistory()->size(), 2);
+
+        QTest::mouseClick(sheet->clearAllButton, Qt::LeftButton);
+        QVERIFY(alerts->answer(QStringLiteral("Clear")));
+        PlatformServices::setAlerts(nullptr);
         QVERIFY(!PreferencesStore::standard().contains(PreferenceKeys::promptHistoryData));
         QCOMPARE(LocalDataManager::shared().getPromptHistory(), std::nullopt);
         m_queue->runDue();
@@ -200,6 +213,14 @@ private slots:
         QVERIFY(sheet);
         QCOMPARE(m_root->presentedViewController(), sheet.data());
         QCOMPARE(sheet->historyContainerBottomConstraint, 0);
+
+        // The Undo on offer brings both back, in their order.
+        auto *toast = sheet->findChild<UndoToast *>();
+        QVERIFY(toast);
+        QTest::mouseClick(toast->undoButton(), Qt::LeftButton);
+        QCOMPARE(LocalDataManager::shared().getPromptHistory()->size(), 2);
+        m_queue->runDue();
+        QCOMPARE(shownPrompts(sheet), (QStringList {"a castle at dusk", "a red fox"}));
     }
 
     void choosingARowHandsItsPromptBackAndCloses()

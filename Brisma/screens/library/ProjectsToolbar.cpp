@@ -1,0 +1,181 @@
+#include "screens/library/ProjectsToolbar.h"
+
+#include <QActionGroup>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+
+struct OrderName
+{
+    LibraryQuery::Order order;
+    const char *name;
+};
+
+const OrderName orders[] = {
+    {LibraryQuery::Order::newestFirst, QT_TRANSLATE_NOOP("ProjectsToolbar", "Newest first")},
+    {LibraryQuery::Order::oldestFirst, QT_TRANSLATE_NOOP("ProjectsToolbar", "Oldest first")},
+    {LibraryQuery::Order::byPrompt, QT_TRANSLATE_NOOP("ProjectsToolbar", "By prompt")},
+};
+
+const int dayRanges[] = {0, 1, 7, 30, 365};
+
+QString rangeName(int days)
+{
+    switch (days) {
+    case 0:
+        return ProjectsToolbar::tr("Any time");
+    case 1:
+        return ProjectsToolbar::tr("Today");
+    default:
+        return ProjectsToolbar::tr("Last %1 days").arg(days);
+    }
+}
+
+} // namespace
+
+ProjectsToolbar::ProjectsToolbar(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("projectsToolbar"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 0, 10, 0);
+    row->setSpacing(6);
+    const auto button = [this, row](const QString &name, const QString &text, const QString &accessible) {
+        auto *made = new QToolButton(this);
+        made->setObjectName(name);
+        made->setText(text);
+        made->setAccessibleName(accessible);
+        made->setCursor(Qt::PointingHandCursor);
+        made->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        row->addWidget(made);
+        return made;
+    };
+    selectButton = button(QStringLiteral("selectButton"), tr("Select"), tr("Select projects"));
+    selectButton->setCheckable(true);
+    favouritesButton = button(QStringLiteral("favouritesButton"), tr("\u2605 Favourites"), tr("Show favourites only"));
+    favouritesButton->setCheckable(true);
+    sortButton = button(QStringLiteral("sortButton"), tr("Oldest first"), tr("Order"));
+    filterButton = button(QStringLiteral("filterButton"), tr("Filter"), tr("Filter by engine and date"));
+    row->addStretch(1);
+    exportButton = button(QStringLiteral("exportButton"), tr("Export"), tr("Export the projects shown"));
+    trashButton = button(QStringLiteral("trashButton"), tr("Trash"), tr("Open the Trash"));
+
+    connect(selectButton, &QToolButton::toggled, this, &ProjectsToolbar::selectingToggled);
+    connect(favouritesButton, &QToolButton::toggled, this, [this](bool on) {
+        m_query.favouritesOnly = on;
+        changed();
+    });
+    connect(exportButton, &QToolButton::clicked, this, &ProjectsToolbar::exportRequested);
+    connect(trashButton, &QToolButton::clicked, this, &ProjectsToolbar::trashRequested);
+
+    m_sortMenu = new QMenu(this);
+    m_sortMenu->setObjectName(QStringLiteral("sortMenu"));
+    auto *sortGroup = new QActionGroup(m_sortMenu);
+    for (const OrderName &entry : orders) {
+        QAction *action = m_sortMenu->addAction(tr(entry.name));
+        action->setCheckable(true);
+        action->setChecked(entry.order == m_query.order);
+        sortGroup->addAction(action);
+        const LibraryQuery::Order order = entry.order;
+        connect(action, &QAction::triggered, this, [this, order] { setOrder(order); });
+    }
+    sortButton->setMenu(m_sortMenu);
+    sortButton->setPopupMode(QToolButton::InstantPopup);
+
+    m_filterMenu = new QMenu(this);
+    m_filterMenu->setObjectName(QStringLiteral("filterMenu"));
+    filterButton->setMenu(m_filterMenu);
+    filterButton->setPopupMode(QToolButton::InstantPopup);
+    rebuildFilterMenu();
+}
+
+void ProjectsToolbar::setEngines(const QStringList &engines)
+{
+    if (engines == m_engines)
+        return;
+    m_engines = engines;
+    rebuildFilterMenu();
+}
+
+void ProjectsToolbar::setOrder(LibraryQuery::Order order)
+{
+    for (const OrderName &entry : orders) {
+        if (entry.order == order)
+            sortButton->setText(tr(entry.name));
+    }
+    const QList<QAction *> actions = m_sortMenu->actions();
+    for (qsizetype i = 0; i < actions.size(); ++i)
+        actions.at(i)->setChecked(orders[i].order == order);
+    if (m_query.order == order)
+        return;
+    m_query.order = order;
+    changed();
+}
+
+void ProjectsToolbar::setEngine(const QString &engine)
+{
+    if (m_query.engine == engine)
+        return;
+    m_query.engine = engine;
+    rebuildFilterMenu();
+    changed();
+}
+
+void ProjectsToolbar::setDateRange(int days)
+{
+    if (m_days == days)
+        return;
+    m_days = days;
+    if (days <= 0) {
+        m_query.from.reset();
+    } else {
+        m_query.from = QDate::currentDate().addDays(1 - days);
+    }
+    m_query.to.reset();
+    rebuildFilterMenu();
+    changed();
+}
+
+void ProjectsToolbar::rebuildFilterMenu()
+{
+    m_filterMenu->clear();
+    QMenu *engines = m_filterMenu->addMenu(tr("Engine"));
+    auto *engineGroup = new QActionGroup(engines);
+    QStringList choices {QString()};
+    choices.append(m_engines);
+    for (const QString &engine : choices) {
+        QAction *action = engines->addAction(engine.isEmpty() ? tr("Any engine") : engine);
+        action->setCheckable(true);
+        action->setChecked(engine == m_query.engine);
+        engineGroup->addAction(action);
+        connect(action, &QAction::triggered, this, [this, engine] { setEngine(engine); });
+    }
+    QMenu *dates = m_filterMenu->addMenu(tr("Date"));
+    auto *dateGroup = new QActionGroup(dates);
+    for (int days : dayRanges) {
+        QAction *action = dates->addAction(rangeName(days));
+        action->setCheckable(true);
+        action->setChecked(days == m_days);
+        dateGroup->addAction(action);
+        connect(action, &QAction::triggered, this, [this, days] { setDateRange(days); });
+    }
+    const bool filtering = !m_query.engine.isEmpty() || m_days > 0;
+    filterButton->setText(filtering ? tr("Filter \u2022") : tr("Filter"));
+}
+
+void ProjectsToolbar::changed()
+{
+    Q_EMIT queryChanged(m_query);
+}
+
+void ProjectsToolbar::applyColours(const QColor &text, const QColor &background, const QColor &accent)
+{
+    setStyleSheet(QStringLiteral("QToolButton { color: %1; background: %2; border: none; border-radius: 14px; "
+                                 "padding: 5px 12px; }"
+                                 "QToolButton:checked { background: %3; color: white; }"
+                                 "QToolButton:focus { border: 2px solid %3; }"
+                                 "QToolButton::menu-indicator { image: none; }")
+                      .arg(text.name(), background.name(), accent.name()));
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/viewmodel/LibraryQuery.h"
+
+#include <QStringList>
+#include <QWidget>
+
+class QMenu;
+class QToolButton;
+
+// The row under the projects screen's search field: Select (tap to pick, for touch), the
+// Favourites filter, the order, the engine and date filters, Export of what is shown, and the
+// Trash. It keeps the order and filters chosen and says when they change.
+class ProjectsToolbar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ProjectsToolbar(QWidget *parent = nullptr);
+
+    QToolButton *selectButton = nullptr;
+    QToolButton *favouritesButton = nullptr;
+    QToolButton *sortButton = nullptr;
+    QToolButton *filterButton = nullptr;
+    QToolButton *exportButton = nullptr;
+    QToolButton *trashButton = nullptr;
+
+    const LibraryQuery &query() const { return m_query; }
+    // The engines the filter offers: those of the projects in the library.
+    void setEngines(const QStringList &engines);
+    // Chooses, as a click on the matching menu entry would (keyboard users and tests).
+    void setOrder(LibraryQuery::Order order);
+    void setEngine(const QString &engine);
+    // Days back from today, 0 for any time.
+    void setDateRange(int days);
+    void applyColours(const QColor &text, const QColor &background, const QColor &accent);
+
+Q_SIGNALS:
+    void queryChanged(const LibraryQuery &query);
+    void selectingToggled(bool selecting);
+    void exportRequested();
+    void trashRequested();
+
+private:
+    void rebuildFilterMenu();
+    void changed();
+
+    LibraryQuery m_query;
+    QStringList m_engines;
+    int m_days = 0;
+    QMenu *m_sortMenu = nullptr;
+    QMenu *m_filterMenu = nullptr;
+};
