@@ -10,7 +10,6 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <algorithm>
 #include <functional>
 
@@ -25,6 +24,8 @@ struct Include
 
 // The levels from the bottom up; folders on one level stay out of each other's way.
 using Levels = QList<QStringList>;
+// A tree of files for the checker's own rows: path, text.
+using Files = QHash<QString, QByteArray>;
 
 const Levels applicationLevels = {
     {QStringLiteral("platform")},
@@ -64,10 +65,10 @@ QString folderOf(const QString &relativePath)
 
 QList<Include> includesUnder(const QString &root)
 {
-    static const QRegularExpression include(QStringLiteral(R"(^\s*#\s*include\s+"([^"]+)")"));
+    static const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s+"([^"]+)")re"));
     QList<Include> found;
-    QDirIterator files(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-        QDirIterator::Subdirectories);
+    QDirIterator files(
+        root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
     const QDir base(root);
     while (files.hasNext()) {
         const QString path = files.next();
@@ -87,8 +88,9 @@ QList<Include> includesUnder(const QString &root)
                 found.append({relative, number, target});
         }
     }
-    std::sort(found.begin(), found.end(),
-        [](const Include &a, const Include &b) { return std::tie(a.file, a.line) < std::tie(b.file, b.line); });
+    std::sort(found.begin(), found.end(), [](const Include &a, const Include &b) {
+        return std::tie(a.file, a.line) < std::tie(b.file, b.line);
+    });
     return found;
 }
 
@@ -232,46 +234,48 @@ void TestIncludeOrder::sourcesIncludeOnlyDown()
 // A small tree per row: the files and their includes, and what the check must say of them.
 void TestIncludeOrder::checkerFindsWhatBreaksTheOrder_data()
 {
-    QTest::addColumn<QHash<QString, QByteArray>>("files");
+    QTest::addColumn<Files>("files");
     QTest::addColumn<QStringList>("expected");
 
     const QByteArray low = "#pragma once\n";
-    QTest::newRow("down, and within a folder")
-        << QHash<QString, QByteArray> {{"low/A.h", low}, {"low/B.h", "#include \"low/A.h\"\n"},
-               {"high/C.cpp", "#include <vector>\n#include \"low/B.h\"\n"}}
-        << QStringList {};
+    QTest::newRow("down, and within a folder") << Files {{"low/A.h", low},
+        {"low/B.h", "#include \"low/A.h\"\n"}, {"high/C.cpp", "#include <vector>\n#include \"low/B.h\"\n"}}
+                                               << QStringList {};
     QTest::newRow("up")
-        << QHash<QString, QByteArray> {{"high/C.h", low}, {"low/A.cpp", "\n\n#include \"high/C.h\"\n"}}
-        << QStringList {
-               QStringLiteral("low/A.cpp:3: includes \"high/C.h\" of high (level 3), above its own folder low (level 1)")};
-    QTest::newRow("beside")
-        << QHash<QString, QByteArray> {{"middle/M.h", low}, {"side/S.cpp", "#include \"middle/M.h\"\n"}}
+        << Files {{"high/C.h", low}, {"low/A.cpp", "\n\n#include \"high/C.h\"\n"}}
         << QStringList {QStringLiteral(
-               "side/S.cpp:1: includes \"middle/M.h\" of middle (level 2), beside its own folder side (level 2)")};
+               "low/A.cpp:3: includes \"high/C.h\" of high (level 3), above its own folder low (level 1)")};
+    QTest::newRow("beside") << Files {{"middle/M.h", low}, {"side/S.cpp", "#include \"middle/M.h\"\n"}}
+                            << QStringList {
+                                   QStringLiteral("side/S.cpp:1: includes \"middle/M.h\" of middle (level "
+                                                  "2), beside its own folder side (level 2)")};
     QTest::newRow("circle")
-        << QHash<QString, QByteArray> {{"low/A.h", "#include \"high/C.h\"\n"}, {"high/C.h", "#include \"low/A.h\"\n"}}
+        << Files {{"low/A.h", "#include \"high/C.h\"\n"}, {"high/C.h", "#include \"low/A.h\"\n"}}
         << QStringList {
-               QStringLiteral("low/A.h:1: includes \"high/C.h\" of high (level 3), above its own folder low (level 1)"),
-               QStringLiteral("the folders high, low include each other in a circle (high/C.h:1, low/A.h:1)")};
+               QStringLiteral(
+                   "low/A.h:1: includes \"high/C.h\" of high (level 3), above its own folder low (level 1)"),
+               QStringLiteral(
+                   "the folders high, low include each other in a circle (high/C.h:1, low/A.h:1)")};
     QTest::newRow("folder with no place")
-        << QHash<QString, QByteArray> {{"low/A.h", low}, {"stray/X.cpp", "#include \"low/A.h\"\n"}}
-        << QStringList {QStringLiteral("stray/X.cpp:1: the folder stray has no place in the order of levels")};
-    QTest::newRow("a root file is a folder of its own")
-        << QHash<QString, QByteArray> {{"top.cpp", "#include \"high/C.h\"\n"}, {"high/C.h", low},
-               {"low/A.cpp", "#include \"root.h\"\n"}, {"root.h", low}}
-        << QStringList {};
+        << Files {{"low/A.h", low}, {"stray/X.cpp", "#include \"low/A.h\"\n"}}
+        << QStringList {
+               QStringLiteral("stray/X.cpp:1: the folder stray has no place in the order of levels")};
+    QTest::newRow("a root file is a folder of its own") << Files {{"top.cpp", "#include \"high/C.h\"\n"},
+        {"high/C.h", low}, {"low/A.cpp", "#include \"root.h\"\n"}, {"root.h", low}}
+                                                        << QStringList {};
 }
 
 void TestIncludeOrder::checkerFindsWhatBreaksTheOrder()
 {
-    QFETCH(QHash<QString, QByteArray>, files);
+    QFETCH(Files, files);
     QFETCH(QStringList, expected);
     QTemporaryDir tree;
     QVERIFY(tree.isValid());
     for (auto file = files.cbegin(); file != files.cend(); ++file)
         writeFile(tree.filePath(file.key()), file.value());
     const Levels levels = {{QStringLiteral("root")}, {QStringLiteral("low")},
-        {QStringLiteral("middle"), QStringLiteral("side")}, {QStringLiteral("high")}, {QStringLiteral("top")}};
+        {QStringLiteral("middle"), QStringLiteral("side")}, {QStringLiteral("high")},
+        {QStringLiteral("top")}};
     QCOMPARE(violations(tree.path(), levels), expected);
 }
 
