@@ -232,14 +232,14 @@ void TestSharedQueue::linksMadeOnOneBackendResolveOnAnother()
     QVERIFY(first && second);
     BackendTestClient one(first->baseUrl());
     BackendTestClient two(second->baseUrl());
-    const auto made = one.http().Get("/api-create.php?url=https://tolvane.ai/app?ref=shared");
+    const auto made = one.http().Get("/api-create.php?url=https%3A%2F%2Ftolvane.ai%2Fapp%3Fref%3Dshared");
     QCOMPARE(made->status, 200);
     const QString code = QUrl(QString::fromStdString(made->body)).path();
     const auto followed = two.http().Get(code.toStdString());
     QCOMPARE(followed->status, 302);
     QCOMPARE(followed->get_header_value("Location"), std::string("https://tolvane.ai/app?ref=shared"));
     // The same link asked of the other backend keeps its code.
-    const auto again = two.http().Get("/api-create.php?url=https://tolvane.ai/app?ref=shared");
+    const auto again = two.http().Get("/api-create.php?url=https%3A%2F%2Ftolvane.ai%2Fapp%3Fref%3Dshared");
     QCOMPARE(QUrl(QString::fromStdString(again->body)).path(), code);
 }
 
