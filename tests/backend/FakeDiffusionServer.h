@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringList>
 #include <QUrl>
 #include <chrono>
 #include <condition_variable>
@@ -18,7 +19,7 @@
 // a test-chosen length; progress reports where the current job stands; interrupt stops it (with
 // the pictures made so far, as real servers do); options tells the loaded model. It fails the way
 // a real one can: an error status, a refusal, a body that is no JSON, or no answer at all until
-// released.
+// released. Like a real one, it paints one request at a time: others wait their turn.
 class FakeDiffusionServer
 {
 public:
@@ -119,6 +120,16 @@ public:
         return m_bodies.empty() ? QJsonObject() : QJsonDocument::fromJson(m_bodies.back()).object();
     }
 
+    // The prompt of every generation request, in the order they arrived.
+    QStringList prompts() const
+    {
+        std::lock_guard lock(m_mutex);
+        QStringList prompts;
+        for (const QByteArray &body : m_bodies)
+            prompts.append(QJsonDocument::fromJson(body).object().value(QStringLiteral("prompt")).toString());
+        return prompts;
+    }
+
     std::string lastPath() const
     {
         std::lock_guard lock(m_mutex);
@@ -165,6 +176,7 @@ public:
 private:
     void paint(const httplib::Request &req, httplib::Response &res)
     {
+        std::lock_guard turn(m_painting);
         std::unique_lock lock(m_mutex);
         m_paths.push_back(req.path);
         m_bodies.push_back(QByteArray::fromStdString(req.body));
@@ -233,6 +245,7 @@ private:
     httplib::Server m_server;
     std::thread m_thread;
     int m_port = 0;
+    std::mutex m_painting;
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_release = false;

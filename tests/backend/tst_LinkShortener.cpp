@@ -1,10 +1,12 @@
+#include "jobs/SqliteDatabase.h"
 #include "links/LinkShortener.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-// The short links' file: what a crash in the middle of a write leaves must not cost later links.
+// The short links' file of earlier versions, taken into the database: what a crash in the middle of
+// a write left there must not cost later links.
 class TestLinkShortener : public QObject
 {
     Q_OBJECT
@@ -23,8 +25,10 @@ void TestLinkShortener::lineCutShortByACrashIsDropped()
     file.close();
 
     {
-        LinkShortener links(path);
         QString error;
+        auto database = SqliteDatabase::open(dir.filePath(QStringLiteral("links.sqlite")), &error);
+        QVERIFY2(database, qPrintable(error));
+        LinkShortener links(*database, path);
         QVERIFY(links.open(&error));
         QCOMPARE(links.resolve(QStringLiteral("abc1234")),
             std::optional<QString>(QStringLiteral("https://kept.example/")));
@@ -33,7 +37,7 @@ void TestLinkShortener::lineCutShortByACrashIsDropped()
         QVERIFY2(code, qPrintable(error));
         QCOMPARE(links.shorten(QStringLiteral("https://added.example/after"), &error), code);
 
-        LinkShortener reopened(path);
+        LinkShortener reopened(*database, path);
         QVERIFY(reopened.open(&error));
         QCOMPARE(
             reopened.resolve(*code), std::optional<QString>(QStringLiteral("https://added.example/after")));

@@ -48,6 +48,7 @@ const Levels applicationLevels = {
 const Levels backendLevels = {
     {QStringLiteral("paint")},
     {QStringLiteral("storage")},
+    {QStringLiteral("jobs")},
     {QStringLiteral("generation")},
     {QStringLiteral("catalogue"), QStringLiteral("links")},
     {QStringLiteral("async")},

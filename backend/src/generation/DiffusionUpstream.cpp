@@ -165,7 +165,7 @@ GenerationOutcome DiffusionUpstream::make(GenerationJob &job)
         interrupt();
         client->stop();
     });
-    if (job.isCancelled())
+    if (job.shouldStop())
         client->stop();
 
     httplib::Client progressClient(origin().toStdString());
@@ -176,7 +176,7 @@ GenerationOutcome DiffusionUpstream::make(GenerationJob &job)
     bool stalled = false;
     const auto interval = std::chrono::milliseconds(std::max(1, m_timing.progressIntervalMilliseconds));
     while (answer.wait_for(interval) != std::future_status::ready) {
-        if (stalled || job.isCancelled())
+        if (stalled || job.shouldStop())
             continue;
         if (readProgress(progressClient, job)) {
             lastAnswer = std::chrono::steady_clock::now();
@@ -189,7 +189,7 @@ GenerationOutcome DiffusionUpstream::make(GenerationJob &job)
     job.setInterrupt(nullptr);
     const httplib::Result result = answer.get();
 
-    if (job.isCancelled())
+    if (job.shouldStop())
         return GenerationOutcome::failure(QStringLiteral("The generation was cancelled."));
     auto fault = [&](const QString &what) {
         return GenerationOutcome::fault(QStringLiteral("%1 %2. Please try again later.").arg(name(), what));

@@ -13,13 +13,46 @@ GenerationJob::GenerationJob(QString id, GenerationRequest request, QList<qint64
 {
 }
 
-void GenerationJob::markRunning()
+int GenerationJob::markRunning()
 {
     std::lock_guard lock(m_mutex);
     if (m_state == State::queued) {
         m_state = State::running;
         m_started = Clock::now();
     }
+    m_abandoned = false;
+    return ++m_run;
+}
+
+void GenerationJob::abandon()
+{
+    std::function<void()> interrupt;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_state != State::running && m_state != State::storing && m_state != State::queued)
+            return;
+        m_abandoned = true;
+        m_state = State::queued;
+        m_fraction = 0.0;
+        m_picture = 0;
+        m_makerSecondsLeft.reset();
+        interrupt = std::move(m_interrupt);
+        m_interrupt = nullptr;
+    }
+    if (interrupt)
+        interrupt();
+}
+
+bool GenerationJob::isCurrentRun(int run) const
+{
+    std::lock_guard lock(m_mutex);
+    return run == m_run && !m_abandoned;
+}
+
+bool GenerationJob::shouldStop() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_state == State::cancelled || m_abandoned;
 }
 
 void GenerationJob::backToQueue()

@@ -34,8 +34,9 @@ public:
     const QList<qint64> &seeds() const { return m_seeds; }
     const QString &base() const { return m_base; }
 
-    // The maker took it: the clock of the estimate starts.
-    void markRunning();
+    // A maker here took it: the clock of the estimate starts. Gives the number of this run, which
+    // tells a run that was given up (see abandon) from the one after it.
+    int markRunning();
     // Its maker failed and another will try: it waits again (keeping what it reported).
     void backToQueue();
     // How far the making is; `secondsLeft` from the maker when it knows better than the clock.
@@ -49,6 +50,13 @@ public:
     // interrupt hook runs once, on the cancelling thread.
     bool cancel();
     bool isCancelled() const;
+    // Stops the making here without ending the job: another backend took it over (this one's lease
+    // ran out), or this backend is stopping and gives it back to the queue.
+    void abandon();
+    // Whether run `run` is still the job's current run here.
+    bool isCurrentRun(int run) const;
+    // What makers ask between steps: cancelled, or given up here.
+    bool shouldStop() const;
     // What stops the making of this job on the maker's side; cleared by passing nothing.
     void setInterrupt(std::function<void()> interrupt);
     // From here on the job can no longer be cancelled; false when it already was.
@@ -84,4 +92,6 @@ private:
     std::optional<double> m_makerSecondsLeft;
     std::function<void()> m_interrupt;
     Reply m_reply;
+    int m_run = 0;
+    bool m_abandoned = false;
 };

@@ -26,4 +26,13 @@ struct GenerationSettings
 
     int maxRunningGenerations = 2;
     int maxQueuedGenerations = 8;
+
+    // A job this backend runs is its own for this long after each renewal; a backend that dies
+    // loses its jobs to the others (or to itself, started again) when the lease runs out.
+    int jobLeaseMilliseconds = 30'000;
+    // How often an idle backend looks for waiting jobs that another backend queued, and a client
+    // waiting here for a job that runs elsewhere looks for its end.
+    int jobPollMilliseconds = 250;
+    // How long a finished job's reply can be fetched again.
+    qint64 keepResultsSeconds = 7 * 24 * 3600;
 };

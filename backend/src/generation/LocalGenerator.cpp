@@ -66,5 +66,5 @@ GenerationOutcome LocalGenerator::make(GenerationJob &job)
         job.request(), job.seeds(),
         [&job, count](
             int done) { job.reportProgress(double(done) / count, std::min(done + 1, count), count); },
-        [&job] { return job.isCancelled(); }, m_looks);
+        [&job] { return job.shouldStop(); }, m_looks);
 }

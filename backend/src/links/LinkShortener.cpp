@@ -1,8 +1,8 @@
 #include "links/LinkShortener.h"
 
-#include <QDir>
+#include "jobs/SqlDatabase.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QUrl>
@@ -20,8 +20,9 @@ QString newCode()
 
 } // namespace
 
-LinkShortener::LinkShortener(const QString &filePath)
-    : m_filePath(filePath)
+LinkShortener::LinkShortener(SqlDatabase &database, QString legacyFile)
+    : m_db(database)
+    , m_legacyFile(std::move(legacyFile))
 {
 }
 
@@ -33,22 +34,36 @@ bool LinkShortener::isValidCode(const QString &code)
 
 bool LinkShortener::open(QString *error)
 {
-    std::lock_guard lock(m_mutex);
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
-    QFile file(m_filePath);
+    QString problem;
+    const QString lock = m_db.dialect() == SqlDatabase::Dialect::postgres
+        ? QStringLiteral("SELECT pg_advisory_xact_lock(72150002); ")
+        : QString();
+    if (!m_db.execScript(lock
+                + QStringLiteral("CREATE TABLE IF NOT EXISTS brisma_links (code TEXT PRIMARY KEY, "
+                                 "link TEXT NOT NULL UNIQUE, created_at BIGINT NOT NULL);"),
+            &problem)) {
+        if (error)
+            *error = QStringLiteral("Cannot keep short links in %1 (%2).").arg(m_db.description(), problem);
+        return false;
+    }
+    return importLegacyFile(error);
+}
+
+bool LinkShortener::importLegacyFile(QString *error)
+{
+    if (m_legacyFile.isEmpty())
+        return true;
+    QFile file(m_legacyFile);
     if (!file.exists())
         return true;
-    if (!file.open(QIODevice::ReadWrite)) {
+    if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("Cannot open the short links in %1.").arg(m_filePath);
+            *error = QStringLiteral("Cannot open the short links in %1.").arg(m_legacyFile);
         return false;
     }
     const QByteArray content = file.readAll();
-    // One "code<TAB>link" a line. A last line cut short by a crash is dropped from the file, so that
-    // the next link is not glued onto it.
+    // One "code<TAB>link" a line; a last line cut short by a crash is left out.
     const qsizetype complete = content.lastIndexOf('\n') + 1;
-    if (complete < content.size())
-        file.resize(complete);
     for (const QByteArray &line : content.left(complete).split('\n')) {
         const QList<QByteArray> fields = line.split('\t');
         if (fields.size() != 2)
@@ -57,8 +72,15 @@ bool LinkShortener::open(QString *error)
         const QString link = QString::fromUtf8(fields[1]);
         if (!isValidCode(code) || link.isEmpty())
             continue;
-        m_byCode.insert(code, link);
-        m_byLink.insert(link, code);
+        const auto imported = m_db.exec(QStringLiteral("INSERT INTO brisma_links (code, link, created_at) "
+                                                       "VALUES ($1, $2, %1) ON CONFLICT DO NOTHING")
+                                            .arg(m_db.nowSql()),
+            {code, link});
+        if (!imported.ok) {
+            if (error)
+                *error = QStringLiteral("Cannot keep short links in %1 (%2).").arg(m_db.description(), imported.error);
+            return false;
+        }
     }
     return true;
 }
@@ -75,34 +97,31 @@ std::optional<QString> LinkShortener::shorten(const QString &longLink, QString *
                       .arg(maxLinkLength);
         return std::nullopt;
     }
-    // Fully encoded, the link holds no white space or line breaks: safe in the file and in a
-    // Location header.
+    // Fully encoded, the link holds no white space or line breaks: safe in a Location header.
     const QString link = url.toString(QUrl::FullyEncoded);
-
-    std::lock_guard lock(m_mutex);
-    if (const auto it = m_byLink.constFind(link); it != m_byLink.constEnd())
-        return *it;
-    QString code;
-    do {
-        code = newCode();
-    } while (m_byCode.contains(code));
-    QFile file(m_filePath);
-    const QByteArray line = code.toLatin1() + '\t' + link.toUtf8() + '\n';
-    if (!file.open(QIODevice::Append) || file.write(line) != line.size() || !file.flush()) {
-        if (error)
-            *error = QStringLiteral("The short link could not be kept on the server.");
-        return std::nullopt;
+    const QString insert = QStringLiteral("INSERT INTO brisma_links (code, link, created_at) VALUES ($1, $2, %1) "
+                                          "ON CONFLICT DO NOTHING")
+                               .arg(m_db.nowSql());
+    // A link already kept (perhaps by another backend just now) keeps its code; a new code that
+    // happens to be taken is drawn again.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const auto known = m_db.exec(QStringLiteral("SELECT code FROM brisma_links WHERE link = $1"), {link});
+        if (known.ok && !known.rows.isEmpty())
+            return known.rows.first().value(0).toString();
+        if (!known.ok || !m_db.exec(insert, {newCode(), link}).ok)
+            break;
     }
-    m_byCode.insert(code, link);
-    m_byLink.insert(link, code);
-    return code;
+    if (error)
+        *error = QStringLiteral("The short link could not be kept on the server.");
+    return std::nullopt;
 }
 
 std::optional<QString> LinkShortener::resolve(const QString &code) const
 {
-    std::lock_guard lock(m_mutex);
-    const auto it = m_byCode.constFind(code);
-    if (it == m_byCode.constEnd())
+    if (!isValidCode(code))
         return std::nullopt;
-    return *it;
+    const auto found = m_db.exec(QStringLiteral("SELECT link FROM brisma_links WHERE code = $1"), {code});
+    if (!found.ok || found.rows.isEmpty())
+        return std::nullopt;
+    return found.rows.first().value(0).toString();
 }

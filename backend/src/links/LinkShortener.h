@@ -1,16 +1,19 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
-#include <mutex>
 #include <optional>
 
-// Short codes for long http(s) links, kept in a file in the data folder so that links handed out
-// keep working after a restart. The same long link always gets the same code.
+class SqlDatabase;
+
+// Short codes for long http(s) links, kept in the backend's database, so that links handed out
+// keep working after a restart and resolve on every backend that shares the database. The same
+// long link always gets the same code.
 class LinkShortener
 {
 public:
-    explicit LinkShortener(const QString &filePath);
+    // `legacyFile`: the file earlier versions kept the links in ("code<TAB>link" lines); its links
+    // are taken into the database when it is opened.
+    explicit LinkShortener(SqlDatabase &database, QString legacyFile = {});
 
     bool open(QString *error);
     // The code for a link, or nothing with a reason when the link is not acceptable or cannot be kept.
@@ -21,8 +24,8 @@ public:
     static bool isValidCode(const QString &code);
 
 private:
-    QString m_filePath;
-    mutable std::mutex m_mutex;
-    QHash<QString, QString> m_byCode;
-    QHash<QString, QString> m_byLink;
+    bool importLegacyFile(QString *error);
+
+    SqlDatabase &m_db;
+    QString m_legacyFile;
 };

@@ -2,6 +2,7 @@
 
 #include "async/AsyncCredentials.h"
 #include "generation/EngineMap.h"
+#include "jobs/SqlDatabase.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -40,9 +41,11 @@ BackendCommandLine::Outcome BackendCommandLine::parse(
         "each engine runs on the model the map names for it (a JSON object: engine id to model name, "
         "or to {\"model\": ..., \"defaults\": {...}}); engines it does not name are refused. While a "
         "generation waits or runs, its reply sends a space every few seconds, so clients keep waiting; "
-        "behind a reverse proxy, turn off response buffering for /generate/ and route "
-        "/generate/v2/progress/ and /generate/v2/cancel/ by the X-Generation-Id header to the backend "
-        "that runs the generation (see the backend README)."));
+        "behind a reverse proxy, turn off response buffering for /generate/.\n\n"
+        "Jobs and short links are kept in a database: SQLite in the data folder, or, with --database "
+        "postgresql://..., a PostgreSQL database that any number of backends share behind a plain "
+        "round-robin proxy (progress, cancel, results and short links then work on every backend; see "
+        "the backend README)."));
     const QCommandLineOption help(
         {QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
     const QCommandLineOption host(QStringLiteral("host"),
@@ -82,9 +85,20 @@ BackendCommandLine::Outcome BackendCommandLine::parse(
         QStringLiteral("Generations that may wait for a turn before the server answers "
                        "503 (default 8)."),
         QStringLiteral("n"), QStringLiteral("8"));
+    const QCommandLineOption database(QStringLiteral("database"),
+        QStringLiteral("Keep jobs and short links in this PostgreSQL database (postgresql://...), shared with "
+                       "other backends (default: SQLite in the data folder)."),
+        QStringLiteral("address"));
+    const QCommandLineOption lease(QStringLiteral("job-lease"),
+        QStringLiteral("Seconds a job stays with a backend that stopped renewing it before another backend "
+                       "takes it over (default 30)."),
+        QStringLiteral("seconds"), QStringLiteral("30"));
+    const QCommandLineOption keepResults(QStringLiteral("keep-results"),
+        QStringLiteral("Days a finished generation's reply can be fetched again (default 7)."),
+        QStringLiteral("days"), QStringLiteral("7"));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Do not write the access log."));
     parser.addOptions({help, host, port, dataDir, publicUrl, diffusion, diffusionTimeout, diffusionRetry,
-        engineMap, credentials, running, queued, quiet});
+        engineMap, credentials, running, queued, database, lease, keepResults, quiet});
 
     auto fail = [&](const QString &message) {
         outcome.message = message + QStringLiteral("\nRun brisma-backend --help for the options.\n");
@@ -142,6 +156,20 @@ BackendCommandLine::Outcome BackendCommandLine::parse(
         return fail(QStringLiteral("The number of generations at once must be from 1 to 64."));
     if (!positiveNumber(parser.value(queued), 0, 1000, &config.maxQueuedGenerations))
         return fail(QStringLiteral("The number of waiting generations must be from 0 to 1000."));
+
+    if (parser.isSet(database)) {
+        config.database = parser.value(database);
+        if (!SqlDatabase::isPostgresAddress(config.database))
+            return fail(QStringLiteral("The database must be a postgresql:// address."));
+    }
+    int leaseSeconds = 0;
+    if (!positiveNumber(parser.value(lease), 1, 3600, &leaseSeconds))
+        return fail(QStringLiteral("The job lease must be from 1 to 3600 seconds."));
+    config.jobLeaseMilliseconds = leaseSeconds * 1000;
+    int keepDays = 0;
+    if (!positiveNumber(parser.value(keepResults), 1, 3650, &keepDays))
+        return fail(QStringLiteral("The results must be kept from 1 to 3650 days."));
+    config.keepResultsSeconds = qint64(keepDays) * 24 * 3600;
 
     QString problem;
     const AsyncCredentials secrets = AsyncCredentials::load(parser.value(credentials), environment, &problem);

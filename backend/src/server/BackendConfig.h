@@ -15,7 +15,10 @@ struct BackendConfig : GenerationSettings
 {
     QString host = QStringLiteral("127.0.0.1");
     int port = 8787; // 0: any free port (ask the server which one it got)
-    QString dataDir; // pictures, short links and catalogue previews live here; must be given
+    QString dataDir; // pictures, catalogue previews and (by default) the database live here; must be given
+    // Where jobs and short links are kept: empty for SQLite in the data folder, or a postgresql://
+    // address that several backends share.
+    QString database;
 
     // Base of the addresses the server hands out (pictures, short links). Empty: built from the
     // Host header of each request.

@@ -4,6 +4,8 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/CataloguePictures.h"
 #include "generation/GenerationService.h"
+#include "jobs/JobStore.h"
+#include "jobs/SqlDatabase.h"
 #include "links/LinkShortener.h"
 #include "server/AccessLog.h"
 #include "server/DeadlineHttpServer.h"
@@ -12,7 +14,10 @@
 #include "server/PublicUrl.h"
 #include "storage/PictureStore.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QSysInfo>
+#include <QUuid>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <atomic>
@@ -59,6 +64,15 @@ QString reasonFor(int status, qint64 maxBodyBytes)
     }
 }
 
+// The name this process's leases carry in the job store: where it runs, and which run it is.
+QString ownerName()
+{
+    return QStringLiteral("%1/%2/%3")
+        .arg(QSysInfo::machineHostName())
+        .arg(QCoreApplication::applicationPid())
+        .arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
+}
+
 // When the request began, per worker thread: set before routing, read by the access log.
 thread_local std::chrono::steady_clock::time_point t_requestStart;
 
@@ -85,6 +99,8 @@ struct BackendServer::Impl
     PublicUrl publicUrl;
     AccessLog log;
     std::optional<Catalogue> catalogue;
+    std::unique_ptr<SqlDatabase> database;
+    std::unique_ptr<JobStore> jobs;
     std::unique_ptr<PictureStore> pictures;
     std::unique_ptr<CataloguePictures> cataloguePictures;
     std::unique_ptr<LinkShortener> links;
@@ -93,6 +109,8 @@ struct BackendServer::Impl
     DeadlineHttpServer http;
     std::thread thread;
     std::atomic<bool> listenReturned {false};
+    // Set while the server stops: replies cut short then leave their jobs queued, not cancelled.
+    std::atomic<bool> stopping {false};
     bool started = false;
     int port = 0;
     QString error;
@@ -111,15 +129,23 @@ bool BackendServer::Impl::prepare()
     catalogue = Catalogue::load(&error);
     if (!catalogue)
         return false;
+    database = SqlDatabase::open(config.database, config.dataDir, &error);
+    if (!database)
+        return false;
+    jobs = std::make_unique<JobStore>(
+        *database, ownerName(), std::chrono::milliseconds(std::max(1, config.jobLeaseMilliseconds)));
+    // SQLite lives under this backend's lock on the data folder: nobody else runs its jobs.
+    if (!jobs->open(database->dialect() == SqlDatabase::Dialect::sqlite, &error))
+        return false;
     pictures = std::make_unique<PictureStore>(config.dataDir + QStringLiteral("/images"));
     cataloguePictures = std::make_unique<CataloguePictures>(*catalogue, config.dataDir);
-    links = std::make_unique<LinkShortener>(config.dataDir + QStringLiteral("/links.tsv"));
+    links = std::make_unique<LinkShortener>(*database, config.dataDir + QStringLiteral("/links.tsv"));
     if (!pictures->open(&error) || !cataloguePictures->open(&error) || !links->open(&error))
         return false;
     QStringList styleTexts;
     for (const Catalogue::Style &style : catalogue->styles())
         styleTexts.append(style.prompt);
-    generation = std::make_unique<GenerationService>(config, *pictures, StyleLooks(styleTexts));
+    generation = std::make_unique<GenerationService>(config, *pictures, *jobs, StyleLooks(styleTexts));
     async = std::make_unique<AsyncTextToImageService>(
         AsyncCredentials {config.asyncApiKey, config.asyncClientFlag}, *catalogue, *generation);
     return true;
@@ -207,7 +233,19 @@ void BackendServer::Impl::route()
             setJson(res, refusal->status, refusal->json);
             return;
         }
-        streamReply(res, std::get<std::shared_ptr<GenerationJob>>(std::move(submitted)));
+        auto job = std::get<std::shared_ptr<GenerationJob>>(std::move(submitted));
+        // A client that asks for it gets the job's id at once and fetches the result later: the
+        // job then no longer depends on the connection (it is kept in the job store already).
+        if (req.get_header_value("Prefer").find("respond-async") != std::string::npos) {
+            res.set_header(kJobIdHeader, job->id().toStdString());
+            res.set_header("Cache-Control", "no-store");
+            setJson(res, 202,
+                QJsonDocument(QJsonObject {{QStringLiteral("success"), true}, {QStringLiteral("id"), job->id()},
+                                  {QStringLiteral("state"), QStringLiteral("queued")}})
+                    .toJson(QJsonDocument::Compact));
+            return;
+        }
+        streamReply(res, std::move(job));
     });
     http.Get(R"(/generate/v2/progress/([A-Za-z0-9-]{8,64}))",
         [this](const httplib::Request &req, httplib::Response &res) {
@@ -218,6 +256,16 @@ void BackendServer::Impl::route()
                 return;
             }
             setJson(res, 200, QJsonDocument(progress->toJson()).toJson(QJsonDocument::Compact));
+        });
+    http.Get(R"(/generate/v2/result/([A-Za-z0-9-]{8,64}))",
+        [this](const httplib::Request &req, httplib::Response &res) {
+            res.set_header("Cache-Control", "no-store");
+            const auto result = generation->result(QString::fromStdString(req.matches[1]));
+            if (!result) {
+                setError(res, 404, QStringLiteral("No generation with this id is known here (any more)."));
+                return;
+            }
+            setJson(res, result->status, result->json);
         });
     http.Post(R"(/generate/v2/cancel/([A-Za-z0-9-]{8,64}))",
         [this](const httplib::Request &req, httplib::Response &res) {
@@ -304,8 +352,8 @@ void BackendServer::Impl::streamReply(httplib::Response &res, std::shared_ptr<Ge
     GenerationService *service = generation.get();
     res.set_chunked_content_provider(
         kJson,
-        [job, heartbeat](size_t, httplib::DataSink &sink) {
-            if (job->waitUntilOver(heartbeat)) {
+        [job, heartbeat, service](size_t, httplib::DataSink &sink) {
+            if (service->waitUntilOver(job, heartbeat)) {
                 const QByteArray json = job->reply().json;
                 const bool written = sink.write(json.constData(), size_t(json.size()));
                 if (written)
@@ -314,9 +362,10 @@ void BackendServer::Impl::streamReply(httplib::Response &res, std::shared_ptr<Ge
             }
             return sink.write(" ", 1);
         },
-        [job, service](bool completed) {
-            // The client went away (or the server is stopping) before the reply was out.
-            if (!completed)
+        [job, service, this](bool completed) {
+            // The client went away before the reply was out. A server that stops leaves the job
+            // queued instead, for its next start or another backend.
+            if (!completed && !stopping)
                 service->cancel(job);
         });
 }
@@ -370,6 +419,7 @@ void BackendServer::stop()
 {
     if (!d->thread.joinable())
         return;
+    d->stopping = true;
     d->http.stop();
     d->thread.join();
 }
