@@ -15,8 +15,13 @@
 //   build-bench/bench/bench_library disk-cache [pictures]       (default 20000)
 //   build-bench/bench/bench_library fill-store FOLDER [projects] [picture server]
 //       (without a picture server: a closed port, and the thumbnails put in the cache)
+//   build-bench/bench/bench_library export [pictures] [runs]   (default 1000 and 5)
+//       exporting that many 512x512 pictures (4 a project) from a loopback picture server into a
+//       ZIP file and into a folder: time and the peak resident memory the export added
+#include "core/viewmodel/LibraryExport.h"
 #include "platform/DeploymentConfig.h"
 #include "platform/DiskCache.h"
+#include "platform/HttpSession.h"
 #include "platform/PreferencesStore.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewLayout.h"
@@ -45,8 +50,12 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QEventLoop>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <cstdio>
+#include <httplib.h>
+#include <thread>
 
 namespace {
 
@@ -475,6 +484,104 @@ int screens(int count, int runs)
     return 0;
 }
 
+// The process's peak resident memory since the last reset, in megabytes.
+double peakMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0.0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0.0;
+}
+
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+int exportPictures(int pictures, int runs)
+{
+    // A picture that compresses as generated ones do (noise over a gradient), about 0.5 MB as PNG.
+    QImage picture(512, 512, QImage::Format_RGB32);
+    QRandomGenerator noise(7);
+    for (int y = 0; y < 512; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < 512; ++x)
+            line[x] = qRgb((x / 2 + int(noise.bounded(40))) & 255, (y / 2 + int(noise.bounded(40))) & 255, 128);
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    const std::string body(png.constData(), size_t(png.size()));
+
+    httplib::Server server;
+    server.Get(R"(/generations/.*)", [&body](const httplib::Request &, httplib::Response &response) {
+        response.set_content(body, "image/png");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&server] { server.listen_after_bind(); });
+    pictureServer() = QStringLiteral("http://127.0.0.1:%1").arg(port);
+
+    QList<PromptStabilityData> projects;
+    for (int index = 0; index * 4 < pictures; ++index) {
+        PromptStabilityData project;
+        project.propmt = sentence(index);
+        project.isDraft = true;
+        for (int image = 0; image < 4 && index * 4 + image < pictures; ++image) {
+            ResultImage result;
+            result.url = imageUrl(index, image);
+            result.seed = 1000 + index;
+            project.resultImages.append(result);
+        }
+        projects.append(project);
+    }
+
+    std::printf("exporting %d pictures of %.0f KB each (%lld projects)\n", pictures, png.size() / 1024.0,
+        static_cast<long long>(projects.size()));
+    for (const char *kind : {"zip", "folder"}) {
+        QList<double> times;
+        QList<double> peaks;
+        for (int run = 0; run < runs; ++run) {
+            QTemporaryDir out;
+            const QString target = out.filePath(qstrcmp(kind, "zip") == 0 ? QStringLiteral("export.zip")
+                                                                          : QStringLiteral("export"));
+            resetPeak();
+            const double before = peakMegabytes();
+            LibraryExport exporter(projects, target, HttpSession::shared());
+            QEventLoop loop;
+            bool ok = false;
+            QObject::connect(&exporter, &LibraryExport::finished, &loop, [&](bool done, const QString &message) {
+                ok = done && exporter.missing().isEmpty();
+                if (!ok)
+                    std::fprintf(stderr, "%s\n", qPrintable(message));
+                loop.quit();
+            });
+            QElapsedTimer timer;
+            timer.start();
+            exporter.start();
+            loop.exec();
+            times.append(double(timer.elapsed()));
+            peaks.append(peakMegabytes() - before);
+            if (!ok)
+                return 1;
+        }
+        std::sort(times.begin(), times.end());
+        std::sort(peaks.begin(), peaks.end());
+        std::printf("export into a %s: median %.0f ms (min %.0f, max %.0f), peak resident memory added: median "
+                    "%.1f MB (max %.1f)\n",
+            kind, times.at(times.size() / 2), times.first(), times.last(), peaks.at(peaks.size() / 2), peaks.last());
+    }
+    server.stop();
+    serving.join();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -486,6 +593,8 @@ int main(int argc, char **argv)
         = [&](int index, int fallback) { return argc > index ? QByteArray(argv[index]).toInt() : fallback; };
     if (mode == "disk-cache")
         return diskCache(number(2, 20000));
+    if (mode == "export")
+        return exportPictures(number(2, 1000), number(3, 5));
     if (mode == "fill-store" && argc > 2) {
         DeploymentConfig config;
         config.dataDir = QString::fromLocal8Bit(argv[2]);

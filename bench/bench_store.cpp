@@ -1,8 +1,10 @@
 // The local store at the sizes a long-time user reaches: the projects list at 10,000 projects,
 // searching it as the user types and indexing it on first open, one prompt added to a
-// 10,000-entry history, and the catalogue caches at 1,000 entries.
+// 10,000-entry history, and the catalogue caches at 1,000 entries. Curating 10,000 projects:
+// picking all and moving them to the Trash, undoing that, and starring one.
 #include "core/model/StabilityIdeasFromAPIModel.h"
 #include "core/viewmodel/MyProjectViewModel.h"
+#include "core/viewmodel/ProjectSelection.h"
 #include "platform/DeploymentConfig.h"
 #include "platform/PreferencesStore.h"
 #include "store/CatalogueCache.h"
@@ -103,6 +105,83 @@ void BM_LoadProjects(benchmark::State &state)
     state.counters["projects"] = double(model.promptStabilityData.size());
 }
 BENCHMARK(BM_LoadProjects)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Ctrl+A over every project shown, then Delete: the selection, one write moving them all to the
+// Trash, and the list emptied. Undone (untimed) after each run.
+void BM_SelectAllAndTrash(benchmark::State &state)
+{
+    const int projects = int(state.range(0));
+    DataFolder folder;
+    DBManager::shared().configureLocalDB();
+    if (const StoreResult filled = fillProjects(DBManager::shared().localDB(), projects); !filled) {
+        state.SkipWithError(qPrintable(filled.errorMessage()));
+        return;
+    }
+    MyProjectViewModel model;
+    model.loadProjects();
+    for (auto _ : state) {
+        ProjectSelection selection;
+        selection.selectAll(model.shownIds());
+        const auto batch = model.trashProjects(selection.inOrder(model.shownIds()));
+        state.PauseTiming();
+        if (!batch || !model.promptStabilityData.isEmpty() || !model.restore(*batch)) {
+            state.SkipWithError("the projects did not go to the Trash and back");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["projects"] = double(projects);
+}
+BENCHMARK(BM_SelectAllAndTrash)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(7);
+
+// Undo of that delete: one write bringing 10,000 projects back, and the list read again.
+void BM_UndoTrashAll(benchmark::State &state)
+{
+    const int projects = int(state.range(0));
+    DataFolder folder;
+    DBManager::shared().configureLocalDB();
+    if (const StoreResult filled = fillProjects(DBManager::shared().localDB(), projects); !filled) {
+        state.SkipWithError(qPrintable(filled.errorMessage()));
+        return;
+    }
+    MyProjectViewModel model;
+    model.loadProjects();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto batch = model.trashProjects(model.shownIds());
+        state.ResumeTiming();
+        if (!batch || !model.restore(*batch) || model.promptStabilityData.size() != projects) {
+            state.SkipWithError("the projects did not come back");
+            break;
+        }
+    }
+    state.counters["projects"] = double(projects);
+}
+BENCHMARK(BM_UndoTrashAll)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(7);
+
+// One star among 10,000: the write and the lists updated.
+void BM_StarOne(benchmark::State &state)
+{
+    const int projects = int(state.range(0));
+    DataFolder folder;
+    DBManager::shared().configureLocalDB();
+    if (const StoreResult filled = fillProjects(DBManager::shared().localDB(), projects); !filled) {
+        state.SkipWithError(qPrintable(filled.errorMessage()));
+        return;
+    }
+    MyProjectViewModel model;
+    model.loadProjects();
+    const QUuid middle = model.promptStabilityData.at(projects / 2)._id;
+    bool starred = false;
+    for (auto _ : state) {
+        starred = !starred;
+        if (!model.setFavourite({middle}, starred)) {
+            state.SkipWithError(qPrintable(model.actionError));
+            break;
+        }
+    }
+}
+BENCHMARK(BM_StarOne)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // One keystroke in the projects screen's search field over 10,000 projects: the index is asked
 // for the matching projects and the shown list is narrowed to them.

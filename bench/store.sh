@@ -17,7 +17,8 @@ build-bench/bench/bench_store --benchmark_repetitions=7 --benchmark_report_aggre
 
 python3 - "$json" <<'PY'
 import json, sys
-targets = {"BM_LoadProjects": 50.0, "BM_AddPromptToHistory": 35.0, "BM_SearchProjectsKeystroke": 20.0}
+targets = {"BM_LoadProjects": 50.0, "BM_AddPromptToHistory": 35.0, "BM_SearchProjectsKeystroke": 20.0,
+           "BM_SelectAllAndTrash": 1000.0, "BM_UndoTrashAll": 1000.0, "BM_StarOne": 20.0}
 runs = json.load(open(sys.argv[1]))["benchmarks"]
 print(f"{'benchmark':44} {'wall ms':>9} {'cpu ms':>9} {'target ms':>10}")
 for run in runs:
