@@ -7,15 +7,15 @@
 
 class SuggestedStyleCollectionCell;
 
-// The create screen's ideas grid: a two-column waterfall of idea tiles whose heights follow the
-// ideas' proportions. It does not scroll itself; the screen gives it its content height so that
+// The create screen's ideas grid: a waterfall of idea tiles whose heights follow the ideas'
+// proportions, in two columns at a phone's width and in as many as fit when wider. It does not scroll itself; the screen gives it its content height so that
 // the whole grid scrolls with the page.
 class IdeasGridView : public QWidget
 {
     Q_OBJECT
 
 public:
-    static constexpr int columns = 2;
+    static constexpr int compactColumns = 2;
     static constexpr double spacing = 10.0;
     static constexpr double sideInset = 10.0;
 
@@ -31,6 +31,7 @@ public:
     int numberOfItems() const { return m_count; }
     SuggestedStyleCollectionCell *cellForItem(int index) const;
 
+    int columnCount() const;
     double columnWidth() const;
     // The height all tiles need at the current width.
     double contentHeight() const { return m_contentHeight; }

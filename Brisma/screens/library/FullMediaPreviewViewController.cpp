@@ -1,6 +1,7 @@
 #include "screens/library/FullMediaPreviewViewController.h"
 
 #include "screens/library/ImageStripView.h"
+#include "screens/library/PictureZoom.h"
 #include "screens/library/ResultImageTile.h"
 #include "screens/library/ResultScreenIcons.h"
 #include "screens/library/ResultScreenTheme.h"
@@ -48,6 +49,7 @@ void FullMediaPreviewViewController::viewDidLoad()
         tile->setImageUrl(QUrl(image.url.value_or(QString())));
     };
     layout->addWidget(previewFullImageCollectionView, 1);
+    m_zoom = new PictureZoom(previewFullImageCollectionView);
 
     resultImagesCollectionView = new ImageStripView(ImageStripView::Mode::Strip, this);
     resultImagesCollectionView->setObjectName(QStringLiteral("resultImagesCollectionView"));
@@ -93,6 +95,8 @@ void FullMediaPreviewViewController::didSelectThumbnail(int index)
 
 void FullMediaPreviewViewController::keyPressEvent(QKeyEvent *event)
 {
+    if (m_zoom && m_zoom->handleKey(event))
+        return;
     const int step = event->key() == Qt::Key_Right ? 1 : (event->key() == Qt::Key_Left ? -1 : 0);
     if (step == 0 || event->modifiers() != Qt::NoModifier) {
         ViewController::keyPressEvent(event);
