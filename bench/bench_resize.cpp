@@ -6,6 +6,7 @@
 #include "platform/DeploymentConfig.h"
 #include "platform/PreferencesStore.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewLayout.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"

@@ -16,6 +16,7 @@
 #include "screens/library/ResultImageTile.h"
 #include "screens/library/SaveShareMediaViewController.h"
 #include "shell/app/ShortcutsViewController.h"
+#include "shell/theme/ThemeRoles.h"
 #include "shell/widgets/AppStoryboard.h"
 
 #include <QAction>
@@ -69,6 +70,15 @@ QMenuBar *DesktopCommands::buildMenuBar()
     bar->setObjectName(QStringLiteral("windowMenuBar"));
     // The window draws it; a desktop with a global menu would take it away from the window.
     bar->setNativeMenuBar(false);
+    // In the theme's colours, as the screens below it.
+    ThemeRoles::setStyleSheet(bar,
+        QStringLiteral("QMenuBar { background: @appBackground; color: @appTextTitleColor; }"
+                       " QMenuBar::item { background: transparent; padding: 4px 10px; }"
+                       " QMenuBar::item:selected { background: @appGrayBackground; }"
+                       " QMenu { background: @appGrayBackground; color: @appTextTitleColor; border: 1px solid @appGray; }"
+                       " QMenu::item { padding: 5px 24px 5px 16px; }"
+                       " QMenu::item:selected { background: @appBlueColor; color: white; }"
+                       " QMenu::separator { height: 1px; background: @appGray; margin: 4px 8px; }"));
 
     QMenu *file = bar->addMenu(tr("&File"));
     file->addAction(makeAction(Command::NewPrompt, tr("&New Prompt"), {QKeySequence::New}));
