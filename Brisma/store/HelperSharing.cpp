@@ -2,6 +2,7 @@
 // screens. They keep no state between calls.
 #include "platform/AddressRule.h"
 #include "platform/AlertPresenter.h"
+#include "platform/CurlLibrary.h"
 #include "platform/DeploymentConfig.h"
 #include "platform/Diagnostics.h"
 #include "platform/MainQueue.h"
@@ -13,8 +14,6 @@
 #include <QPointer>
 #include <QThread>
 #include <QThreadPool>
-#include <curl/curl.h>
-#include <mutex>
 
 namespace {
 
@@ -65,34 +64,37 @@ std::optional<QString> shortLinkIn(const QByteArray &body)
 // Blocks the calling (background) thread until the service has answered or timed out.
 FetchedText fetchShortLink(const QByteArray &address)
 {
-    CURL *curl = curl_easy_init();
+    const CurlApi *lib = CurlLibrary::api();
+    if (!lib)
+        return {QString(), QStringLiteral("The link could not be shortened: %1").arg(CurlLibrary::errorString())};
+    CURL *curl = lib->easy_init();
     if (!curl)
         return {QString(), QStringLiteral("The link could not be shortened: no HTTP client is available.")};
 
     QByteArray body;
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, address.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib->easy_setopt(curl, CURLOPT_URL, address.constData());
+    lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     // A secure request is never redirected to a plain one.
-    curl_easy_setopt(
+    lib->easy_setopt(
         curl, CURLOPT_REDIR_PROTOCOLS_STR, address.startsWith("https:") ? "https" : "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, connectTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, totalTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    lib->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    lib->easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, connectTimeoutSeconds);
+    lib->easy_setopt(curl, CURLOPT_TIMEOUT, totalTimeoutSeconds);
+    lib->easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    lib->easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
+    lib->easy_setopt(curl, CURLOPT_WRITEDATA, &body);
 
-    const CURLcode result = curl_easy_perform(curl);
+    const CURLcode result = lib->easy_perform(curl);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
+    lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    lib->easy_cleanup(curl);
 
     if (result != CURLE_OK) {
         const QString reason
-            = errorBuffer[0] ? QString::fromUtf8(errorBuffer) : QString::fromUtf8(curl_easy_strerror(result));
+            = errorBuffer[0] ? QString::fromUtf8(errorBuffer) : QString::fromUtf8(lib->easy_strerror(result));
         return {QString(), QStringLiteral("The link could not be shortened: %1.").arg(reason)};
     }
     if (status < 200 || status > 299)
@@ -125,8 +127,8 @@ QUrl shortenerRequest(const QUrl &endpoint, const QString &longLink)
 
 void initialiseCurlOnce()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    // Loading also initialises it, once, here on the main thread before a worker uses it.
+    CurlLibrary::api();
 }
 
 bool onMainThread()

@@ -7,6 +7,9 @@
 #include "platform/ManualMainQueue.h"
 #include "platform/PreferencesStore.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/FakePhotoLibrary.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/NavigationController.h"
@@ -19,11 +22,13 @@
 #include "screens/create/CreateStyleViewController.h"
 #include "screens/create/CreateWithImagesView.h"
 #include "screens/create/ExpertModeView.h"
+#include "screens/create/IdeasGridView.h"
 #include "screens/create/NumberOfImagesPopUpViewController.h"
 #include "screens/create/PromptTextView.h"
 #include "screens/create/StyleStripView.h"
 #include "screens/library/ImageStripView.h"
 #include "screens/library/MyProjectsViewController.h"
+#include "screens/library/PromptStyleListViewController.h"
 #include "screens/library/ResultImageTile.h"
 #include "screens/library/SaveShareMediaViewController.h"
 #include "screens/library/SettingViewController.h"
@@ -40,18 +45,83 @@
 #include "store/PreferenceKeys.h"
 #include "support/FixedReachability.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
+#include <set>
 
 namespace {
 
 constexpr int networkTimeoutMs = 60000;
+
+// Every view is looked at in these window sizes: a phone, a tablet standing up, a laptop and a
+// desktop screen. The first is the one the pictures without a size in their name show.
+const QList<QSize> windowSizes {{390, 844}, {800, 1000}, {1280, 800}, {1920, 1080}};
+
+// Columns a grid has at each window width.
+const QMap<int, int> ideasColumns {{390, 2}, {800, 3}, {1280, 3}, {1920, 5}};
+const QMap<int, int> projectsColumns {{390, 2}, {800, 3}, {1280, 5}, {1920, 8}};
+const QMap<int, int> styleListColumns {{390, 3}, {800, 3}, {1280, 5}, {1920, 7}};
+
+// The part of a widget its scrolling ancestors let show, in window coordinates, and the part
+// every ancestor lets show. They differ when something that does not scroll cuts the widget off.
+struct Clipping
+{
+    QRect byScrolling;
+    QRect byAll;
+    const QWidget *scroller = nullptr; // the nearest scrolling ancestor
+};
+
+bool scrolls(const QWidget *widget)
+{
+    const QWidget *parent = widget->parentWidget();
+    return widget->inherits("ScrollView")
+        || (parent && qobject_cast<const QAbstractScrollArea *>(parent)
+            && static_cast<const QAbstractScrollArea *>(parent)->viewport() == widget);
+}
+
+Clipping clippingOf(const QWidget *widget, const QWidget *window)
+{
+    Clipping clipping;
+    QRect rect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    clipping.byScrolling = rect;
+    clipping.byAll = rect.intersected(window->rect());
+    for (const QWidget *ancestor = widget->parentWidget(); ancestor && ancestor != window;
+         ancestor = ancestor->parentWidget()) {
+        const QRect area(ancestor->mapTo(window, QPoint(0, 0)), ancestor->size());
+        clipping.byAll = clipping.byAll.intersected(area);
+        if (scrolls(ancestor)) {
+            clipping.byScrolling = clipping.byScrolling.intersected(area);
+            if (!clipping.scroller)
+                clipping.scroller = ancestor;
+        }
+    }
+    return clipping;
+}
+
+bool isControl(const QWidget *widget)
+{
+    return qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QLineEdit *>(widget)
+        || qobject_cast<const QPlainTextEdit *>(widget) || qobject_cast<const CollectionViewCell *>(widget);
+}
+
+int distinctColumns(const QList<QWidget *> &cells)
+{
+    std::set<int> lefts;
+    for (const QWidget *cell : cells) {
+        if (cell->isVisible() && cell->width() > 0)
+            lefts.insert(cell->x());
+    }
+    return int(lefts.size());
+}
 
 template<typename T> qsizetype visibleChildren(const QWidget *parent)
 {
@@ -84,6 +154,13 @@ private:
     // Grabs the window, keeps the picture, and reads every text on `screen` (the top screen when
     // none is named; nothing is read for a view that only covers the screen, as the loader).
     void shoot(const QString &name, QWidget *screen = nullptr, bool read = true);
+    void readText(const QString &name, QWidget *screen);
+    // Controls inside the window, none cut off by what does not scroll nor lying on another.
+    void checkLayout(const QString &name, QWidget *screen);
+    // The grids on the screen have the columns their table gives for the width.
+    void checkGrids(const QString &name, QWidget *screen, int width);
+    // No picture drawn above its own pixels unless zoomed.
+    void checkPictures(const QString &name, QWidget *screen);
     void dismissTop();
 
     QTemporaryDir m_backendDir;
@@ -97,6 +174,7 @@ private:
     QString m_theme;
     QDir m_pictures;
     QStringList m_unreadable;
+    QStringList m_misplaced;
 };
 
 void tst_ScreenGallery::initTestCase()
@@ -177,10 +255,28 @@ void tst_ScreenGallery::shoot(const QString &name, QWidget *screen, bool read)
     if (!screen)
         screen = top();
     QVERIFY2(screen, qPrintable(name));
-    const QImage picture = m_window->grab().toImage();
-    QVERIFY(picture.save(m_pictures.filePath(name + QStringLiteral(".png"))));
-    if (!read)
-        return;
+    const QPointer<QWidget> shown(screen);
+    for (const QSize &size : windowSizes) {
+        m_window->resize(size);
+        settle();
+        QVERIFY2(shown, qPrintable(name + QStringLiteral(" closed on resizing")));
+        const bool phone = size == windowSizes.constFirst();
+        const QString sized = phone ? name : QStringLiteral("%1@%2x%3").arg(name).arg(size.width()).arg(size.height());
+        const QImage picture = m_window->grab().toImage();
+        QVERIFY(picture.save(m_pictures.filePath(sized + QStringLiteral(".png"))));
+        if (!read)
+            continue;
+        readText(sized, screen);
+        checkLayout(sized, screen);
+        checkGrids(sized, screen, size.width());
+        checkPictures(sized, screen);
+    }
+    m_window->resize(windowSizes.constFirst());
+    settle();
+}
+
+void tst_ScreenGallery::readText(const QString &name, QWidget *screen)
+{
     for (QWidget *widget : TextContrast::textWidgets(screen)) {
         const TextContrast::Reading reading = TextContrast::read(m_window.get(), widget);
         if (reading.pixels > 0 && reading.ratio + 1e-9 < reading.needed) {
@@ -189,6 +285,92 @@ void tst_ScreenGallery::shoot(const QString &name, QWidget *screen, bool read)
                                     .arg(reading.ratio, 0, 'f', 2)
                                     .arg(reading.needed));
         }
+    }
+}
+
+void tst_ScreenGallery::checkLayout(const QString &name, QWidget *screen)
+{
+    struct Placed
+    {
+        QWidget *widget;
+        Clipping clipping;
+    };
+    QList<Placed> placed;
+    for (QWidget *widget : screen->findChildren<QWidget *>()) {
+        if (!isControl(widget) || !widget->isVisible() || widget->size().isEmpty())
+            continue;
+        const Clipping clipping = clippingOf(widget, m_window.get());
+        // Scrolled out of sight, or half way: the user scrolls to it.
+        if (clipping.byScrolling.isEmpty())
+            continue;
+        const QString label = QStringLiteral("%1/%2: %3 (%4)")
+                                  .arg(m_theme, name, widget->objectName(),
+                                      QString::fromLatin1(widget->metaObject()->className()));
+        if (clipping.byAll != clipping.byScrolling)
+            m_misplaced.append(label + QStringLiteral(" is cut off"));
+        placed.append({widget, clipping});
+    }
+    for (qsizetype i = 0; i < placed.size(); ++i) {
+        for (qsizetype j = i + 1; j < placed.size(); ++j) {
+            const Placed &a = placed.at(i);
+            const Placed &b = placed.at(j);
+            // A bar that floats over scrolled content lies on it by design; within one laid-out
+            // area, controls must not meet.
+            if (a.clipping.scroller != b.clipping.scroller || a.widget->isAncestorOf(b.widget)
+                || b.widget->isAncestorOf(a.widget))
+                continue;
+            const QRect both = a.clipping.byAll.intersected(b.clipping.byAll);
+            if (both.width() > 2 && both.height() > 2)
+                m_misplaced.append(QStringLiteral("%1/%2: %3 lies on %4")
+                                       .arg(m_theme, name, a.widget->objectName(), b.widget->objectName()));
+        }
+    }
+}
+
+void tst_ScreenGallery::checkGrids(const QString &name, QWidget *screen, int width)
+{
+    const auto compare = [&](const QString &grid, int columns, const QMap<int, int> &table) {
+        if (table.value(width) != columns)
+            m_misplaced.append(QStringLiteral("%1/%2: %3 has %4 columns, expected %5")
+                                   .arg(m_theme, name, grid)
+                                   .arg(columns)
+                                   .arg(table.value(width)));
+    };
+    for (IdeasGridView *ideas : screen->findChildren<IdeasGridView *>()) {
+        if (ideas->isVisible() && ideas->numberOfItems() > 0)
+            compare(QStringLiteral("the ideas grid"), ideas->columnCount(), ideasColumns);
+    }
+    if (auto *projects = qobject_cast<MyProjectsViewController *>(screen)) {
+        CollectionView *grid = projects->myProjectsCollectionView;
+        compare(QStringLiteral("the projects grid"),
+            projects->columnCountForSection(grid, projects->layout, 0).value_or(0), projectsColumns);
+    }
+    if (auto *styles = qobject_cast<PromptStyleListViewController *>(screen)) {
+        QList<QWidget *> cells;
+        for (CollectionViewCell *cell : styles->promptStyleCollectionView->findChildren<CollectionViewCell *>())
+            cells.append(cell);
+        compare(QStringLiteral("the style list"), distinctColumns(cells), styleListColumns);
+    }
+}
+
+void tst_ScreenGallery::checkPictures(const QString &name, QWidget *screen)
+{
+    const auto check = [&](const QWidget *view, const QRectF &drawn, const QImage &image) {
+        if (image.isNull() || drawn.isEmpty())
+            return;
+        const double scale = drawn.width() / (image.width() / view->devicePixelRatioF());
+        if (scale > 1.01)
+            m_misplaced.append(QStringLiteral("%1/%2: %3 shows its picture at %4x")
+                                   .arg(m_theme, name, view->objectName())
+                                   .arg(scale, 0, 'f', 2));
+    };
+    for (ResultImageTile *tile : screen->findChildren<ResultImageTile *>()) {
+        if (tile->isVisible() && !tile->isShowingPlaceholder() && qFuzzyCompare(tile->zoom(), 1.0))
+            check(tile, tile->pictureRect(), tile->image());
+    }
+    for (ImageView *view : screen->findChildren<ImageView *>()) {
+        if (view->isVisible() && !view->image().isNull())
+            check(view, view->drawnImageRect(), view->image());
     }
 }
 
@@ -219,6 +401,7 @@ void tst_ScreenGallery::everyScreenIsReadable()
     QVERIFY(m_pictures.mkpath(QStringLiteral("gallery/") + m_theme));
     QVERIFY(m_pictures.cd(QStringLiteral("gallery/") + m_theme));
     m_unreadable.clear();
+    m_misplaced.clear();
     launch(theme);
 
     // The welcome tour covers the create screen on a first launch.
@@ -227,10 +410,8 @@ void tst_ScreenGallery::everyScreenIsReadable()
     QVERIFY(continueButton);
     QTest::mouseClick(continueButton, Qt::LeftButton);
     settle();
-    // Then the request to send notifications.
-    QTRY_VERIFY((settle(), top() != m_navigation->topViewController()));
-    shoot(QStringLiteral("02-notifications-alert"));
-    dismissTop();
+    // A desktop asks no permission to send notifications: the create screen follows at once.
+    QTRY_VERIFY((settle(), top() == m_navigation->topViewController()));
 
     auto *create = qobject_cast<CreateStyleViewController *>(m_navigation->topViewController());
     QVERIFY(create);
@@ -381,6 +562,7 @@ void tst_ScreenGallery::everyScreenIsReadable()
     shoot(QStringLiteral("25-document"));
 
     QVERIFY2(m_unreadable.isEmpty(), qPrintable(m_unreadable.join(QLatin1Char('\n'))));
+    QVERIFY2(m_misplaced.isEmpty(), qPrintable(m_misplaced.join(QLatin1Char('\n'))));
 
     m_window.reset();
     settle();

@@ -203,10 +203,9 @@ void tst_Journey::firstResultFromPromptToStoredProject()
     QTest::mouseClick(continueButton, Qt::LeftButton);
     QTRY_VERIFY((runMainQueue(), !create->presentedViewController()));
     QVERIFY(Helper::boolForKey(PreferenceKeys::appTourCompleted));
-    // Finishing the tour asks once for permission to send notifications.
-    QTRY_COMPARE((runMainQueue(), m_fixture->alerts().presented().size()), 1);
-    QVERIFY(m_fixture->alerts().lastPresented().title.contains(
-        QStringLiteral("Would Like to Send You Notifications")));
+    // A desktop needs no permission to show notifications: finishing the tour asks nothing.
+    runMainQueue();
+    QCOMPARE(m_fixture->alerts().presented().size(), 0);
 
     // The catalogues arrive from the backend.
     AIArtGeneratorViewModel *model = create->aiArtGeneratorVM;
@@ -279,10 +278,9 @@ void tst_Journey::firstResultFromPromptToStoredProject()
     // Save the page on show to the photo library, then share it.
     waitForPictures(result);
     QTest::mouseClick(result->saveWithLogoTitleBtn, Qt::LeftButton);
-    QTRY_COMPARE((runMainQueue(), m_fixture->alerts().presented().size()), 2);
+    QTRY_COMPARE((runMainQueue(), m_fixture->alerts().presented().size()), 1);
     QCOMPARE(m_fixture->alerts().lastPresented().title, QStringLiteral("Save"));
-    QCOMPARE(
-        m_fixture->alerts().lastPresented().message, QStringLiteral("Image successfully saved in gallery."));
+    QCOMPARE(m_fixture->alerts().lastPresented().message, m_photos->savedMessage());
     QCOMPARE(m_photos->savedImages().size(), 1);
     QVERIFY(!m_photos->savedImages().first().isNull());
     QTest::mouseClick(result->shareTitleBtn, Qt::LeftButton);

@@ -1,10 +1,7 @@
 #include "platform/sdk/StandInPushNotificationSdk.h"
 
-#include "platform/AlertPresenter.h"
 #include "platform/Diagnostics.h"
-#include "platform/PlatformServices.h"
 
-#include <memory>
 
 void StandInPushNotificationSdk::setLogLevel(int logLevel, int visualLogLevel)
 {
@@ -24,22 +21,7 @@ void StandInPushNotificationSdk::setAppId(const QString &appId)
 
 void StandInPushNotificationSdk::promptForPushNotifications(std::function<void(bool accepted)> answer)
 {
-    // Each button answers once; the shared flag keeps a second press from answering again.
-    auto answered = std::make_shared<bool>(false);
-    const auto reply = [answer, answered](bool accepted) {
-        return [answer, answered, accepted] {
-            if (*answered || !answer)
-                return;
-            *answered = true;
-            answer(accepted);
-        };
-    };
-    AlertRequest request;
-    request.title = QStringLiteral("\"Tolvane.Ai\" Would Like to Send You Notifications");
-    request.message = QStringLiteral("Notifications may include alerts, sounds and icon badges.");
-    request.actions = {
-        AlertAction {QStringLiteral("Don't Allow"), AlertAction::Style::Cancel, reply(false)},
-        AlertAction {QStringLiteral("Allow"), AlertAction::Style::Default, reply(true)},
-    };
-    PlatformServices::alerts().present(request);
+    // A desktop shows an application's notifications without asking the user first.
+    if (answer)
+        answer(true);
 }

@@ -145,5 +145,25 @@ void ImageView::paintEvent(QPaintEvent *)
     const QImage image = displayed();
     if (image.isNull())
         return;
-    painter.drawImage(imageRect(image.deviceIndependentSize(), QRectF(rect()), m_mode), image);
+    painter.drawImage(drawnImageRect(), image);
+}
+
+void ImageView::setLimitedToOwnPixels(bool limited)
+{
+    m_limitedToOwnPixels = limited;
+    update();
+}
+
+QRectF ImageView::drawnImageRect() const
+{
+    if (m_image.isNull())
+        return {};
+    QRectF drawn = imageRect(m_image.deviceIndependentSize(), QRectF(rect()), m_mode);
+    const QSizeF own = QSizeF(m_image.size()) / devicePixelRatioF();
+    if (m_limitedToOwnPixels && drawn.width() > own.width()) {
+        const QPointF centre = drawn.center();
+        drawn.setSize(own);
+        drawn.moveCenter(centre);
+    }
+    return drawn;
 }

@@ -40,6 +40,11 @@ public:
 
     // Where a picture of `imageSize` is drawn inside `bounds` for a content mode.
     static QRectF imageRect(const QSizeF &imageSize, const QRectF &bounds, ContentMode mode);
+    // The picture stops growing at its own pixels, whatever the content mode; around it the
+    // background shows. For pictures that fill a phone's screen and would be blown up on a desktop's.
+    void setLimitedToOwnPixels(bool limited);
+    // Where the current picture is drawn now.
+    QRectF drawnImageRect() const;
 
     QSize sizeHint() const override;
 
@@ -62,6 +67,7 @@ private:
     QColor m_tint;
     QColor m_background;
     double m_radius = 0.0;
+    bool m_limitedToOwnPixels = false;
     mutable QImage m_tinted;
     mutable qint64 m_tintedKey = 0;
 };

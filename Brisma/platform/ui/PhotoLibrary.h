@@ -25,4 +25,6 @@ public:
     // Saves the picture into the saved-photos album, asking for permission first when it was
     // never asked.
     virtual void saveImage(const QImage &image, QObject *context, SaveCompletion completion) = 0;
+    // What to tell the user once a picture was saved: where it went, when that is known.
+    virtual QString savedMessage() const { return QStringLiteral("The picture was saved."); }
 };

@@ -1,9 +1,7 @@
 #include "platform/ui/PicturesPhotoLibrary.h"
 
-#include "platform/AlertPresenter.h"
 #include "platform/DeploymentConfig.h"
 #include "platform/MainQueue.h"
-#include "platform/PlatformServices.h"
 #include "platform/ui/ShareItemWriter.h"
 #include "platform/ui/UserFolders.h"
 
@@ -102,7 +100,7 @@ void PicturesPhotoLibrary::requestAuthorization(QObject *context, AuthorizationH
         MainQueue::shared().async(this, guarded(context, [answer, status] { answer(status); }));
         return;
     }
-    // Everyone who asks while the prompt is up gets its one answer.
+    // Everyone who asks before the answer is in gets it.
     QPointer<QObject> guard(context);
     const bool hadContext = context != nullptr;
     m_waiting.append([guard, hadContext, answer](PhotoAuthorizationStatus result) {
@@ -112,21 +110,9 @@ void PicturesPhotoLibrary::requestAuthorization(QObject *context, AuthorizationH
     if (m_prompting)
         return;
     m_prompting = true;
-    PlatformServices::alerts().present(
-        {QStringLiteral("\u201cTolvane.Ai\u201d Would Like to Access Your Photos"),
-            QStringLiteral(
-                "Tolvane.Ai saves the pictures you create to your Pictures folder and opens the pictures you "
-                "choose as a starting image."),
-            {{QStringLiteral("Don\u2019t Allow"), AlertAction::Style::Cancel,
-                 [self = QPointer<PicturesPhotoLibrary>(this)] {
-                     if (self)
-                         self->finishPrompt(PhotoAuthorizationStatus::Denied);
-                 }},
-                {QStringLiteral("Allow Access"), AlertAction::Style::Default,
-                    [self = QPointer<PicturesPhotoLibrary>(this)] {
-                        if (self)
-                            self->finishPrompt(PhotoAuthorizationStatus::Authorized);
-                    }}}});
+    // A desktop lets an application write the user's Pictures folder and open the files the user
+    // picks: there is nothing to ask. The answer is kept as an answer to the question would be.
+    MainQueue::shared().async(this, [this] { finishPrompt(PhotoAuthorizationStatus::Authorized); });
 }
 
 void PicturesPhotoLibrary::finishPrompt(PhotoAuthorizationStatus answer)
@@ -161,6 +147,11 @@ void PicturesPhotoLibrary::saveImage(const QImage &image, QObject *context, Save
         }));
         return;
     }
+}
+
+QString PicturesPhotoLibrary::savedMessage() const
+{
+    return QStringLiteral("The picture was saved in the folder \u201c%1\u201d.").arg(QDir::toNativeSeparators(m_albumFolder));
 }
 
 void PicturesPhotoLibrary::write(const QImage &image, QObject *context, SaveCompletion completion)

@@ -27,6 +27,7 @@ public:
 
     void setAuthorizationStatus(PhotoAuthorizationStatus status);
     QString albumFolder() const { return m_albumFolder; }
+    QString savedMessage() const override;
 
     static QString defaultStateFilePath();
     static QString defaultAlbumFolder();

@@ -1,11 +1,11 @@
 #include "platform/ui/SmtpMailSender.h"
 
+#include "platform/CurlLibrary.h"
+
 #include <QHostAddress>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QUuid>
-#include <curl/curl.h>
-#include <mutex>
 
 namespace {
 
@@ -127,10 +127,10 @@ std::optional<QString> SmtpMailSender::send(const Server &server, const MailMess
             return QStringLiteral("The address \"%1\" is not valid.").arg(to);
     }
 
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-
-    CURL *curl = curl_easy_init();
+    const CurlApi *lib = CurlLibrary::api();
+    if (!lib)
+        return QStringLiteral("The message could not be sent: %1").arg(CurlLibrary::errorString());
+    CURL *curl = lib->easy_init();
     if (!curl)
         return QStringLiteral("The message could not be sent: the mail client could not start.");
 
@@ -142,31 +142,31 @@ std::optional<QString> SmtpMailSender::send(const Server &server, const MailMess
     const QByteArray password = server.password.toUtf8();
     curl_slist *recipients = nullptr;
     for (const QString &to : message.to)
-        recipients = curl_slist_append(recipients, ("<" + to.toUtf8() + ">").constData());
+        recipients = lib->slist_append(recipients, ("<" + to.toUtf8() + ">").constData());
 
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
-    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readChunk);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 20L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 90L);
+    lib->easy_setopt(curl, CURLOPT_URL, url.constData());
+    lib->easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
+    lib->easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
+    lib->easy_setopt(curl, CURLOPT_READFUNCTION, readChunk);
+    lib->easy_setopt(curl, CURLOPT_READDATA, &upload);
+    lib->easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    lib->easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 20L);
+    lib->easy_setopt(curl, CURLOPT_TIMEOUT, 90L);
     if (!user.isEmpty())
-        curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+        lib->easy_setopt(curl, CURLOPT_USERNAME, user.constData());
     if (!password.isEmpty())
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+        lib->easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
     if (scheme == QLatin1String("smtp"))
-        curl_easy_setopt(curl, CURLOPT_USE_SSL, requiresEncryption(server) ? CURLUSESSL_ALL : CURLUSESSL_TRY);
+        lib->easy_setopt(curl, CURLOPT_USE_SSL, requiresEncryption(server) ? CURLUSESSL_ALL : CURLUSESSL_TRY);
 
-    const CURLcode code = curl_easy_perform(curl);
-    curl_slist_free_all(recipients);
-    curl_easy_cleanup(curl);
+    const CURLcode code = lib->easy_perform(curl);
+    lib->slist_free_all(recipients);
+    lib->easy_cleanup(curl);
     if (code == CURLE_OK)
         return std::nullopt;
     const QString detail
-        = errorBuffer[0] ? QString::fromUtf8(errorBuffer) : QString::fromUtf8(curl_easy_strerror(code));
+        = errorBuffer[0] ? QString::fromUtf8(errorBuffer) : QString::fromUtf8(lib->easy_strerror(code));
     return QStringLiteral("The message could not be sent: %1").arg(detail);
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/Window.h"
 
+#include "platform/ui/AdaptiveColumns.h"
 #include "platform/ui/KeyboardCommands.h"
 #include "platform/ui/PresentationContainer.h"
 #include "platform/ui/ToolkitColors.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLinearGradient>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -85,7 +87,7 @@ void Window::setRootViewController(ViewController *controller)
     if (!controller)
         return;
     controller->hostIn(this);
-    controller->setGeometry(rect());
+    controller->setGeometry(screenArea());
     controller->lower();
     controller->loadViewIfNeeded();
     if (m_shown) {
@@ -157,13 +159,51 @@ QList<PresentationContainer *> Window::layers() const
     return result;
 }
 
+void Window::setMenuBar(QMenuBar *menuBar)
+{
+    if (m_menuBar == menuBar)
+        return;
+    delete m_menuBar;
+    m_menuBar = menuBar;
+    if (menuBar) {
+        menuBar->setParent(this);
+        // Its actions belong to the window, so their keys work while the bar is hidden too.
+        for (QAction *action : menuBar->actions())
+            addAction(action);
+    }
+    placeScreens();
+}
+
+QMenuBar *Window::menuBar() const
+{
+    return m_menuBar;
+}
+
+QRect Window::screenArea() const
+{
+    if (m_menuBar && !m_menuBar->isHidden())
+        return rect().adjusted(0, m_menuBar->height(), 0, 0);
+    return rect();
+}
+
+void Window::placeScreens()
+{
+    if (m_menuBar) {
+        m_menuBar->setVisible(AdaptiveColumns::isRegular(width()));
+        m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
+        m_menuBar->raise();
+    }
+    const QRect area = screenArea();
+    if (m_root)
+        m_root->setGeometry(area);
+    for (auto *layer : layers())
+        layer->setGeometry(area);
+}
+
 void Window::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_root)
-        m_root->setGeometry(rect());
-    for (auto *layer : layers())
-        layer->setGeometry(rect());
+    placeScreens();
 }
 
 void Window::showEvent(QShowEvent *event)
@@ -209,11 +249,13 @@ void Window::hideEvent(QHideEvent *event)
 void Window::addLayer(PresentationContainer *layer)
 {
     m_layers.append(layer);
-    layer->setGeometry(rect());
+    layer->setGeometry(screenArea());
     layer->raise();
     layer->show();
     if (auto *keyboard = findChild<KeyboardCommands *>(QString(), Qt::FindDirectChildrenOnly))
         keyboard->layerAdded(layer);
+    if (layer->controller())
+        emit screenPresented(layer->controller());
 }
 
 void Window::removeLayer(PresentationContainer *layer)

@@ -55,7 +55,8 @@ void CreateBars::showBottomBar(bool shown)
     m_bottomBarShown = shown;
     CreateWithImagesView *bar = bottomBar();
     if (shown) {
-        bar->show();
+        // Under the keyboard bar it stays out of sight, as it stays behind the keyboard on a phone.
+        bar->setVisible(!m_keyboardBar->isVisible());
         bar->raise();
         if (m_keyboardBar->isVisible())
             m_keyboardBar->raise();
@@ -83,6 +84,8 @@ void CreateBars::showKeyboardBar(bool editing)
     m_keyboardBar->setVisible(editing);
     if (editing)
         m_keyboardBar->raise();
+    if (m_bottomBar && m_bottomBarShown)
+        m_bottomBar->setVisible(!editing);
     place();
 }
 
@@ -94,13 +97,23 @@ void CreateBars::setKeyboardCreateEnabled(bool enabled)
 void CreateBars::place()
 {
     const int barHeight = CreateWithImagesView::fixedHeight;
-    const int width = m_screen->width();
+    const int left = m_laneWidth > 0 ? m_laneLeft : 0;
+    const int width = m_laneWidth > 0 ? m_laneWidth : m_screen->width();
     const int height = m_screen->height();
     if (m_bottomBar) {
         const int y = height - barHeight + int(std::lround(m_bottomBarOffset * barHeight));
-        m_bottomBar->setGeometry(0, y, width, barHeight);
+        m_bottomBar->setGeometry(left, y, width, barHeight);
     }
-    m_keyboardBar->setGeometry(0, height - barHeight, width, barHeight);
+    m_keyboardBar->setGeometry(left, height - barHeight, width, barHeight);
+}
+
+void CreateBars::setLane(int left, int width)
+{
+    if (left == m_laneLeft && width == m_laneWidth)
+        return;
+    m_laneLeft = left;
+    m_laneWidth = width;
+    place();
 }
 
 int CreateBars::coveredHeight() const

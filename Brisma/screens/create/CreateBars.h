@@ -30,6 +30,9 @@ public:
     void place();
     // How far up from the screen's bottom edge the bars that show reach, in pixels.
     int coveredHeight() const;
+    // The stretch of the bottom edge the bars take: under the controls they act on, not across a
+    // wide window. A width of 0 takes the whole edge.
+    void setLane(int left, int width);
 
 private:
     CreateWithImagesView *makeBar(bool keyboardFace) const;
@@ -42,6 +45,8 @@ private:
     CreateWithImagesView *m_keyboardBar = nullptr;
     CreateWithImagesView *m_bottomBar = nullptr;
     bool m_bottomBarShown = false;
+    int m_laneLeft = 0;
+    int m_laneWidth = 0;
     double m_bottomBarOffset = 1.0; // 0 resting on the bottom edge, 1 fully below it
     QPointer<QVariantAnimation> m_bottomBarAnimation;
 };

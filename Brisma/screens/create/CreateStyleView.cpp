@@ -1,5 +1,6 @@
 #include "screens/create/CreateStyleView.h"
 
+#include "platform/ui/AdaptiveColumns.h"
 #include "screens/create/CreateWithImagesView.h"
 #include "screens/create/IdeasGridView.h"
 #include "screens/create/PromptFieldRules.h"
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -104,6 +106,7 @@ CreateStyleView::CreateStyleView(QWidget *parent)
     contentView->setObjectName(QStringLiteral("contentView"));
     contentView->setAttribute(Qt::WA_StyledBackground);
     auto *content = new QVBoxLayout(contentView);
+    m_contentLayout = content;
     content->setContentsMargins(0, 0, 0, 0);
     content->setSpacing(0);
     buildPromptArea(content);
@@ -116,7 +119,30 @@ CreateStyleView::CreateStyleView(QWidget *parent)
     content->addWidget(bottomSpacer);
     content->addStretch(1);
     contentScrollView->setWidget(contentView);
-    screenLayout->addWidget(contentScrollView, 1);
+
+    // The second pane, for the ideas, while the window is wide enough for two.
+    ideasPaneScrollView = new QScrollArea(this);
+    ideasPaneScrollView->setObjectName(QStringLiteral("ideasPaneScrollView"));
+    ideasPaneScrollView->setFrameShape(QFrame::NoFrame);
+    ideasPaneScrollView->setWidgetResizable(true);
+    ideasPaneScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ideasPaneScrollView->verticalScrollBar()->setSingleStep(20);
+    auto *pane = new QWidget;
+    pane->setObjectName(QStringLiteral("ideasPaneView"));
+    pane->setAttribute(Qt::WA_StyledBackground);
+    m_paneLayout = new QVBoxLayout(pane);
+    m_paneLayout->setContentsMargins(0, 0, 0, 16);
+    m_paneLayout->setSpacing(0);
+    m_paneLayout->addStretch(1);
+    ideasPaneScrollView->setWidget(pane);
+    ideasPaneScrollView->hide();
+
+    auto *panes = new QHBoxLayout;
+    panes->setContentsMargins(0, 0, 0, 0);
+    panes->setSpacing(0);
+    panes->addWidget(contentScrollView, 1);
+    panes->addWidget(ideasPaneScrollView, 1);
+    screenLayout->addLayout(panes, 1);
 
     setPromptGeometry(PromptFieldRules::minimumHeight, PromptFieldRules::restingTopDistance);
     applyLook();
@@ -276,14 +302,64 @@ void CreateStyleView::buildCatalogues(QVBoxLayout *content)
     mostPopularPromptCollectionView = new StyleStripView(contentView);
     content->addWidget(mostPopularPromptCollectionView);
 
+    ideasSection = new QWidget(contentView);
+    ideasSection->setObjectName(QStringLiteral("ideasSection"));
+    auto *section = new QVBoxLayout(ideasSection);
+    section->setContentsMargins(0, 24, 0, 0);
+    section->setSpacing(0);
     tryTheseIdeaLabel
-        = makeCaption(QStringLiteral("tryTheseIdeaLabel"), QStringLiteral("Try these ideas"), contentView);
-    content->addSpacing(24);
-    content->addWidget(tryTheseIdeaLabel);
-    content->addSpacing(10);
-    preDefinedIdeasCollectionView = new IdeasGridView(contentView);
+        = makeCaption(QStringLiteral("tryTheseIdeaLabel"), QStringLiteral("Try these ideas"), ideasSection);
+    section->addWidget(tryTheseIdeaLabel);
+    section->addSpacing(10);
+    preDefinedIdeasCollectionView = new IdeasGridView(ideasSection);
     preDefinedIdeasCollectionView->setFixedHeight(0);
-    content->addWidget(preDefinedIdeasCollectionView);
+    section->addWidget(preDefinedIdeasCollectionView);
+    content->addWidget(ideasSection);
+}
+
+void CreateStyleView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    adaptToWidth();
+}
+
+void CreateStyleView::adaptToWidth()
+{
+    // An edit screen has no ideas to put beside the controls.
+    const bool twoPane
+        = width() >= AdaptiveColumns::twoPaneMinWidth && !preDefinedIdeasCollectionView->isHidden();
+    if (twoPane != m_twoPane) {
+        m_twoPane = twoPane;
+        if (twoPane) {
+            m_contentLayout->removeWidget(ideasSection);
+            m_paneLayout->insertWidget(0, ideasSection);
+            ideasSection->show();
+        } else {
+            m_paneLayout->removeWidget(ideasSection);
+            // Back under the style strip, above the space kept for the create bar.
+            m_contentLayout->insertWidget(m_contentLayout->indexOf(bottomSpacer), ideasSection);
+            ideasSection->show();
+        }
+        ideasPaneScrollView->setVisible(twoPane);
+    }
+    if (twoPane) {
+        contentScrollView->setFixedWidth(controlsPaneWidth);
+        m_contentLayout->setContentsMargins(0, 0, 0, 0);
+    } else {
+        contentScrollView->setMinimumWidth(0);
+        contentScrollView->setMaximumWidth(QWIDGETSIZE_MAX);
+        // Wider than a phone, one readable column in the middle.
+        const int side = std::max(0, int(width() - AdaptiveColumns::readableWidth) / 2);
+        m_contentLayout->setContentsMargins(side, 0, side, 0);
+    }
+}
+
+std::pair<int, int> CreateStyleView::controlsLane() const
+{
+    if (m_twoPane)
+        return {0, std::min(width(), controlsPaneWidth)};
+    const int side = std::max(0, int(width() - AdaptiveColumns::readableWidth) / 2);
+    return {side, width() - 2 * side};
 }
 
 void CreateStyleView::setPromptGeometry(double fieldHeight, double topDistance)
@@ -322,8 +398,10 @@ void CreateStyleView::applyLook()
 {
     ThemeRoles::setStyleSheet(this,
         QStringLiteral(
-            "#createStyleView, #contentView, #topAreaView, #editPromptTopView { background: @appBackground; }"
-            " QScrollArea#contentScrollView { background: @appBackground; border: none; }"
+            "#createStyleView, #contentView, #ideasPaneView, #topAreaView, #editPromptTopView"
+            " { background: @appBackground; }"
+            " QScrollArea#contentScrollView, QScrollArea#ideasPaneScrollView"
+            " { background: @appBackground; border: none; }"
             " QScrollBar:vertical { width: 4px; background: transparent; }"
             " QScrollBar::handle:vertical { background: @appGray; border-radius: 2px; min-height: 30px; }"
             " QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"));

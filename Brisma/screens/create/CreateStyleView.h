@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <utility>
 
 class IdeasGridView;
 class PromptTextView;
@@ -13,7 +14,9 @@ class StyleStripView;
 // The widgets of the create screen and their look, as its layout resource would describe them:
 // a fixed top area over one vertical scroll view that holds the prompt area, the tools, the
 // expert row and its container, the style strip and the ideas grid. Behaviour lives in
-// CreateStyleViewController; this class only builds, names and styles.
+// CreateStyleViewController; this class only builds, names and styles. Wider than a phone the
+// page keeps a readable column in the middle; wide enough for two panes, the ideas move beside
+// the controls and scroll on their own.
 class CreateStyleView : public QWidget
 {
     Q_OBJECT
@@ -67,6 +70,14 @@ public:
     QLabel *tryTheseIdeaLabel = nullptr;
     IdeasGridView *preDefinedIdeasCollectionView = nullptr;
     QWidget *bottomSpacer = nullptr;
+    // The ideas' caption and grid, under the controls or, in two panes, beside them.
+    QWidget *ideasSection = nullptr;
+    QScrollArea *ideasPaneScrollView = nullptr;
+
+    static constexpr int controlsPaneWidth = 560;
+    bool isTwoPane() const { return m_twoPane; }
+    // Where the controls are, left edge and width in this view: what the create bar lines up with.
+    std::pair<int, int> controlsLane() const;
 
     // The distance of the prompt area from the top of the content and the prompt field's height.
     void setPromptGeometry(double fieldHeight, double topDistance);
@@ -81,7 +92,11 @@ public:
     // Binds every colour of the view to its named colour, once: they follow the theme from then on.
     void applyLook();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void adaptToWidth();
     void buildTopArea(QVBoxLayout *screenLayout);
     void buildPromptArea(QVBoxLayout *content);
     void buildSimpleModeTools(QVBoxLayout *content);
@@ -92,4 +107,7 @@ private:
     double m_fieldHeight = 50.0;
     double m_topDistance = 80.0;
     bool m_styleHighlighted = false;
+    bool m_twoPane = false;
+    QVBoxLayout *m_contentLayout = nullptr;
+    QVBoxLayout *m_paneLayout = nullptr;
 };

@@ -232,8 +232,11 @@ void CreateStyleViewController::keyPressEvent(QKeyEvent *event)
 
 void CreateStyleViewController::viewDidLayoutSubviews()
 {
-    if (m_bars)
+    if (m_bars && m_view) {
+        const auto [left, width] = m_view->controlsLane();
+        m_bars->setLane(m_view->x() + left, width);
         m_bars->place();
+    }
     if (m_view && m_view->editPromptTopView->isVisible())
         m_view->editPromptTopView->setGeometry(m_view->topAreaView->rect());
 }

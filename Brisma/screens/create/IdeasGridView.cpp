@@ -1,12 +1,12 @@
 #include "screens/create/IdeasGridView.h"
 
+#include "platform/ui/AdaptiveColumns.h"
 #include "shell/widgets/SuggestedStyleCollectionCell.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 IdeasGridView::IdeasGridView(QWidget *parent)
@@ -17,9 +17,14 @@ IdeasGridView::IdeasGridView(QWidget *parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
+int IdeasGridView::columnCount() const
+{
+    return AdaptiveColumns::count(width(), compactColumns, spacing, 2 * sideInset);
+}
+
 double IdeasGridView::columnWidth() const
 {
-    return std::max(0.0, (width() - 2 * sideInset - (columns - 1) * spacing) / columns);
+    return AdaptiveColumns::tileWidth(width(), columnCount(), spacing, 2 * sideInset);
 }
 
 void IdeasGridView::reloadData(int count)
@@ -109,9 +114,10 @@ void IdeasGridView::resizeEvent(QResizeEvent *event)
 
 void IdeasGridView::layoutTiles()
 {
+    const int columns = columnCount();
     const double column = columnWidth();
-    std::array<double, columns> columnHeights {};
-    std::array<int, columns> columnCounts {};
+    QList<double> columnHeights(columns, 0.0);
+    QList<int> columnCounts(columns, 0);
     m_frames.clear();
     for (int index = 0; index < m_count; ++index) {
         // Each tile goes to the shortest column, the leftmost on a tie, as waterfalls do.

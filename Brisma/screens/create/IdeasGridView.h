@@ -7,16 +7,16 @@
 
 class SuggestedStyleCollectionCell;
 
-// The create screen's ideas grid: a two-column waterfall of idea tiles whose heights follow the
-// ideas' proportions. It does not scroll itself; the screen gives it its content height so that
-// the whole grid scrolls with the page. One tile at a time is in the Tab order; the arrows move
-// among the tiles and Enter opens one.
+// The create screen's ideas grid: a waterfall of idea tiles whose heights follow the ideas'
+// proportions, in two columns at a phone's width and in as many as fit when wider. It does not
+// scroll itself; the screen gives it its content height so that the whole grid scrolls with the
+// page. One tile at a time is in the Tab order; the arrows move among the tiles and Enter opens one.
 class IdeasGridView : public QWidget
 {
     Q_OBJECT
 
 public:
-    static constexpr int columns = 2;
+    static constexpr int compactColumns = 2;
     static constexpr double spacing = 10.0;
     static constexpr double sideInset = 10.0;
 
@@ -32,6 +32,7 @@ public:
     int numberOfItems() const { return m_count; }
     SuggestedStyleCollectionCell *cellForItem(int index) const;
 
+    int columnCount() const;
     double columnWidth() const;
     // The height all tiles need at the current width.
     double contentHeight() const { return m_contentHeight; }

@@ -1,5 +1,6 @@
 #include "screens/create/StyleStripView.h"
 
+#include "platform/ui/AdaptiveColumns.h"
 #include "platform/ui/SidewaysWheel.h"
 #include "platform/ui/ViewAnimation.h"
 #include "shell/widgets/AIStyleCollectionCell.h"
@@ -36,7 +37,8 @@ StyleStripView::StyleStripView(QWidget *parent)
 
 double StyleStripView::tileSide() const
 {
-    return std::max(0.0, (width() - 50.0) / 4.0);
+    // Wider than a phone the strip shows more tiles, not bigger ones.
+    return std::max(0.0, (std::min(double(width()), AdaptiveColumns::compactMaxWidth) - 50.0) / 4.0);
 }
 
 void StyleStripView::reloadData(int count)

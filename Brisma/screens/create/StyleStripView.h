@@ -9,7 +9,7 @@ class AIStyleCollectionCell;
 class QVariantAnimation;
 
 // The create screen's style strip: one square tile per style in a row that scrolls sideways.
-// Four tiles and a bit fill the width: side (width − 50) / 4, 15 points between tiles and at
+// Four tiles and a bit fill a phone's width: side (width − 50) / 4, 15 points between tiles and at
 // both ends. Only the tiles in view exist, reused as the strip scrolls, so a catalogue of any
 // length costs a handful of widgets. One tile is in the Tab order; Left and Right move along the
 // strip and Enter or Space chooses, as a tap does.

@@ -1,6 +1,7 @@
 #include "screens/library/FullMediaPreviewViewController.h"
 
 #include "screens/library/ImageStripView.h"
+#include "screens/library/PictureZoom.h"
 #include "screens/library/ResultImageTile.h"
 #include "screens/library/ResultScreenIcons.h"
 #include "screens/library/ResultScreenTheme.h"
@@ -50,6 +51,7 @@ void FullMediaPreviewViewController::viewDidLoad()
         tile->setImageUrl(QUrl(image.url.value_or(QString())));
     };
     layout->addWidget(previewFullImageCollectionView, 1);
+    m_zoom = new PictureZoom(previewFullImageCollectionView);
 
     resultImagesCollectionView = new ImageStripView(ImageStripView::Mode::Strip, this);
     resultImagesCollectionView->setObjectName(QStringLiteral("resultImagesCollectionView"));
@@ -127,6 +129,8 @@ void FullMediaPreviewViewController::viewDidAppear(bool animated)
 
 void FullMediaPreviewViewController::keyPressEvent(QKeyEvent *event)
 {
+    if (m_zoom && m_zoom->handleKey(event))
+        return;
     const int step = event->key() == Qt::Key_Right ? 1 : (event->key() == Qt::Key_Left ? -1 : 0);
     if (step == 0 || event->modifiers() != Qt::NoModifier) {
         ViewController::keyPressEvent(event);

@@ -5,7 +5,10 @@
 #include "platform/ui/ViewController.h"
 #include "shell/widgets/AppStoryboard.h"
 
+#include <algorithm>
+
 class ImageStripView;
+class PictureZoom;
 class QToolButton;
 
 // The full viewer of a result: a large pager of its pictures and a strip of thumbnails; a tap on
@@ -23,8 +26,9 @@ public:
     ImageStripView *previewFullImageCollectionView = nullptr;
     ImageStripView *resultImagesCollectionView = nullptr;
 
-    // Side of a thumbnail for a strip of the given width.
-    static double thumbnailSide(double stripWidth) { return (stripWidth - 70.0) / 4.0; }
+    // Side of a thumbnail for a strip of the given width: four to a phone's width, no bigger on a
+    // wider window.
+    static double thumbnailSide(double stripWidth) { return (std::min(stripWidth, 600.0) - 70.0) / 4.0; }
 
     // AIArtGeneratorDelegate: the viewer runs no generation.
     void generationFailed(const QString &) override { }
@@ -39,7 +43,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void viewDidAppear(bool animated) override;
-    // Left and Right show the previous and the next picture.
+    // Left and Right show the previous and the next picture; Ctrl with +, − and 0 zoom.
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -51,6 +55,7 @@ private:
 
     // The picture the viewer was opened at is shown once the pager has its width.
     bool m_openedAtSelection = false;
+    PictureZoom *m_zoom = nullptr;
 };
 
 BRISMA_STORYBOARD_SCREEN(main, FullMediaPreviewViewController)

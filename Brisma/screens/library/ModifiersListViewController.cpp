@@ -2,6 +2,7 @@
 
 #include "platform/MainQueue.h"
 #include "platform/ui/CollectionViewLayout.h"
+#include "platform/ui/ReadableColumn.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewAlpha.h"
 #include "platform/ui/ViewAnimation.h"
@@ -52,6 +53,7 @@ ModifiersListViewController::ModifiersListViewController(QWidget *keeper)
 
 void ModifiersListViewController::viewDidLoad()
 {
+    ReadableColumn::install(this);
     modifierObject = modifierListVM->cachedModifiers();
     modifierListVM->requestCatalogue();
 

@@ -2,6 +2,7 @@
 
 #include "core/model/PromptSearchQuery.h"
 #include "platform/MainQueue.h"
+#include "platform/ui/AdaptiveColumns.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/WaterfallLayout.h"
@@ -478,9 +479,11 @@ QSizeF MyProjectsViewController::sizeForItemAt(
     return QSizeF(column, itemHeight(indexPath.item, column));
 }
 
-std::optional<int> MyProjectsViewController::columnCountForSection(CollectionView *, WaterfallLayout *, int)
+std::optional<int> MyProjectsViewController::columnCountForSection(
+    CollectionView *collectionView, WaterfallLayout *, int)
 {
-    return columnCount;
+    // Two columns at a phone's width, as many as fit when wider.
+    return AdaptiveColumns::count(collectionView->width(), columnCount, spacing, 2 * sideInset);
 }
 
 void MyProjectsViewController::draftDeleted(const PromptStabilityData &project, bool isDeleted)

@@ -1,8 +1,9 @@
 #include "screens/library/PromptHistoryViewController.h"
 
+#include "platform/AlertPresenter.h"
 #include "platform/MainQueue.h"
 #include "platform/PlatformServices.h"
-#include "platform/AlertPresenter.h"
+#include "platform/ui/AdaptiveColumns.h"
 #include "platform/ui/CollectionViewLayout.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewAnimation.h"
@@ -337,7 +338,9 @@ void PromptHistoryViewController::placeSheet()
     const int sheetHeight = int(height() * sheetHeightShare);
     const int top
         = height() - sheetHeight - historyContainerBottomConstraint + int(std::lround(m_translation));
-    promptHistoryContainerView->setGeometry(0, top, width(), sheetHeight);
+    // Wider than a phone, the sheet keeps a readable width in the middle.
+    const int sheetWidth = std::min(width(), int(AdaptiveColumns::readableWidth));
+    promptHistoryContainerView->setGeometry((width() - sheetWidth) / 2, top, sheetWidth, sheetHeight);
 }
 
 void PromptHistoryViewController::resizeEvent(QResizeEvent *event)

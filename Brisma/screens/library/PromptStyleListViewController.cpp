@@ -1,5 +1,6 @@
 #include "screens/library/PromptStyleListViewController.h"
 
+#include "platform/ui/AdaptiveColumns.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "screens/library/ResultScreenTheme.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -93,7 +95,15 @@ bool PromptStyleListViewController::isChosen(int index) const
 
 double PromptStyleListViewController::itemSide() const
 {
-    return promptStyleCollectionView ? promptStyleCollectionView->width() / itemsPerRowDivisor : 0.0;
+    if (!promptStyleCollectionView)
+        return 0.0;
+    const double width = promptStyleCollectionView->width();
+    if (!AdaptiveColumns::isRegular(width))
+        return width / itemsPerRowDivisor;
+    // Wider than a phone: more tiles to a row, not bigger ones (less a pixel, against rounding).
+    constexpr double insets = 36.0;
+    const int columns = AdaptiveColumns::count(width, 3, itemSpacing, insets);
+    return std::floor(AdaptiveColumns::tileWidth(width, columns, itemSpacing, insets)) - 1.0;
 }
 
 int PromptStyleListViewController::numberOfItemsInSection(CollectionView *, int)

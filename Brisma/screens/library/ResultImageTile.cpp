@@ -99,6 +99,32 @@ void ResultImageTile::setBackgroundColour(const QColor &colour)
     update();
 }
 
+QRectF ResultImageTile::pictureRect() const
+{
+    if (m_image.isNull())
+        return {};
+    const QRectF bounds = rect();
+    const bool fit = m_mode == ContentMode::AspectFit || m_placeholder;
+    QSizeF size = m_image.deviceIndependentSize();
+    size.scale(bounds.size(), fit ? Qt::KeepAspectRatio : Qt::KeepAspectRatioByExpanding);
+    if (fit && !m_placeholder) {
+        const QSizeF ownPixels = QSizeF(m_image.size()) / devicePixelRatioF();
+        if (size.width() > ownPixels.width())
+            size = ownPixels;
+    }
+    QRectF target(QPointF(), size * m_zoom);
+    target.moveCenter(bounds.center());
+    return target;
+}
+
+void ResultImageTile::setZoom(double zoom)
+{
+    if (zoom <= 0.0 || qFuzzyCompare(zoom, m_zoom))
+        return;
+    m_zoom = zoom;
+    update();
+}
+
 void ResultImageTile::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -110,15 +136,8 @@ void ResultImageTile::paintEvent(QPaintEvent *)
     painter.setClipPath(clip);
     painter.fillRect(bounds, m_background);
 
-    if (!m_image.isNull()) {
-        QSizeF size = m_image.deviceIndependentSize();
-        size.scale(bounds.size(),
-            m_mode == ContentMode::AspectFit || m_placeholder ? Qt::KeepAspectRatio
-                                                              : Qt::KeepAspectRatioByExpanding);
-        QRectF target(QPointF(), size);
-        target.moveCenter(bounds.center());
-        painter.drawImage(target, m_image);
-    }
+    if (!m_image.isNull())
+        painter.drawImage(pictureRect(), m_image);
 
     if (m_borderWidth > 0 && m_borderColour.alpha() > 0) {
         painter.setClipping(false);

@@ -35,6 +35,12 @@ public:
     double borderWidth() const { return m_borderWidth; }
     void setCornerRadius(double radius);
     void setBackgroundColour(const QColor &colour);
+    // Where the picture is drawn: fitted (or filling), but a fitted picture never above its own
+    // pixels, however large the tile, until the user zooms.
+    QRectF pictureRect() const;
+    // The user's zoom over the fitted size (1: fitted), centred on the tile.
+    double zoom() const { return m_zoom; }
+    void setZoom(double zoom);
 
 Q_SIGNALS:
     // The picture of the current address arrived.
@@ -53,4 +59,5 @@ private:
     double m_cornerRadius = 0.0;
     QColor m_background = Qt::transparent;
     int m_thumbnailWidth = 0;
+    double m_zoom = 1.0;
 };

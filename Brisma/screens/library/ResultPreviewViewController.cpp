@@ -4,6 +4,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PhotoLibrary.h"
+#include "platform/ui/ReadableColumn.h"
 #include "platform/ui/UiServices.h"
 #include "screens/library/ResultImageTile.h"
 #include "screens/library/ResultScreenIcons.h"
@@ -37,6 +38,7 @@ ResultPreviewViewController::ResultPreviewViewController(QWidget *keeper)
 
 void ResultPreviewViewController::viewDidLoad()
 {
+    ReadableColumn::install(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 8, 16, 24);
     layout->setSpacing(16);

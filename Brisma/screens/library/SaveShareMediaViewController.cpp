@@ -7,6 +7,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PhotoLibrary.h"
+#include "platform/ui/ReadableColumn.h"
 #include "platform/ui/ShareSheetController.h"
 #include "platform/ui/UiServices.h"
 #include "screens/library/FullMediaPreviewViewController.h"
@@ -50,6 +51,7 @@ SaveShareMediaViewController::SaveShareMediaViewController(QWidget *keeper)
 
 void SaveShareMediaViewController::viewDidLoad()
 {
+    ReadableColumn::install(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 8, 0, 24);
     layout->setSpacing(12);
@@ -332,7 +334,7 @@ void SaveShareMediaViewController::saveImageDidFinishSaving(const std::optional<
         return;
     }
     PlatformServices::alerts().present(
-        AlertRequest {QStringLiteral("Save"), QStringLiteral("Image successfully saved in gallery."),
+        AlertRequest {QStringLiteral("Save"), UiServices::photoLibrary().savedMessage(),
             {AlertAction {QStringLiteral("OK"), AlertAction::Style::Cancel, {}}}});
 }
 

@@ -1,6 +1,7 @@
 #include "screens/library/SavedPreviewViewController.h"
 
 #include "platform/MainQueue.h"
+#include "platform/ui/ReadableColumn.h"
 #include "screens/library/ResultScreenTheme.h"
 #include "shell/theme/ThemeRoles.h"
 
@@ -31,6 +32,7 @@ bool SavedPreviewViewController::isShowingAnimation() const
 
 void SavedPreviewViewController::viewDidLoad()
 {
+    ReadableColumn::install(this);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(32, 0, 32, 0);
     outer->addStretch(1);

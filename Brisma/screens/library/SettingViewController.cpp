@@ -7,6 +7,7 @@
 #include "platform/ui/DeviceInfo.h"
 #include "platform/ui/MailtoLink.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ReadableColumn.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/UrlOpener.h"
 #include "screens/library/ResultScreenIcons.h"
@@ -45,6 +46,7 @@ QString SettingViewController::feedbackMailBody(const QString &deviceName, const
 
 void SettingViewController::viewDidLoad()
 {
+    ReadableColumn::install(this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -3,6 +3,7 @@
 #include "core/model/PictureRecipeFile.h"
 #include "platform/DeploymentConfig.h"
 #include "platform/MainQueue.h"
+#include "platform/ui/AdaptiveColumns.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/UrlOpener.h"
@@ -346,7 +347,10 @@ int TryTheseIdeasViewController::imageCount() const
 
 void TryTheseIdeasViewController::configureImageTile(ResultImageTile *tile, int index, bool thumbnail)
 {
-    tile->setContentMode(ResultImageTile::ContentMode::AspectFill);
+    // On a phone the picture fills the page's width; wider, it is shown whole and at most at its
+    // own pixels.
+    tile->setContentMode(thumbnail || !AdaptiveColumns::isRegular(width()) ? ResultImageTile::ContentMode::AspectFill
+                                                                            : ResultImageTile::ContentMode::AspectFit);
     tile->setCornerRadius(thumbnail ? 8 : 0);
     tile->setBackgroundColour(ResultScreenTheme::colour(this, AppColor::appGrayBackground));
     if (thumbnail && index == currentImageIndex)
@@ -594,9 +598,11 @@ void TryTheseIdeasViewController::slide(double toOffset, double toTintAlpha, std
 void TryTheseIdeasViewController::setSheetOffset(double offset)
 {
     m_sheetOffset = offset;
+    // Wider than a phone, the sheet keeps a readable width in the middle.
+    const int sheetWidth = std::min(width(), int(AdaptiveColumns::readableWidth));
     if (promptDetailScrollView)
-        promptDetailScrollView->setGeometry(
-            0, sheetTopMargin + int(offset), width(), qMax(0, height() - sheetTopMargin));
+        promptDetailScrollView->setGeometry((width() - sheetWidth) / 2, sheetTopMargin + int(offset),
+            sheetWidth, qMax(0, height() - sheetTopMargin));
 }
 
 void TryTheseIdeasViewController::setTintAlpha(double alpha)

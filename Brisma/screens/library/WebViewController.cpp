@@ -3,6 +3,7 @@
 #include "platform/Diagnostics.h"
 #include "platform/ui/DocumentView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ReadableColumn.h"
 #include "screens/library/ResultScreenIcons.h"
 #include "screens/library/ResultScreenTheme.h"
 #include "shell/theme/ThemeRoles.h"
@@ -20,6 +21,7 @@ WebViewController::WebViewController(QWidget *keeper)
 
 void WebViewController::viewDidLoad()
 {
+    ReadableColumn::install(this);
     setTitle(SettingTypeInfo::title(settingType));
 
     auto *column = new QVBoxLayout(this);

@@ -33,6 +33,7 @@ WelcomeScreenCVCell::WelcomeScreenCVCell(QWidget *parent)
     bgImageView = new ImageView(this);
     bgImageView->setObjectName(QStringLiteral("bgImageView"));
     bgImageView->setContentMode(ImageView::ContentMode::ScaleAspectFill);
+    bgImageView->setLimitedToOwnPixels(true);
     bgImageView->setBackgroundColor(QColor(0x0c, 0x0b, 0x1a));
     bgImageView->setImage(QImage(stillResource));
 

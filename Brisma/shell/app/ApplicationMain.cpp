@@ -15,15 +15,21 @@
 #include "screens/create/CreatePictureRestore.h"
 #include "screens/create/CreateStyleViewController.h"
 #include "shell/app/AppDelegate.h"
+#include "shell/app/DesktopCommands.h"
+#include "shell/app/DesktopNotifier.h"
 #include "shell/app/FirstFrameProbe.h"
+#include "shell/app/ResultNotice.h"
 #include "shell/app/RootScreenFactory.h"
 #include "shell/app/SceneDelegate.h"
+#include "shell/app/SingleInstance.h"
+#include "shell/app/WindowPlacementKeeper.h"
 #include "shell/theme/AppStyle.h"
 #include "shell/theme/ThemePalette.h"
 #include "store/DBManager.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -46,15 +52,54 @@ void tellAboutSetAsideFiles()
     PreferencesStore::onUnreadableFile(tellUser);
 }
 
+// The pictures the desktop asked us to open (the desktop entry passes their paths), absolute.
+QStringList picturesToOpen(int argc, char **argv)
+{
+    QStringList pictures;
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument.startsWith(QLatin1Char('-')) || !QFileInfo(argument).isFile())
+            continue;
+        pictures.append(QFileInfo(argument).absoluteFilePath());
+    }
+    return pictures;
+}
+
+void openPicture(ViewController *first, const QString &path)
+{
+    if (auto *create = qobject_cast<CreateStyleViewController *>(first)) {
+        MainQueue::shared().async(create, [create, path] {
+            if (auto *restore = create->findChild<CreatePictureRestore *>())
+                restore->open(path);
+        });
+    }
+}
+
+void bringForward(Window *window)
+{
+    if (window->isMinimized())
+        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 } // namespace
 
 int ApplicationMain::run(int argc, char **argv)
 {
+    QApplication::setApplicationName(QStringLiteral("Tolvane.Ai"));
+    QApplication::setOrganizationName(QStringLiteral("Tolvane"));
+    // A window already open on this data folder takes the pictures and comes forward; this
+    // launch ends there, before it loads any of the window's machinery.
+    const QStringList pictures = picturesToOpen(argc, argv);
+    const QString instanceName = SingleInstance::serverName(PreferencesStore::dataFolderPath());
+    if (SingleInstance::handOver(instanceName, pictures))
+        return 0;
+
     QApplication application(argc, argv);
     FirstFrameGate::hold();
-    QApplication::setApplicationName(QStringLiteral("Tolvane.Ai"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tolvane.Ai"));
-    QApplication::setOrganizationName(QStringLiteral("Tolvane"));
 
     // A package without one of its fonts is broken: stop now, not at the first screen that needs it.
     if (const QStringList missing = FontManager::missingFaces(); !missing.isEmpty())
@@ -76,6 +121,10 @@ int ApplicationMain::run(int argc, char **argv)
     SceneDelegate sceneDelegate;
     auto *window = new Window;
     window->setAttribute(Qt::WA_DeleteOnClose);
+    WindowPlacementKeeper::install(window, PreferencesStore::standard());
+    DesktopCommands::install(window);
+    ResultNotice *notice = ResultNotice::install(window, new DesktopNotifier(window));
+    QObject::connect(notice, &ResultNotice::bringForwardRequested, window, [window] { bringForward(window); });
     delegate.window = window;
     sceneDelegate.window = window;
     sceneDelegate.sceneWillConnectToSession();
@@ -89,19 +138,22 @@ int ApplicationMain::run(int argc, char **argv)
     QTimer::singleShot(2000, &application, [] { FirstFrameGate::open(); });
     window->makeKeyAndVisible();
     tellAboutSetAsideFiles();
-    // A picture the desktop asked us to open (the desktop entry passes its path).
-    const QStringList arguments = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (arguments.at(i).startsWith(QLatin1Char('-')) || !QFileInfo(arguments.at(i)).isFile())
-            continue;
-        if (auto *create = qobject_cast<CreateStyleViewController *>(first)) {
-            MainQueue::shared().async(create, [create, path = arguments.at(i)] {
-                if (auto *restore = create->findChild<CreatePictureRestore *>())
-                    restore->open(path);
-            });
-        }
-        break;
-    }
+    if (!pictures.isEmpty())
+        openPicture(first, pictures.constFirst());
+    // Later launches on this data folder come here instead of opening a second window.
+    SingleInstance instance(instanceName);
+    if (!instance.listen())
+        qCDebug(lcDiagnostics) << "single instance:" << instance.errorString();
+    QObject::connect(&instance, &SingleInstance::activationRequested, window,
+        [window, first = QPointer<ViewController>(first)](const QStringList &handed) {
+            bringForward(window);
+            for (const QString &path : handed) {
+                if (first && QFileInfo(path).isFile()) {
+                    openPicture(first, path);
+                    break;
+                }
+            }
+        });
 
     QObject::connect(&application, &QGuiApplication::applicationStateChanged, &delegate,
         [&delegate, &sceneDelegate](Qt::ApplicationState state) {

@@ -40,9 +40,8 @@ private Q_SLOTS:
 
     void savingFollowsThePermission_data();
     void savingFollowsThePermission();
-    void thePromptIsAskedOnceAndRemembered_data();
-    void thePromptIsAskedOnceAndRemembered();
-    void everyoneAskingDuringThePromptGetsTheAnswer();
+    void nothingIsAskedAndTheAnswerIsKept();
+    void everyoneAskingBeforeTheAnswerGetsIt();
     void savedPicturesGetNamesOfTheirOwn();
     void anAlbumThatCannotBeMadeIsAnError();
     void fakeLibraryFollowsTheSameRules();
@@ -115,46 +114,29 @@ void TestPhotoLibrary::savingFollowsThePermission()
         QCOMPARE(*outcome.error, PicturesPhotoLibrary::noAccessMessage());
 }
 
-void TestPhotoLibrary::thePromptIsAskedOnceAndRemembered_data()
+void TestPhotoLibrary::nothingIsAskedAndTheAnswerIsKept()
 {
-    QTest::addColumn<QString>("answer");
-    QTest::addColumn<PhotoAuthorizationStatus>("stored");
-
-    QTest::newRow("allowed") << QStringLiteral("Allow Access") << PhotoAuthorizationStatus::Authorized;
-    QTest::newRow("refused") << QStringLiteral("Don\u2019t Allow") << PhotoAuthorizationStatus::Denied;
-}
-
-void TestPhotoLibrary::thePromptIsAskedOnceAndRemembered()
-{
-    QFETCH(QString, answer);
-    QFETCH(PhotoAuthorizationStatus, stored);
-
     PicturesPhotoLibrary library(statePath(), albumPath());
     QCOMPARE(library.authorizationStatus(), PhotoAuthorizationStatus::NotDetermined);
 
-    m_alerts->answerNextWith(answer);
     SaveOutcome outcome;
     library.saveImage(picture(), nullptr, [&](const std::optional<QString> &error) {
         outcome.done = true;
         outcome.error = error;
     });
-    QCOMPARE(m_alerts->presented().size(), 1);
-    QVERIFY(m_alerts->lastPresented().title.contains(QLatin1String("Would Like to Access Your Photos")));
     m_queue->runDue();
     QTRY_VERIFY(outcome.done);
-    QCOMPARE(!outcome.error.has_value(), stored == PhotoAuthorizationStatus::Authorized);
+    QVERIFY(!outcome.error.has_value());
+    QCOMPARE(savedFiles().size(), 1);
+    // The desktop needs no permission for the Pictures folder: no question was put.
+    QCOMPARE(m_alerts->presented().size(), 0);
 
-    // Kept for the installation: a new start reads the answer and does not ask again.
+    // Kept for the installation, as an answer would be.
     PicturesPhotoLibrary later(statePath(), albumPath());
-    QCOMPARE(later.authorizationStatus(), stored);
-    std::optional<PhotoAuthorizationStatus> answered;
-    later.requestAuthorization(nullptr, [&](PhotoAuthorizationStatus status) { answered = status; });
-    m_queue->runDue();
-    QCOMPARE(answered, stored);
-    QCOMPARE(m_alerts->presented().size(), 1);
+    QCOMPARE(later.authorizationStatus(), PhotoAuthorizationStatus::Authorized);
 }
 
-void TestPhotoLibrary::everyoneAskingDuringThePromptGetsTheAnswer()
+void TestPhotoLibrary::everyoneAskingBeforeTheAnswerGetsIt()
 {
     PicturesPhotoLibrary library(statePath(), albumPath());
     QList<PhotoAuthorizationStatus> answers;
@@ -164,13 +146,13 @@ void TestPhotoLibrary::everyoneAskingDuringThePromptGetsTheAnswer()
     library.requestAuthorization(gone, [&](PhotoAuthorizationStatus status) { answers << status; });
     library.requestAuthorization(nullptr, [&](PhotoAuthorizationStatus status) { answers << status; });
     delete gone;
-    QCOMPARE(m_alerts->presented().size(), 1);
     QVERIFY(answers.isEmpty());
 
-    QVERIFY(m_alerts->answer(QStringLiteral("Allow Access")));
+    m_queue->runDue();
     QCOMPARE(answers,
         (QList<PhotoAuthorizationStatus> {
             PhotoAuthorizationStatus::Authorized, PhotoAuthorizationStatus::Authorized}));
+    QCOMPARE(m_alerts->presented().size(), 0);
 }
 
 void TestPhotoLibrary::savedPicturesGetNamesOfTheirOwn()

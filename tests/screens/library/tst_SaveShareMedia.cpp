@@ -353,7 +353,7 @@ private slots:
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("buttonStyle");
-        QTest::newRow("saved") << QString() << QStringLiteral("Image successfully saved in gallery.")
+        QTest::newRow("saved") << QString() << QStringLiteral("The picture was saved.")
                                << int(AlertAction::Style::Cancel);
         QTest::newRow("refused") << QStringLiteral("Access to the photo library was refused.")
                                  << QStringLiteral("Access to the photo library was refused.")

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class DesktopNotifier;
+class ViewController;
+class Window;
+
+// Tells the desktop when a result arrives while the window is in the background: a notification
+// that, clicked, brings the window with the result forward.
+class ResultNotice : public QObject
+{
+    Q_OBJECT
+
+public:
+    static ResultNotice *install(Window *window, DesktopNotifier *notifier);
+
+    // Whether a screen presented now is a result the user is not looking at.
+    static bool isUnseenResult(const Window *window, ViewController *presented);
+
+Q_SIGNALS:
+    void bringForwardRequested();
+
+private:
+    ResultNotice(Window *window, DesktopNotifier *notifier);
+
+    QPointer<Window> m_window;
+    DesktopNotifier *m_notifier;
+};

@@ -1,0 +1,78 @@
+#include "shell/app/WindowPlacementKeeper.h"
+
+#include "platform/PreferencesStore.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+const QString WindowPlacementKeeper::preferenceKey = QStringLiteral("desktopWindowPlacement");
+
+WindowPlacementKeeper *WindowPlacementKeeper::install(Window *window, PreferencesStore &store)
+{
+    auto *keeper = new WindowPlacementKeeper(window, store);
+    keeper->restore();
+    return keeper;
+}
+
+WindowPlacementKeeper::WindowPlacementKeeper(Window *window, PreferencesStore &store)
+    : QObject(window)
+    , m_window(window)
+    , m_store(store)
+{
+    window->installEventFilter(this);
+}
+
+QList<WindowPlacement::Screen> WindowPlacementKeeper::currentScreens()
+{
+    QList<WindowPlacement::Screen> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens.append({screen->name(), screen->availableGeometry()});
+    return screens;
+}
+
+void WindowPlacementKeeper::restore()
+{
+    const WindowPlacement saved = WindowPlacement::fromMap(m_store.value(preferenceKey).toMap());
+    if (const auto geometry = saved.restoredGeometry(currentScreens(), Window::minimumPhoneSize)) {
+        m_window->setGeometry(*geometry);
+        if (saved.maximized)
+            m_window->setWindowState(m_window->windowState() | Qt::WindowMaximized);
+        return;
+    }
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    m_window->setGeometry(
+        WindowPlacement::firstGeometry(screen->availableGeometry(), Window::defaultSize, Window::minimumPhoneSize));
+}
+
+WindowPlacement WindowPlacementKeeper::placement() const
+{
+    WindowPlacement placement;
+    if (!m_window)
+        return placement;
+    const bool expanded = m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    placement.normalGeometry = expanded && m_window->normalGeometry().isValid() ? m_window->normalGeometry()
+                                                                                : m_window->geometry();
+    placement.maximized = m_window->windowState() & Qt::WindowMaximized;
+    if (const QScreen *screen = m_window->screen())
+        placement.screenName = screen->name();
+    return placement;
+}
+
+void WindowPlacementKeeper::save()
+{
+    const WindowPlacement now = placement();
+    if (now.isValid())
+        m_store.setValue(preferenceKey, now.toMap());
+}
+
+bool WindowPlacementKeeper::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::Close)
+        save();
+    return QObject::eventFilter(watched, event);
+}
