@@ -52,6 +52,12 @@ HttpTask::HttpTask(QNetworkReply *reply, qint64 maximumBytes, QObject *parent)
     // Without a bound Qt's network thread reads as fast as the peer sends and queues it all for
     // this thread: an endless reply fills memory long before the size check below sees it.
     reply->setReadBufferSize(readBufferBytes);
+    // A request with a body (the generation form) starts only from the event loop, after this
+    // constructor, and Qt tells its network thread about the bound only from that start on: set
+    // now, it never got there, and an endless reply to an upload was read without limit. Set
+    // again once the start has run (it was queued before this), the bound holds for every reply.
+    QMetaObject::invokeMethod(
+        reply, [reply] { reply->setReadBufferSize(readBufferBytes); }, Qt::QueuedConnection);
     // Qt closes every exchange with a (0, 0) report, upload or not; it carries no progress.
     connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 bytesSent, qint64 bytesTotal) {
         if (bytesTotal > 0)
@@ -112,11 +118,14 @@ void HttpTask::takeBody()
         refuse(QNetworkReply::UnknownContentError, tooLargeDescription(m_maximumBytes));
         return;
     }
-    m_body.append(m_reply->readAll());
-    if (m_body.size() > m_maximumBytes) {
+    // Looked at before it is taken: a body never grows past the limit, not even for a moment.
+    if (m_body.size() + m_reply->bytesAvailable() > m_maximumBytes) {
         m_body.clear();
+        m_body.squeeze();
         refuse(QNetworkReply::UnknownContentError, tooLargeDescription(m_maximumBytes));
+        return;
     }
+    m_body.append(m_reply->readAll());
 }
 
 void HttpTask::onReplyFinished()
