@@ -9,6 +9,8 @@
 namespace {
 
 constexpr qint64 readBufferBytes = 1024 * 1024;
+// Up to this size a body grows as it arrives; past it, it is given the room it may need at once.
+constexpr qint64 growStepBytes = 1024 * 1024;
 
 // The server answered with a status that Qt reports as an error (4xx, 5xx): not a transport
 // failure, the status carries the meaning.
@@ -119,12 +121,17 @@ void HttpTask::takeBody()
         return;
     }
     // Looked at before it is taken: a body never grows past the limit, not even for a moment.
-    if (m_body.size() + m_reply->bytesAvailable() > m_maximumBytes) {
+    const qint64 needed = m_body.size() + m_reply->bytesAvailable();
+    if (needed > m_maximumBytes) {
         m_body.clear();
         m_body.squeeze();
         refuse(QNetworkReply::UnknownContentError, tooLargeDescription(m_maximumBytes));
         return;
     }
+    // A large body gets its room at once: grown step by step it is copied each time, and for a
+    // moment held twice. Pages of the room that are never written take no memory.
+    if (needed > m_body.capacity() && needed > growStepBytes)
+        m_body.reserve(announced.isValid() ? announced.toLongLong() : m_maximumBytes);
     m_body.append(m_reply->readAll());
 }
 
