@@ -33,6 +33,17 @@ QString sentence(int seed)
     return picked.join(u' ');
 }
 
+// A Japanese prompt: words run together without spaces, as the search finds them inside.
+QString japaneseSentence(int seed)
+{
+    static const QStringList words {"雪", "の", "中", "狐", "灯台", "夜明け", "嵐", "海", "油絵", "森", "霧",
+        "城", "光", "猫", "桜", "山", "川", "月", "星", "空"};
+    QString joined;
+    for (int index = 0; index < 10; ++index)
+        joined += words.at((seed * 7 + index * 13 + index * seed) % words.size());
+    return joined;
+}
+
 QString imageUrl(int project, int image)
 {
     return QStringLiteral("https://images.tolvane.ai/generations/2024/%1/%2-%3.png")
@@ -61,12 +72,12 @@ private:
     QTemporaryDir m_dir;
 };
 
-StoreResult fillProjects(ObjectStore *store, int projects)
+StoreResult fillProjects(ObjectStore *store, int projects, bool halfJapanese = false)
 {
     return store->write([&] {
         for (int index = 0; index < projects; ++index) {
             PromptStabilityData project;
-            project.propmt = sentence(index);
+            project.propmt = halfJapanese && index % 2 == 1 ? japaneseSentence(index) : sentence(index);
             project.isDraft = true;
             for (int image = 0; image < 4; ++image) {
                 ResultImage result;
@@ -207,8 +218,34 @@ BENCHMARK_CAPTURE(BM_SearchProjectsKeystroke, word_begun, "ligh")->Unit(benchmar
 BENCHMARK_CAPTURE(BM_SearchProjectsKeystroke, two_words, "lighthouse sto")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchProjectsKeystroke, no_match, "zebra")->Unit(benchmark::kMillisecond);
 
-// Opening a projects file of 10,000 projects written before the search index existed: the
-// index is built once, inside the open.
+// The same over 10,000 projects of which half are Japanese: runs of one and two characters are
+// looked for in the prompts themselves, longer ones in the index of three characters.
+void BM_SearchProjectsKeystrokeRuns(benchmark::State &state, const char *typed)
+{
+    DataFolder folder;
+    DBManager::shared().configureLocalDB();
+    if (const StoreResult filled = fillProjects(DBManager::shared().localDB(), 10000, true); !filled) {
+        state.SkipWithError(qPrintable(filled.errorMessage()));
+        return;
+    }
+    MyProjectViewModel model;
+    model.loadProjects();
+    const QString text = QString::fromUtf8(typed);
+    for (auto _ : state) {
+        model.search(text);
+        benchmark::DoNotOptimize(model.promptStabilityData.data());
+    }
+    state.counters["shown"] = double(model.promptStabilityData.size());
+}
+BENCHMARK_CAPTURE(BM_SearchProjectsKeystrokeRuns, one_character, "狐")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchProjectsKeystrokeRuns, two_characters, "猫森")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchProjectsKeystrokeRuns, three_characters, "月猫森")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchProjectsKeystrokeRuns, five_characters, "猫森夜明け")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchProjectsKeystrokeRuns, no_match, "鯨")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchProjectsKeystrokeRuns, latin_word, "ligh")->Unit(benchmark::kMillisecond);
+
+// Opening a projects file of 10,000 projects written before the search indexes existed: both
+// indexes (words and runs of three characters) are built once, inside the open.
 void BM_BuildSearchIndexOnFirstOpen(benchmark::State &state)
 {
     DataFolder folder;
@@ -225,7 +262,9 @@ void BM_BuildSearchIndexOnFirstOpen(benchmark::State &state)
         sqlite3_open(QFile::encodeName(path).constData(), &handle);
         sqlite3_exec(handle,
             "DROP TRIGGER PromptStabilityData_search_insert; DROP TRIGGER PromptStabilityData_search_delete; "
-            "DROP TRIGGER PromptStabilityData_search_update; DROP TABLE PromptStabilityData_search; VACUUM;",
+            "DROP TRIGGER PromptStabilityData_search_update; DROP TABLE PromptStabilityData_search; "
+            "DROP TRIGGER PromptStabilityData_runs_insert; DROP TRIGGER PromptStabilityData_runs_delete; "
+            "DROP TRIGGER PromptStabilityData_runs_update; DROP TABLE PromptStabilityData_runs; VACUUM;",
             nullptr, nullptr, nullptr);
         sqlite3_close(handle);
         state.ResumeTiming();

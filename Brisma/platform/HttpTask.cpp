@@ -9,6 +9,8 @@
 namespace {
 
 constexpr qint64 readBufferBytes = 1024 * 1024;
+// Up to this size a body grows as it arrives; past it, it is given the room it may need at once.
+constexpr qint64 growStepBytes = 1024 * 1024;
 
 // The server answered with a status that Qt reports as an error (4xx, 5xx): not a transport
 // failure, the status carries the meaning.
@@ -52,6 +54,12 @@ HttpTask::HttpTask(QNetworkReply *reply, qint64 maximumBytes, QObject *parent)
     // Without a bound Qt's network thread reads as fast as the peer sends and queues it all for
     // this thread: an endless reply fills memory long before the size check below sees it.
     reply->setReadBufferSize(readBufferBytes);
+    // A request with a body (the generation form) starts only from the event loop, after this
+    // constructor, and Qt tells its network thread about the bound only from that start on: set
+    // now, it never got there, and an endless reply to an upload was read without limit. Set
+    // again once the start has run (it was queued before this), the bound holds for every reply.
+    QMetaObject::invokeMethod(
+        reply, [reply] { reply->setReadBufferSize(readBufferBytes); }, Qt::QueuedConnection);
     // Qt closes every exchange with a (0, 0) report, upload or not; it carries no progress.
     connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 bytesSent, qint64 bytesTotal) {
         if (bytesTotal > 0)
@@ -114,11 +122,19 @@ void HttpTask::takeBody()
         refuse(QNetworkReply::UnknownContentError, tooLargeDescription(m_maximumBytes));
         return;
     }
-    m_body.append(m_reply->readAll());
-    if (m_body.size() > m_maximumBytes) {
+    // Looked at before it is taken: a body never grows past the limit, not even for a moment.
+    const qint64 needed = m_body.size() + m_reply->bytesAvailable();
+    if (needed > m_maximumBytes) {
         m_body.clear();
+        m_body.squeeze();
         refuse(QNetworkReply::UnknownContentError, tooLargeDescription(m_maximumBytes));
+        return;
     }
+    // A large body gets its room at once: grown step by step it is copied each time, and for a
+    // moment held twice. Pages of the room that are never written take no memory.
+    if (needed > m_body.capacity() && needed > growStepBytes)
+        m_body.reserve(announced.isValid() ? announced.toLongLong() : m_maximumBytes);
+    m_body.append(m_reply->readAll());
 }
 
 void HttpTask::onReplyFinished()

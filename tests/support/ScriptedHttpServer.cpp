@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <atomic>
 #include <condition_variable>
 #include <httplib.h>
 #include <mutex>
@@ -23,6 +24,7 @@ public:
     int held = 0;
     quint64 releaseGeneration = 0;
     bool stopping = false;
+    std::atomic<qint64> chunkedBytesSent = 0;
 
     ScriptedReply takeReply(const QString &path)
     {
@@ -62,11 +64,12 @@ public:
             response.set_header(key.toStdString(), value.toStdString());
         if (reply.chunkedBytes > 0) {
             response.set_chunked_content_provider(reply.contentType.toStdString(),
-                [remaining = reply.chunkedBytes](size_t, httplib::DataSink &sink) mutable {
+                [this, remaining = reply.chunkedBytes](size_t, httplib::DataSink &sink) mutable {
                     static const std::string filler(64 * 1024, ' ');
                     const auto size = std::min<qint64>(remaining, qint64(filler.size()));
                     if (size > 0 && !sink.write(filler.data(), size_t(size)))
                         return false;
+                    chunkedBytesSent += size;
                     remaining -= size;
                     if (remaining == 0)
                         sink.done();
@@ -189,6 +192,11 @@ int ScriptedHttpServer::receivedCount() const
 {
     std::unique_lock lock(d->mutex);
     return int(d->received.size());
+}
+
+qint64 ScriptedHttpServer::chunkedBytesSent() const
+{
+    return d->chunkedBytesSent;
 }
 
 int ScriptedHttpServer::heldCount() const

@@ -40,6 +40,9 @@ public:
 
     QList<ReceivedRequest> received() const;
     int receivedCount() const;
+    // The body bytes of chunked replies handed to the connections so far: how much a client was
+    // sent, whatever it kept.
+    qint64 chunkedBytesSent() const;
     // Requests currently waiting on a held reply.
     int heldCount() const;
     void releaseHeldReplies();

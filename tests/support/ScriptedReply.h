@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <limits>
 #include <utility>
 
 // One reply a ScriptedHttpServer gives: status, headers, body.
@@ -38,6 +39,12 @@ struct ScriptedReply
         reply.contentType = contentType;
         reply.chunkedBytes = bytes;
         return reply;
+    }
+    // A chunked body that never ends: filler until the client goes away (uncompressed, so the
+    // bytes counted are the bytes on the wire).
+    static ScriptedReply endless()
+    {
+        return chunked(std::numeric_limits<qint64>::max());
     }
     static ScriptedReply redirect(int status, const QByteArray &location)
     {
