@@ -3,9 +3,6 @@
 #include "FontManager.h"
 #include "gallery/TextContrast.h"
 #include "platform/DeploymentConfig.h"
-#include "platform/MainQueue.h"
-#include "platform/ManualMainQueue.h"
-#include "platform/PreferencesStore.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/ImageView.h"
@@ -16,7 +13,6 @@
 #include "platform/ui/PresentationContainer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/UiServices.h"
-#include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 #include "screens/create/CreateStyleView.h"
 #include "screens/create/CreateStyleViewController.h"
@@ -44,6 +40,7 @@
 #include "store/Helper.h"
 #include "store/PreferenceKeys.h"
 #include "support/FixedReachability.h"
+#include "support/ScreenFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -164,12 +161,10 @@ private:
     void dismissTop();
 
     QTemporaryDir m_backendDir;
-    QTemporaryDir m_dataDir;
     std::unique_ptr<BackendServer> m_backend;
-    std::shared_ptr<ManualMainQueue> m_queue;
+    std::unique_ptr<ScreenFixture> m_fixture;
     std::shared_ptr<FakePhotoLibrary> m_photos;
     std::unique_ptr<AppDelegate> m_appDelegate;
-    std::unique_ptr<Window> m_window;
     QPointer<NavigationController> m_navigation;
     QString m_theme;
     QDir m_pictures;
@@ -180,43 +175,35 @@ private:
 void tst_ScreenGallery::initTestCase()
 {
     QVERIFY(m_backendDir.isValid());
-    QVERIFY(m_dataDir.isValid());
     BackendConfig backend;
     backend.port = 0;
     backend.dataDir = m_backendDir.path();
     m_backend = std::make_unique<BackendServer>(backend);
     QVERIFY2(m_backend->start(), qPrintable(m_backend->errorString()));
 
-    DeploymentConfig config;
-    config.backendBaseUrl = m_backend->baseUrl();
-    config.dataDir = m_dataDir.path();
-    DeploymentConfig::setCurrent(config);
-    PreferencesStore::setStandard(
-        std::make_shared<PreferencesStore>(m_dataDir.filePath(QStringLiteral("Preferences.plist"))));
+    m_fixture = std::make_unique<ScreenFixture>();
+    QVERIFY(m_fixture->isValid());
+    m_fixture->configure([this](DeploymentConfig &config) { config.backendBaseUrl = m_backend->baseUrl(); });
     APIManager::shared().setReachability(std::make_shared<FixedReachability>(true));
 
     // The look the process sets up before its first screen.
     QApplication::setFont(FontManager::shared().systemFont(15.0));
     AppStyle::install();
 
-    m_queue = std::make_shared<ManualMainQueue>();
-    MainQueue::setShared(m_queue);
     // The real alerts, share sheet and rating card: they are screens of their own to look at.
     UiServices::installPlatformServices();
     m_photos = std::make_shared<FakePhotoLibrary>();
     m_photos->setAuthorizationStatus(PhotoAuthorizationStatus::Authorized);
     UiServices::setPhotoLibrary(m_photos);
-    ViewAnimation::setAnimationsEnabled(false);
 }
 
 void tst_ScreenGallery::cleanupTestCase()
 {
-    m_window.reset();
-    m_queue->runDue();
+    m_fixture->closeWindow();
+    m_fixture->runMainQueue();
     DBManager::shared().closeLocalDB();
-    MainQueue::setShared(nullptr);
+    m_fixture.reset();
     UiServices::setPhotoLibrary(nullptr);
-    PreferencesStore::setStandard(nullptr);
     m_backend->stop();
 }
 
@@ -228,15 +215,11 @@ void tst_ScreenGallery::launch(Theme theme)
     // Every launch stores the dark theme; the light run chooses its theme after it, as the
     // settings switch does.
     Helper::setValue(int(theme), PreferenceKeys::selectedTheme);
-    m_window = std::make_unique<Window>();
     ViewController *first = RootScreenFactory::makeInitialScreen();
     QVERIFY(first);
-    m_navigation = new NavigationController(first);
-    m_navigation->setNavigationBarHidden(true);
-    m_window->setRootViewController(m_navigation);
-    m_window->makeKeyAndVisible();
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_fixture->show(first, true);
+    m_navigation = m_fixture->navigation();
+    QVERIFY(QTest::qWaitForWindowActive(m_fixture->window()));
     settle();
 }
 
@@ -244,7 +227,7 @@ void tst_ScreenGallery::settle()
 {
     // Frosted views capture what is behind them on the next turn of the event loop.
     for (int turn = 0; turn < 3; ++turn) {
-        m_queue->runDue();
+        m_fixture->queue().runDue();
         QCoreApplication::processEvents();
     }
 }
@@ -257,12 +240,12 @@ void tst_ScreenGallery::shoot(const QString &name, QWidget *screen, bool read)
     QVERIFY2(screen, qPrintable(name));
     const QPointer<QWidget> shown(screen);
     for (const QSize &size : windowSizes) {
-        m_window->resize(size);
+        m_fixture->window()->resize(size);
         settle();
         QVERIFY2(shown, qPrintable(name + QStringLiteral(" closed on resizing")));
         const bool phone = size == windowSizes.constFirst();
         const QString sized = phone ? name : QStringLiteral("%1@%2x%3").arg(name).arg(size.width()).arg(size.height());
-        const QImage picture = m_window->grab().toImage();
+        const QImage picture = m_fixture->window()->grab().toImage();
         QVERIFY(picture.save(m_pictures.filePath(sized + QStringLiteral(".png"))));
         if (!read)
             continue;
@@ -271,14 +254,14 @@ void tst_ScreenGallery::shoot(const QString &name, QWidget *screen, bool read)
         checkGrids(sized, screen, size.width());
         checkPictures(sized, screen);
     }
-    m_window->resize(windowSizes.constFirst());
+    m_fixture->window()->resize(windowSizes.constFirst());
     settle();
 }
 
 void tst_ScreenGallery::readText(const QString &name, QWidget *screen)
 {
     for (QWidget *widget : TextContrast::textWidgets(screen)) {
-        const TextContrast::Reading reading = TextContrast::read(m_window.get(), widget);
+        const TextContrast::Reading reading = TextContrast::read(m_fixture->window(), widget);
         if (reading.pixels > 0 && reading.ratio + 1e-9 < reading.needed) {
             m_unreadable.append(QStringLiteral("%1/%2: %3 reaches %4:1, needs %5:1")
                                     .arg(m_theme, name, reading.widget)
@@ -299,7 +282,7 @@ void tst_ScreenGallery::checkLayout(const QString &name, QWidget *screen)
     for (QWidget *widget : screen->findChildren<QWidget *>()) {
         if (!isControl(widget) || !widget->isVisible() || widget->size().isEmpty())
             continue;
-        const Clipping clipping = clippingOf(widget, m_window.get());
+        const Clipping clipping = clippingOf(widget, m_fixture->window());
         // Scrolled out of sight, or half way: the user scrolls to it.
         if (clipping.byScrolling.isEmpty())
             continue;
@@ -477,9 +460,9 @@ void tst_ScreenGallery::everyScreenIsReadable()
 
     // A result: the loader, then the result screen with what it opens over itself.
     QTest::mouseClick(bar->createButton, Qt::LeftButton);
-    m_queue->runDue();
+    m_fixture->queue().runDue();
     QVERIFY(CustomLoader::shared().isShowing());
-    shoot(QStringLiteral("13-loader"), m_window.get(), false);
+    shoot(QStringLiteral("13-loader"), m_fixture->window(), false);
     const auto resultScreen = [create]() -> SaveShareMediaViewController * {
         auto *stack = qobject_cast<NavigationController *>(create->presentedViewController());
         return stack ? qobject_cast<SaveShareMediaViewController *>(stack->topViewController()) : nullptr;
@@ -497,7 +480,7 @@ void tst_ScreenGallery::everyScreenIsReadable()
         shoot(QStringLiteral("14-over-result-%1-%2")
                   .arg(round)
                   .arg(QString::fromLatin1(over->metaObject()->className())));
-        m_queue->advance(6.0);
+        m_fixture->queue().advance(6.0);
         settle();
         if (top() == over)
             dismissTop();
@@ -531,7 +514,7 @@ void tst_ScreenGallery::everyScreenIsReadable()
     result->dismissViewAction();
     QTRY_VERIFY((settle(), !create->presentedViewController()));
     // The result leaves with a fade of its dimming layer: the screen is read once it is gone.
-    QTRY_VERIFY((settle(), visibleChildren<PresentationContainer>(m_window.get()) == 0));
+    QTRY_VERIFY((settle(), visibleChildren<PresentationContainer>(m_fixture->window()) == 0));
     shoot(QStringLiteral("20-create-after-result"), create);
 
     create->promptHistoryAction();
@@ -564,7 +547,7 @@ void tst_ScreenGallery::everyScreenIsReadable()
     QVERIFY2(m_unreadable.isEmpty(), qPrintable(m_unreadable.join(QLatin1Char('\n'))));
     QVERIFY2(m_misplaced.isEmpty(), qPrintable(m_misplaced.join(QLatin1Char('\n'))));
 
-    m_window.reset();
+    m_fixture->closeWindow();
     settle();
 }
 

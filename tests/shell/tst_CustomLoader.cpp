@@ -5,6 +5,7 @@
 #include "platform/ui/Window.h"
 #include "shell/widgets/CustomLoader.h"
 #include "shell/widgets/ViewTag.h"
+#include "support/ScreenFixture.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -16,10 +17,15 @@ class TestCustomLoader : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void init();
+    void cleanup();
     void framesPlayLayerFortyFirst();
     void withoutAKeyWindowNothingShows();
     void showBlocksTheScreenAndHideGivesItBack();
     void followedGenerationShowsProgressAndCancels();
+
+private:
+    std::unique_ptr<ScreenFixture> m_fixture;
 };
 
 namespace {
@@ -35,6 +41,17 @@ public:
 };
 
 } // namespace
+
+void TestCustomLoader::init()
+{
+    m_fixture = std::make_unique<ScreenFixture>();
+    QVERIFY(m_fixture->isValid());
+}
+
+void TestCustomLoader::cleanup()
+{
+    m_fixture.reset();
+}
 
 void TestCustomLoader::framesPlayLayerFortyFirst()
 {
@@ -63,12 +80,11 @@ void TestCustomLoader::withoutAKeyWindowNothingShows()
 
 void TestCustomLoader::showBlocksTheScreenAndHideGivesItBack()
 {
-    Window window;
     auto *screen = new ViewController;
     auto *button = new QPushButton(QStringLiteral("Create"), screen);
     button->setGeometry(100, 400, 190, 44);
-    window.setRootViewController(screen);
-    window.makeKeyAndVisible();
+    m_fixture->show(screen);
+    Window &window = *m_fixture->window();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QSignalSpy clicked(button, &QPushButton::clicked);
     const QPoint onButton = button->mapTo(&window, button->rect().center());
@@ -117,12 +133,10 @@ void TestCustomLoader::followedGenerationShowsProgressAndCancels()
 {
     // The cancel call goes to a loopback port where nothing listens: the backend's word is not
     // needed for the user to be told.
-    DeploymentConfig config;
-    config.backendBaseUrl = QUrl(QStringLiteral("http://127.0.0.1:9/"));
-    DeploymentConfig::setCurrent(config);
-    Window window;
-    window.setRootViewController(new ViewController);
-    window.makeKeyAndVisible();
+    m_fixture->configure(
+        [](DeploymentConfig &config) { config.backendBaseUrl = QUrl(QStringLiteral("http://127.0.0.1:9/")); });
+    m_fixture->show(new ViewController);
+    Window &window = *m_fixture->window();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     CustomLoader &loader = CustomLoader::shared();
 

@@ -1,7 +1,6 @@
-#include "platform/ui/ViewAnimation.h"
 #include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
 #include "shell/widgets/DragToDismiss.h"
+#include "support/ScreenFixture.h"
 
 #include <QTest>
 
@@ -10,10 +9,25 @@ class TestDragToDismiss : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { ViewAnimation::setAnimationsEnabled(false); }
+    void init();
+    void cleanup();
     void releasingDecidesByDistance_data();
     void releasingDecidesByDistance();
+
+private:
+    std::unique_ptr<ScreenFixture> m_fixture;
 };
+
+void TestDragToDismiss::init()
+{
+    m_fixture = std::make_unique<ScreenFixture>();
+    QVERIFY(m_fixture->isValid());
+}
+
+void TestDragToDismiss::cleanup()
+{
+    m_fixture.reset();
+}
 
 void TestDragToDismiss::releasingDecidesByDistance_data()
 {
@@ -29,10 +43,7 @@ void TestDragToDismiss::releasingDecidesByDistance()
     QFETCH(double, distance);
     QFETCH(bool, dismissed);
 
-    Window window;
-    auto *root = new ViewController;
-    window.setRootViewController(root);
-    window.makeKeyAndVisible();
+    ViewController *root = m_fixture->show(new ViewController);
     auto *sheet = new ViewController;
     sheet->setModalPresentationStyle(ViewController::ModalPresentationStyle::OverFullScreen);
     root->present(sheet, false);

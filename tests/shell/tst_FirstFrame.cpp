@@ -2,17 +2,14 @@
 #include "core/viewmodel/AIArtGeneratorViewModel.h"
 #include "platform/DeploymentConfig.h"
 #include "platform/FirstFrameGate.h"
-#include "platform/PreferencesStore.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Window.h"
 #include "screens/create/CreateStyleViewController.h"
 #include "shell/app/FirstFrameProbe.h"
 #include "store/Helper.h"
 #include "store/PreferenceKeys.h"
 #include "support/FixedReachability.h"
+#include "support/ScreenFixture.h"
 #include "support/ScriptedHttpServer.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -59,28 +56,21 @@ class tst_FirstFrame : public QObject
 private slots:
     void theFirstFrameDoesNotWaitForTheNetwork()
     {
-        QTemporaryDir data;
         ScriptedHttpServer server;
         server.setFallbackReply(ScriptedReply::json("[]"));
-        DeploymentConfig config = DeploymentConfig::current();
-        config.backendBaseUrl = server.baseUrl();
-        config.dataDir = data.path();
-        DeploymentConfig::setCurrent(config);
-        PreferencesStore::setStandard(std::make_shared<PreferencesStore>(data.filePath("preferences.plist")));
+        ScreenFixture fixture;
+        QVERIFY(fixture.isValid());
+        fixture.configure([&server](DeploymentConfig &config) { config.backendBaseUrl = server.baseUrl(); });
         Helper::setValue(true, PreferenceKeys::appTourCompleted);
         APIManager::shared().setReachability(std::make_shared<FixedReachability>(true));
 
         // The order of the application's start.
         FirstFrameGate::hold();
-        auto *screen = new CreateStyleViewController;
-        auto *navigation = new NavigationController(screen);
-        navigation->setNavigationBarHidden(true);
-        Window window;
-        window.setRootViewController(navigation);
+        CreateStyleViewController *screen = fixture.place(new CreateStyleViewController, true);
         PaintWitness witness(screen, screen->aiArtGeneratorVM, server);
         FirstFrameProbe::install(screen);
         QVERIFY(!screen->aiArtGeneratorVM->isLoadingStyles());
-        window.makeKeyAndVisible();
+        fixture.showWindow();
 
         QTRY_VERIFY(witness.painted);
         QVERIFY2(!witness.catalogueRequestSent, "the style catalogue was requested before the first frame");
@@ -95,7 +85,6 @@ private slots:
         paths.sort();
         QCOMPARE(paths.size(), 3);
         QVERIFY2(paths.contains(QStringLiteral("/api/data/styles")), qPrintable(paths.join(u' ')));
-        PreferencesStore::setStandard(nullptr);
     }
 };
 

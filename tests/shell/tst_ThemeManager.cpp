@@ -1,16 +1,13 @@
-#include "platform/DeploymentConfig.h"
-#include "platform/PreferencesStore.h"
 #include "platform/ui/ToolkitColors.h"
 #include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
 #include "shell/theme/AppColor.h"
 #include "shell/theme/ThemeManager.h"
 #include "shell/theme/ThemeRoles.h"
 #include "store/Helper.h"
 #include "store/PreferenceKeys.h"
+#include "support/ScreenFixture.h"
 
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTest>
 
 class TestThemeManager : public QObject
@@ -26,22 +23,18 @@ private Q_SLOTS:
     void aChangedThemeReachesEveryOpenScreenThatTakesIt();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dataDir;
+    std::unique_ptr<ScreenFixture> m_fixture;
 };
 
 void TestThemeManager::init()
 {
-    m_dataDir = std::make_unique<QTemporaryDir>();
-    DeploymentConfig config;
-    config.dataDir = m_dataDir->path();
-    DeploymentConfig::setCurrent(config);
-    PreferencesStore::setStandard(nullptr);
+    m_fixture = std::make_unique<ScreenFixture>();
+    QVERIFY(m_fixture->isValid());
 }
 
 void TestThemeManager::cleanup()
 {
-    PreferencesStore::setStandard(nullptr);
-    m_dataDir.reset();
+    m_fixture.reset();
 }
 
 void TestThemeManager::readsTheStoredTheme_data()
@@ -94,9 +87,7 @@ void TestThemeManager::applyingRecoloursTheScreenAndTheToolkit()
 
 void TestThemeManager::aChangedThemeReachesEveryOpenScreenThatTakesIt()
 {
-    Window window;
-    auto *root = new ViewController;
-    window.setRootViewController(root);
+    ViewController *root = m_fixture->show(new ViewController);
     auto *covered = new ViewController;
     root->present(covered, false);
     Helper::setValue(0, PreferenceKeys::selectedTheme);

@@ -77,6 +77,16 @@ public:
     // when asked, in an active window so that focus and keys behave as on a desktop.
     template<typename Screen> Screen *show(Screen *root, bool inNavigation = false)
     {
+        place(root, inNavigation);
+        showWindow();
+        root->loadViewIfNeeded();
+        return root;
+    }
+
+    // The first half of show(): `root` in the window, the window not yet shown, for a test that
+    // watches the screen before its first frame. showWindow() is the second half.
+    template<typename Screen> Screen *place(Screen *root, bool inNavigation = false)
+    {
         m_window = std::make_unique<Window>();
         if (inNavigation) {
             m_navigation = new NavigationController(root);
@@ -85,13 +95,31 @@ public:
         } else {
             m_window->setRootViewController(root);
         }
+        return root;
+    }
+
+    void showWindow()
+    {
         m_window->makeKeyAndVisible();
         m_window->activateWindow();
         if (!QTest::qWaitForWindowActive(m_window.get()))
             qWarning("the window did not become active; focus checks will fail");
-        root->loadViewIfNeeded();
-        return root;
     }
+
+    // Opens one screen as the application opens its own: at the root of a navigation stack with
+    // its bar hidden, in the phone-sized window, laid out at the window's size and with the work
+    // it queued while loading and appearing done.
+    template<typename Screen> Screen *open(Screen *screen)
+    {
+        show(screen, true);
+        screen->layoutIfNeeded();
+        runMainQueue();
+        return screen;
+    }
+    template<typename Screen> Screen *open() { return open(new Screen); }
+
+    // Closes the window and the screens in it, as the user closing it would; the services stay.
+    void closeWindow() { m_window.reset(); }
 
     void runMainQueue() { m_queue->runDue(); }
     ManualMainQueue &queue() const { return *m_queue; }

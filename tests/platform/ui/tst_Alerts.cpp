@@ -1,9 +1,8 @@
-#include "platform/ManualMainQueue.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ScriptedAlertPresenter.h"
-#include "platform/ui/ViewAnimation.h"
 #include "platform/ui/WidgetAlertPresenter.h"
 #include "platform/ui/Window.h"
+#include "support/ScreenFixture.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -41,23 +40,18 @@ private Q_SLOTS:
     void actionSheetTapBesideTheCardsCancels();
 
 private:
-    std::shared_ptr<ManualMainQueue> m_queue;
-    std::unique_ptr<Window> m_window;
+    std::unique_ptr<ScreenFixture> m_fixture;
 };
 
 void TestAlerts::init()
 {
-    ViewAnimation::setAnimationsEnabled(false);
-    m_queue = std::make_shared<ManualMainQueue>();
-    MainQueue::setShared(m_queue);
+    m_fixture = std::make_unique<ScreenFixture>();
+    QVERIFY(m_fixture->isValid());
 }
 
 void TestAlerts::cleanup()
 {
-    m_window.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    MainQueue::setShared(nullptr);
-    ViewAnimation::setAnimationsEnabled(true);
+    m_fixture.reset();
 }
 
 void TestAlerts::scriptedAnswerRunsTheHandlerLaterOnTheMainQueue()
@@ -71,7 +65,7 @@ void TestAlerts::scriptedAnswerRunsTheHandlerLaterOnTheMainQueue()
     QCOMPARE(spy.count(), 1);
     QVERIFY2(ran.isEmpty(), "the answer never comes inside present");
     QCOMPARE(alerts.openCount(), 1);
-    m_queue->runDue();
+    m_fixture->queue().runDue();
     QCOMPARE(ran, QStringList {"Settings"});
     QCOMPARE(alerts.openCount(), 0);
     QCOMPARE(
@@ -79,7 +73,7 @@ void TestAlerts::scriptedAnswerRunsTheHandlerLaterOnTheMainQueue()
 
     // Without a scripted answer the alert waits for one.
     alerts.present(noAccessRequest(&ran));
-    m_queue->runDue();
+    m_fixture->queue().runDue();
     QCOMPARE(ran.size(), 1);
     QVERIFY(alerts.answer(QStringLiteral("Cancel")));
     QCOMPARE(ran, (QStringList {"Settings", "Cancel"}));
@@ -93,7 +87,7 @@ void TestAlerts::scriptedAnswerWithAnUnknownButtonLeavesTheAlertOpen()
     alerts.answerNextWith(QStringLiteral("OK"));
     alerts.present(noAccessRequest(&ran));
     QTest::ignoreMessage(QtWarningMsg, "ScriptedAlertPresenter: the alert has no button \"OK\"");
-    m_queue->runDue();
+    m_fixture->queue().runDue();
     QVERIFY(ran.isEmpty());
     QCOMPARE(alerts.openCount(), 1);
 }
@@ -103,18 +97,16 @@ void TestAlerts::widgetAlertNeedsAScreenToPresentFrom()
     WidgetAlertPresenter presenter;
     QStringList ran;
     presenter.present(noAccessRequest(&ran)); // no window at all
-    m_window = std::make_unique<Window>();
-    m_window->makeKeyAndVisible();
+    Window window;
+    window.makeKeyAndVisible();
     presenter.present(noAccessRequest(&ran)); // a window without a screen
-    QVERIFY(m_window->layers().isEmpty());
+    QVERIFY(window.layers().isEmpty());
     QVERIFY(ran.isEmpty());
 }
 
 void TestAlerts::widgetAlertShowsTitleMessageAndButtons()
 {
-    m_window = std::make_unique<Window>();
-    m_window->makeKeyAndVisible();
-    m_window->setRootViewController(new ViewController);
+    m_fixture->show(new ViewController);
     WidgetAlertPresenter().present(
         {QStringLiteral("Error"), QStringLiteral("Internet is not available, Please try again."),
             {{QStringLiteral("ok"), AlertAction::Style::Default, {}}}});
@@ -147,10 +139,7 @@ void TestAlerts::answeringTheWidgetAlert()
     QFETCH(QString, how);
     QFETCH(QStringList, ran);
 
-    m_window = std::make_unique<Window>();
-    m_window->makeKeyAndVisible();
-    auto *root = new ViewController;
-    m_window->setRootViewController(root);
+    ViewController *root = m_fixture->show(new ViewController);
     QStringList handled;
     WidgetAlertPresenter().present(noAccessRequest(&handled));
     auto *alert = qobject_cast<AlertController *>(root->presentedViewController());
@@ -175,10 +164,7 @@ void TestAlerts::answeringTheWidgetAlert()
 
 void TestAlerts::buttonsStackWithCancelLastWhenMoreThanTwo()
 {
-    m_window = std::make_unique<Window>();
-    m_window->makeKeyAndVisible();
-    auto *root = new ViewController;
-    m_window->setRootViewController(root);
+    ViewController *root = m_fixture->show(new ViewController);
     auto *alert = new AlertController(QStringLiteral("Discard draft?"), QString());
     alert->addAction({QStringLiteral("Cancel"), AlertAction::Style::Cancel, {}});
     alert->addAction({QStringLiteral("Delete Draft"), AlertAction::Style::Destructive, {}});
@@ -195,10 +181,7 @@ void TestAlerts::buttonsStackWithCancelLastWhenMoreThanTwo()
 
 void TestAlerts::actionSheetTapBesideTheCardsCancels()
 {
-    m_window = std::make_unique<Window>();
-    m_window->makeKeyAndVisible();
-    auto *root = new ViewController;
-    m_window->setRootViewController(root);
+    ViewController *root = m_fixture->show(new ViewController);
     QStringList handled;
     auto *sheet = new AlertController(QString(), QString(), AlertController::Style::ActionSheet);
     sheet->addAction({QStringLiteral("Save Draft"), AlertAction::Style::Default, [&] { handled << "Save"; }});

@@ -1,15 +1,11 @@
 #include "platform/DeploymentConfig.h"
-#include "platform/ManualMainQueue.h"
-#include "platform/PlatformServices.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/MailComposeController.h"
 #include "platform/ui/MailtoLink.h"
-#include "platform/ui/ScriptedAlertPresenter.h"
 #include "platform/ui/ScriptedMailComposer.h"
 #include "platform/ui/SmtpMailComposer.h"
 #include "platform/ui/SmtpMailSender.h"
-#include "platform/ui/ViewAnimation.h"
-#include "platform/ui/Window.h"
+#include "support/ScreenFixture.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -17,7 +13,6 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -125,40 +120,29 @@ private:
     void configure(const QString &smtpUrl, const QString &from);
     MailComposeController *openComposer(Finish *finish);
 
-    std::unique_ptr<QTemporaryDir> m_data;
-    std::shared_ptr<ScriptedAlertPresenter> m_alerts;
-    std::unique_ptr<Window> m_window;
+    std::unique_ptr<ScreenFixture> m_fixture;
     ViewController *m_root = nullptr;
 };
 
 void TestMailComposer::init()
 {
-    ViewAnimation::setAnimationsEnabled(false);
-    m_data = std::make_unique<QTemporaryDir>();
-    m_alerts = std::make_shared<ScriptedAlertPresenter>();
-    PlatformServices::setAlerts(m_alerts);
-    m_window = std::make_unique<Window>();
-    m_window->makeKeyAndVisible();
-    m_root = new ViewController;
-    m_window->setRootViewController(m_root);
+    m_fixture = std::make_unique<ScreenFixture>();
+    QVERIFY(m_fixture->isValid());
+    m_root = m_fixture->show(new ViewController);
 }
 
 void TestMailComposer::cleanup()
 {
-    m_window.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    PlatformServices::setAlerts(nullptr);
+    m_fixture.reset();
     DeploymentConfig::setCurrent(DeploymentConfig());
-    ViewAnimation::setAnimationsEnabled(true);
 }
 
 void TestMailComposer::configure(const QString &smtpUrl, const QString &from)
 {
-    DeploymentConfig config;
-    config.smtpUrl = QUrl(smtpUrl);
-    config.mailFrom = from;
-    config.dataDir = m_data->path();
-    DeploymentConfig::setCurrent(config);
+    m_fixture->configure([&](DeploymentConfig &config) {
+        config.smtpUrl = QUrl(smtpUrl);
+        config.mailFrom = from;
+    });
 }
 
 MailComposeController *TestMailComposer::openComposer(Finish *finish)
@@ -195,7 +179,7 @@ void TestMailComposer::withoutAServerMailCannotBeSent()
     Finish finish;
     QVERIFY2(!openComposer(&finish), "no composer opens");
     QVERIFY2(!finish.done, "the result comes later, not inside present");
-    QTRY_VERIFY(finish.done);
+    QTRY_VERIFY((m_fixture->runMainQueue(), finish.done));
     QCOMPARE(finish.result, MailComposeResult::Failed);
     QCOMPARE(finish.error, QStringLiteral("Mail is not set up on this device."));
 }
@@ -237,10 +221,10 @@ void TestMailComposer::aRefusedMessageStaysInTheComposer()
     Finish finish;
     auto *composer = openComposer(&finish);
     composer->sendButton()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_alerts->presented().isEmpty(), 20000);
-    QCOMPARE(m_alerts->lastPresented().title, QStringLiteral("Cannot Send Mail"));
-    QVERIFY2(m_alerts->lastPresented().message.startsWith(QLatin1String("The message could not be sent")),
-        qPrintable(m_alerts->lastPresented().message));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_fixture->alerts().presented().isEmpty(), 20000);
+    QCOMPARE(m_fixture->alerts().lastPresented().title, QStringLiteral("Cannot Send Mail"));
+    QVERIFY2(m_fixture->alerts().lastPresented().message.startsWith(QLatin1String("The message could not be sent")),
+        qPrintable(m_fixture->alerts().lastPresented().message));
     QVERIFY(!finish.done);
     QCOMPARE(m_root->presentedViewController(), composer);
     QVERIFY(!composer->isSending());
@@ -274,7 +258,7 @@ void TestMailComposer::cancellingAnEditedMessageOffersToSaveTheDraft()
     QVERIFY(finish.done);
     QCOMPARE(finish.result, MailComposeResult::Saved);
     const QDir drafts(MailComposeController::draftsFolder());
-    QVERIFY(drafts.absolutePath().startsWith(m_data->path()));
+    QVERIFY(drafts.absolutePath().startsWith(DeploymentConfig::current().dataDir));
     const QStringList files = drafts.entryList({QStringLiteral("*.eml")});
     QCOMPARE(files.size(), 1);
     QFile draft(drafts.filePath(files.first()));
@@ -327,8 +311,6 @@ void TestMailComposer::passwordsAreOnlySentEncryptedOffThisMachine()
 
 void TestMailComposer::scriptedComposerAnswersAsScripted()
 {
-    auto queue = std::make_shared<ManualMainQueue>();
-    MainQueue::setShared(queue);
     ScriptedMailComposer composer;
     composer.finishNextWith(MailComposeResult::Sent);
     QList<MailComposeResult> results;
@@ -337,8 +319,7 @@ void TestMailComposer::scriptedComposerAnswersAsScripted()
     composer.setCanSendMail(false);
     composer.present(m_root, feedbackRequest(), nullptr, record);
     QVERIFY(results.isEmpty());
-    queue->runDue();
-    MainQueue::setShared(nullptr);
+    m_fixture->runMainQueue();
     QCOMPARE(results, (QList<MailComposeResult> {MailComposeResult::Sent, MailComposeResult::Failed}));
     QCOMPARE(composer.requests().first().subject, QStringLiteral("Feedback for Tolvane.Ai"));
 }

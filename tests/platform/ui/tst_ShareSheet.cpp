@@ -1,16 +1,13 @@
-#include "platform/ManualMainQueue.h"
 #include "platform/PlatformServices.h"
 #include "platform/ui/MemoryPasteboard.h"
 #include "platform/ui/RecordingSharePresenter.h"
 #include "platform/ui/RecordingUrlOpener.h"
-#include "platform/ui/ScriptedAlertPresenter.h"
 #include "platform/ui/ScriptedFileChooser.h"
 #include "platform/ui/ShareItemWriter.h"
 #include "platform/ui/ShareSheetController.h"
 #include "platform/ui/UiServices.h"
-#include "platform/ui/ViewAnimation.h"
 #include "platform/ui/WidgetSharePresenter.h"
-#include "platform/ui/Window.h"
+#include "support/ScreenFixture.h"
 
 #include <QAbstractButton>
 #include <QImageReader>
@@ -58,46 +55,34 @@ private Q_SLOTS:
 private:
     ShareSheetController *presentSheet(const ShareRequest &request);
 
-    std::shared_ptr<ManualMainQueue> m_queue;
+    std::unique_ptr<ScreenFixture> m_fixture;
     std::shared_ptr<MemoryPasteboard> m_pasteboard;
     std::shared_ptr<ScriptedFileChooser> m_files;
     std::shared_ptr<RecordingUrlOpener> m_opener;
-    std::shared_ptr<ScriptedAlertPresenter> m_alerts;
-    std::unique_ptr<Window> m_window;
     ViewController *m_root = nullptr;
     QStringList m_completions;
 };
 
 void TestShareSheet::init()
 {
-    ViewAnimation::setAnimationsEnabled(false);
-    m_queue = std::make_shared<ManualMainQueue>();
-    MainQueue::setShared(m_queue);
+    m_fixture = std::make_unique<ScreenFixture>();
+    QVERIFY(m_fixture->isValid());
     m_pasteboard = std::make_shared<MemoryPasteboard>();
     m_files = std::make_shared<ScriptedFileChooser>();
     m_opener = std::make_shared<RecordingUrlOpener>();
-    m_alerts = std::make_shared<ScriptedAlertPresenter>();
     UiServices::setPasteboard(m_pasteboard);
     UiServices::setFileChooser(m_files);
     UiServices::setUrlOpener(m_opener);
-    PlatformServices::setAlerts(m_alerts);
-    m_window = std::make_unique<Window>();
-    m_window->makeKeyAndVisible();
-    m_root = new ViewController;
-    m_window->setRootViewController(m_root);
+    m_root = m_fixture->show(new ViewController);
     m_completions.clear();
 }
 
 void TestShareSheet::cleanup()
 {
-    m_window.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_fixture.reset();
     UiServices::setPasteboard(nullptr);
     UiServices::setFileChooser(nullptr);
     UiServices::setUrlOpener(nullptr);
-    PlatformServices::setAlerts(nullptr);
-    MainQueue::setShared(nullptr);
-    ViewAnimation::setAnimationsEnabled(true);
 }
 
 ShareSheetController *TestShareSheet::presentSheet(const ShareRequest &request)
@@ -193,7 +178,7 @@ void TestShareSheet::saveWritesThePictureWhereTheUserChose()
         qPrintable(suggested));
     QVERIFY(m_completions.isEmpty());
 
-    m_queue->runDue();
+    m_fixture->queue().runDue();
     QCOMPARE(m_completions, QStringList {"saveToFile:done"});
     QImageReader reader(path);
     QCOMPARE(reader.format(), QByteArray("jpeg"));
@@ -207,23 +192,23 @@ void TestShareSheet::savingCancelledOrFailingCompletesWithoutSuccess()
 {
     m_files->cancelNext();
     presentSheet(ideaShare())->perform(ShareSheetController::saveToFile);
-    m_queue->runDue();
+    m_fixture->queue().runDue();
     QCOMPARE(m_completions, QStringList {"saveToFile:not done"});
-    QVERIFY(m_alerts->presented().isEmpty());
+    QVERIFY(m_fixture->alerts().presented().isEmpty());
 
     m_files->setNextFileName(QStringLiteral("/nonexistent-folder/art.png"));
     presentSheet(ideaShare())->perform(ShareSheetController::saveToFile);
-    m_queue->runDue();
+    m_fixture->queue().runDue();
     QCOMPARE(m_completions.last(), QStringLiteral("saveToFile:not done"));
-    QCOMPARE(m_alerts->lastPresented().title, QStringLiteral("Could Not Save"));
-    QVERIFY2(m_alerts->lastPresented().message.contains(QLatin1String("art.png")),
-        qPrintable(m_alerts->lastPresented().message));
+    QCOMPARE(m_fixture->alerts().lastPresented().title, QStringLiteral("Could Not Save"));
+    QVERIFY2(m_fixture->alerts().lastPresented().message.contains(QLatin1String("art.png")),
+        qPrintable(m_fixture->alerts().lastPresented().message));
 }
 
 void TestShareSheet::openHandsAFileToTheDefaultApplication()
 {
     presentSheet(ideaShare())->perform(ShareSheetController::openInDefaultApp);
-    m_queue->runDue();
+    m_fixture->queue().runDue();
     QCOMPARE(m_opener->opened().size(), 1);
     const QUrl opened = m_opener->opened().first();
     QVERIFY(opened.isLocalFile());
@@ -241,10 +226,10 @@ void TestShareSheet::openHandsAFileToTheDefaultApplication()
     };
     UiServices::setUrlOpener(std::make_shared<Refuser>());
     sheet->perform(ShareSheetController::openInDefaultApp);
-    m_queue->runDue();
+    m_fixture->queue().runDue();
     QCOMPARE(m_completions.last(), QStringLiteral("openInDefaultApp:not done"));
     QCOMPARE(
-        m_alerts->lastPresented().message, QStringLiteral("No application is available to open this item."));
+        m_fixture->alerts().lastPresented().message, QStringLiteral("No application is available to open this item."));
 }
 
 void TestShareSheet::cancelCompletesWithNoActivity()

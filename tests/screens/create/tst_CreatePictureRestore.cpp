@@ -3,24 +3,16 @@
 #include "core/model/PromptStabilityData.h"
 #include "core/viewmodel/AIArtGeneratorViewModel.h"
 #include "platform/DeploymentConfig.h"
-#include "platform/MainQueue.h"
-#include "platform/ManualMainQueue.h"
-#include "platform/PlatformServices.h"
 #include "platform/PngTextChunks.h"
-#include "platform/PreferencesStore.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/ScriptedAlertPresenter.h"
-#include "platform/ui/ViewAnimation.h"
-#include "platform/ui/Window.h"
 #include "screens/create/CreateStyleView.h"
 #include "screens/create/CreateStyleViewController.h"
 #include "screens/create/ExpertModeView.h"
 #include "screens/create/PromptTextView.h"
 #include "shell/widgets/CustomSwitch.h"
-#include "store/DBManager.h"
 #include "store/Helper.h"
 #include "store/PreferenceKeys.h"
 #include "support/FixedReachability.h"
+#include "support/ScreenFixture.h"
 #include "support/ScriptedHttpServer.h"
 
 #include <QApplication>
@@ -30,7 +22,6 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using AIArtDataModel::AIStabileEngine;
@@ -56,55 +47,30 @@ private:
     // Drags the file over the screen and drops it; whether the screen accepted the drag.
     bool drop(CreateStyleViewController *screen, const QString &path);
 
-    std::unique_ptr<QTemporaryDir> m_dataDir;
+    std::unique_ptr<ScreenFixture> m_fixture;
     std::unique_ptr<ScriptedHttpServer> m_server;
-    std::shared_ptr<ManualMainQueue> m_queue;
-    std::shared_ptr<ScriptedAlertPresenter> m_alerts;
-    std::unique_ptr<Window> m_window;
 };
 
 void tst_CreatePictureRestore::init()
 {
-    m_dataDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dataDir->isValid());
+    m_fixture = std::make_unique<ScreenFixture>();
+    QVERIFY(m_fixture->isValid());
     m_server = std::make_unique<ScriptedHttpServer>();
     m_server->setFallbackReply(ScriptedReply::json("[]"));
-    DeploymentConfig config = DeploymentConfig::current();
-    config.backendBaseUrl = m_server->baseUrl();
-    config.dataDir = m_dataDir->path();
-    DeploymentConfig::setCurrent(config);
-    PreferencesStore::setStandard(
-        std::make_shared<PreferencesStore>(m_dataDir->filePath("preferences.plist")));
+    m_fixture->configure([this](DeploymentConfig &config) { config.backendBaseUrl = m_server->baseUrl(); });
     Helper::setValue(true, PreferenceKeys::appTourCompleted);
     APIManager::shared().setReachability(std::make_shared<FixedReachability>(true));
-    m_queue = std::make_shared<ManualMainQueue>();
-    MainQueue::setShared(m_queue);
-    m_alerts = std::make_shared<ScriptedAlertPresenter>();
-    PlatformServices::setAlerts(m_alerts);
-    ViewAnimation::setAnimationsEnabled(false);
 }
 
 void tst_CreatePictureRestore::cleanup()
 {
-    m_window.reset();
-    m_queue->runDue();
-    MainQueue::setShared(nullptr);
-    PlatformServices::setAlerts(nullptr);
-    PreferencesStore::setStandard(nullptr);
+    m_fixture.reset();
     m_server.reset();
-    m_dataDir.reset();
 }
 
 CreateStyleViewController *tst_CreatePictureRestore::showScreen()
 {
-    auto *screen = new CreateStyleViewController;
-    auto *navigation = new NavigationController(screen);
-    navigation->setNavigationBarHidden(true);
-    m_window = std::make_unique<Window>();
-    m_window->setRootViewController(navigation);
-    m_window->makeKeyAndVisible();
-    m_queue->runDue();
-    return screen;
+    return m_fixture->open<CreateStyleViewController>();
 }
 
 QString tst_CreatePictureRestore::savedPicture(
@@ -114,7 +80,7 @@ QString tst_CreatePictureRestore::savedPicture(
     picture.fill(QColor(200, 120, 40));
     if (stamp)
         stamp(picture);
-    const QString path = m_dataDir->filePath(name);
+    const QString path = m_fixture->filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(PngTextChunks::encode(picture)) <= 0)
         return QString();
@@ -132,7 +98,7 @@ bool tst_CreatePictureRestore::drop(CreateStyleViewController *screen, const QSt
         return false;
     QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(screen, &dropped);
-    m_queue->runDue();
+    m_fixture->queue().runDue();
     return dropped.isAccepted();
 }
 
@@ -175,7 +141,7 @@ void tst_CreatePictureRestore::droppingOurPictureRestoresItsPromptAndSettings()
     QCOMPARE(panel->stableEngineButton->text(), QStringLiteral("Stable Diffusion v2.1-768"));
     QCOMPARE(panel->samplerEngineLabel->text(), QStringLiteral("Heun"));
     QCOMPARE(panel->seedNumberTextField->text(), QStringLiteral("31337"));
-    QCOMPARE(m_alerts->presented().size(), 0);
+    QCOMPARE(m_fixture->alerts().presented().size(), 0);
 }
 
 void tst_CreatePictureRestore::droppingAnotherToolsPictureTellsWhatWasLeftOut()
@@ -197,8 +163,8 @@ void tst_CreatePictureRestore::droppingAnotherToolsPictureTellsWhatWasLeftOut()
     QCOMPARE(data.samplingEngine, SamplerEngine(SamplerEngine::Automatic));
     QCOMPARE(data.inferenceEngineModel, AIStabileEngine(AIStabileEngine::diffusion_v1_5));
 
-    QCOMPARE(m_alerts->presented().size(), 1);
-    const AlertRequest told = m_alerts->lastPresented();
+    QCOMPARE(m_fixture->alerts().presented().size(), 1);
+    const AlertRequest told = m_fixture->alerts().lastPresented();
     QCOMPARE(told.title, QStringLiteral("Some Settings Left Out"));
     for (const QString &named :
         {QStringLiteral("negative prompt"), QStringLiteral("DPM++ SDE Karras"), QStringLiteral("sdxl_turbo")})
@@ -216,19 +182,19 @@ void tst_CreatePictureRestore::droppingAPictureWithoutRecipeMakesItTheStartingIm
     QCOMPARE(data.inputImage->size(), QSize(40, 60));
     QCOMPARE(data.inputImage->pixelColor(5, 5), QColor(200, 120, 40));
     QVERIFY(screen->exportModeCustomSwitch->isOn());
-    QCOMPARE(m_alerts->presented().size(), 0);
+    QCOMPARE(m_fixture->alerts().presented().size(), 0);
 }
 
 void tst_CreatePictureRestore::onlyPictureFilesAreAccepted()
 {
-    const QString text = m_dataDir->filePath(QStringLiteral("notes.txt"));
+    const QString text = m_fixture->filePath(QStringLiteral("notes.txt"));
     QFile file(text);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("Steps: 20");
     file.close();
     CreateStyleViewController *screen = showScreen();
     QVERIFY(!drop(screen, text));
-    QVERIFY(!drop(screen, m_dataDir->filePath(QStringLiteral("missing.png"))));
+    QVERIFY(!drop(screen, m_fixture->filePath(QStringLiteral("missing.png"))));
     QVERIFY(!screen->aiArtGeneratorVM->stabilityAIData.inputImage);
     QVERIFY(!screen->exportModeCustomSwitch->isOn());
 }

@@ -1,19 +1,15 @@
 #include "platform/DeploymentConfig.h"
-#include "platform/MainQueue.h"
-#include "platform/ManualMainQueue.h"
 #include "platform/PreferencesStore.h"
 #include "platform/ui/RecordingUrlOpener.h"
 #include "platform/ui/UiServices.h"
-#include "platform/ui/ViewAnimation.h"
-#include "platform/ui/Window.h"
 #include "screens/library/CustomReviewPopUpViewController.h"
 #include "shell/theme/AppColor.h"
 #include "store/Helper.h"
 #include "store/PreferenceKeys.h"
+#include "support/ScreenFixture.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QToolButton>
@@ -23,19 +19,13 @@ class tst_CustomReviewPopUp : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_data;
-    std::shared_ptr<PreferencesStore> m_preferences;
-    std::shared_ptr<ManualMainQueue> m_queue;
+    std::unique_ptr<ScreenFixture> m_fixture;
     std::shared_ptr<RecordingUrlOpener> m_opener;
-    std::unique_ptr<Window> m_window;
     QPointer<ViewController> m_root;
 
     void useReviewAddress(const QUrl &address)
     {
-        DeploymentConfig config;
-        config.dataDir = m_data.path();
-        config.writeReviewUrl = address;
-        DeploymentConfig::setCurrent(config);
+        m_fixture->configure([&address](DeploymentConfig &config) { config.writeReviewUrl = address; });
     }
 
     QPointer<CustomReviewPopUpViewController> presentPopUp()
@@ -46,36 +36,21 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_data.isValid());
-        ViewAnimation::setAnimationsEnabled(false);
-    }
-
     void init()
     {
+        m_fixture = std::make_unique<ScreenFixture>();
+        QVERIFY(m_fixture->isValid());
         useReviewAddress(QUrl(QStringLiteral("https://store.tolvane.test/app/review")));
-        QFile::remove(m_data.filePath(QStringLiteral("Preferences.plist")));
-        m_preferences
-            = std::make_shared<PreferencesStore>(m_data.filePath(QStringLiteral("Preferences.plist")));
-        PreferencesStore::setStandard(m_preferences);
-        m_queue = std::make_shared<ManualMainQueue>();
-        MainQueue::setShared(m_queue);
         m_opener = std::make_shared<RecordingUrlOpener>();
         UiServices::setUrlOpener(m_opener);
         Helper::shared().isNewSessionComplete = false;
-        m_window = std::make_unique<Window>();
-        m_root = new ViewController;
-        m_window->setRootViewController(m_root);
-        m_window->makeKeyAndVisible();
+        m_root = m_fixture->show(new ViewController);
     }
 
     void cleanup()
     {
-        m_window.reset();
-        MainQueue::setShared(nullptr);
+        m_fixture.reset();
         UiServices::setUrlOpener(nullptr);
-        PreferencesStore::setStandard(nullptr);
         Helper::shared().isNewSessionComplete = false;
     }
 
@@ -105,15 +80,15 @@ private slots:
     {
         const auto popUp = presentPopUp();
         QTest::mouseClick(popUp->rateNowButton, Qt::LeftButton);
-        m_queue->runDue();
+        m_fixture->queue().runDue();
         QCOMPARE(
             m_opener->opened(), QList<QUrl> {QUrl(QStringLiteral("https://store.tolvane.test/app/review"))});
-        PreferencesStore reread(m_preferences->filePath());
+        PreferencesStore reread(PreferencesStore::standard().filePath());
         QCOMPARE(reread.value(PreferenceKeys::isReviewCompleteWithSessionOfApp), QVariant(true));
 
-        m_queue->advance(0.05);
+        m_fixture->queue().advance(0.05);
         QCOMPARE(m_root->presentedViewController(), popUp.data());
-        m_queue->advance(0.05);
+        m_fixture->queue().advance(0.05);
         QVERIFY(!m_root->presentedViewController());
         QVERIFY(!Helper::shared().isNewSessionComplete);
     }
@@ -137,11 +112,11 @@ private slots:
             m_opener->refuse(address);
         const auto popUp = presentPopUp();
         QTest::mouseClick(popUp->rateNowButton, Qt::LeftButton);
-        m_queue->advance(1.0);
+        m_fixture->queue().advance(1.0);
 
         QVERIFY(m_opener->opened().isEmpty());
         QCOMPARE(m_root->presentedViewController(), popUp.data());
-        QVERIFY(!m_preferences->value(PreferenceKeys::isReviewCompleteWithSessionOfApp).isValid());
+        QVERIFY(!PreferencesStore::standard().value(PreferenceKeys::isReviewCompleteWithSessionOfApp).isValid());
     }
 
     void dismissCountsTheSessionAndCloses()
@@ -151,7 +126,7 @@ private slots:
         QVERIFY(Helper::shared().isNewSessionComplete);
         QVERIFY(!m_root->presentedViewController());
         QVERIFY(m_opener->opened().isEmpty());
-        QVERIFY(!m_preferences->value(PreferenceKeys::isReviewCompleteWithSessionOfApp).isValid());
+        QVERIFY(!PreferencesStore::standard().value(PreferenceKeys::isReviewCompleteWithSessionOfApp).isValid());
     }
 };
 

@@ -1,12 +1,9 @@
-#include "platform/MainQueue.h"
-#include "platform/ManualMainQueue.h"
-#include "platform/ui/ViewAnimation.h"
-#include "platform/ui/Window.h"
 #include "screens/library/FullMediaPreviewViewController.h"
 #include "screens/library/ImageStripView.h"
 #include "screens/library/ResultImageTile.h"
 #include "shell/theme/AppColor.h"
 #include "support/FolderHttpServer.h"
+#include "support/ScreenFixture.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -21,7 +18,7 @@ private:
     QTemporaryDir m_pictures;
     // Pictures arrive from web addresses, as from the backend.
     FolderHttpServer m_pictureServer {m_pictures.path()};
-    std::unique_ptr<Window> m_window;
+    std::unique_ptr<ScreenFixture> m_fixture;
     QPointer<ViewController> m_root;
 
     CutOutModel resultWith(int count)
@@ -54,14 +51,12 @@ private slots:
 
     void init()
     {
-        ViewAnimation::setAnimationsEnabled(false);
-        m_window = std::make_unique<Window>();
-        m_root = new ViewController;
-        m_window->setRootViewController(m_root);
-        m_window->makeKeyAndVisible();
+        m_fixture = std::make_unique<ScreenFixture>();
+        QVERIFY(m_fixture->isValid());
+        m_root = m_fixture->show(new ViewController);
     }
 
-    void cleanup() { m_window.reset(); }
+    void cleanup() { m_fixture.reset(); }
 
     void showsOnePageAndThumbnailPerImageFromTheFirst()
     {
@@ -127,7 +122,7 @@ private slots:
         ImageStripView *pager = viewer->previewFullImageCollectionView;
         for (int key : keys) {
             QWidget *focus = QApplication::focusWidget();
-            QTest::keyClick(focus ? focus : m_window.get(), Qt::Key(key));
+            QTest::keyClick(focus ? focus : m_fixture->window(), Qt::Key(key));
         }
         QCOMPARE(pager->pageAtOffset(), std::optional<int>(page));
         QCOMPARE(viewer->fullMediaPreviewVM.currentSelectedMedia, page);

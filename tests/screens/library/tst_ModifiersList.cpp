@@ -1,25 +1,20 @@
 #include "core/api/APIManager.h"
 #include "platform/DeploymentConfig.h"
 #include "platform/HttpSession.h"
-#include "platform/MainQueue.h"
-#include "platform/ManualMainQueue.h"
-#include "platform/PreferencesStore.h"
 #include "platform/ui/CollectionViewLayout.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/ViewAnimation.h"
-#include "platform/ui/Window.h"
 #include "screens/library/ModifierCategoryHeaderView.h"
 #include "screens/library/ModifiersListViewController.h"
 #include "screens/library/ModifiersTableCell.h"
 #include "store/CatalogueCache.h"
 #include "support/FixedReachability.h"
+#include "support/ScreenFixture.h"
 #include "support/ScriptedHttpServer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -68,11 +63,9 @@ class tst_ModifiersList : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_data;
     std::unique_ptr<ScriptedHttpServer> m_server;
-    std::shared_ptr<ManualMainQueue> m_queue;
     std::shared_ptr<FixedReachability> m_reachability;
-    std::unique_ptr<Window> m_window;
+    std::unique_ptr<ScreenFixture> m_fixture;
     QPointer<ViewController> m_root;
     RecordingCreateScreen m_createScreen;
 
@@ -95,7 +88,7 @@ private:
         auto picker = openPicker(promptForHistory);
         if (!QTest::qWaitFor([&] { return picker && picker->modifierObject.size() == 2; }))
             return nullptr;
-        m_queue->runDue();
+        m_fixture->queue().runDue();
         return picker;
     }
 
@@ -116,7 +109,7 @@ private:
         ModifierCategoryHeaderView *view = header(picker, section);
         QVERIFY(view);
         QTest::mouseClick(view->headerViewButton, Qt::LeftButton);
-        m_queue->runDue();
+        m_fixture->queue().runDue();
         picker->modifiersListTableView->layoutSubviewsNow();
     }
 
@@ -139,38 +132,26 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_data.isValid());
         m_server = std::make_unique<ScriptedHttpServer>();
-        DeploymentConfig config;
-        config.dataDir = m_data.path();
-        config.backendBaseUrl = m_server->baseUrl();
-        DeploymentConfig::setCurrent(config);
         m_reachability = std::make_shared<FixedReachability>(true);
         APIManager::shared().setReachability(m_reachability);
     }
 
     void init()
     {
-        PreferencesStore::setStandard(std::make_shared<PreferencesStore>(
-            m_data.filePath(QStringLiteral("%1.plist").arg(QTest::currentTestFunction()))));
-        m_queue = std::make_shared<ManualMainQueue>();
-        MainQueue::setShared(m_queue);
+        m_fixture = std::make_unique<ScreenFixture>();
+        QVERIFY(m_fixture->isValid());
+        m_fixture->configure([this](DeploymentConfig &config) { config.backendBaseUrl = m_server->baseUrl(); });
         m_reachability->setReachable(true);
         m_server->setFallbackReply(ScriptedReply::empty(404));
-        ViewAnimation::setAnimationsEnabled(false);
         m_createScreen.texts.clear();
-        m_window = std::make_unique<Window>();
-        m_root = new ViewController;
-        m_window->setRootViewController(m_root);
-        m_window->makeKeyAndVisible();
+        m_root = m_fixture->show(new ViewController);
     }
 
     void cleanup()
     {
-        m_window.reset();
+        m_fixture.reset();
         m_server->releaseHeldReplies();
-        MainQueue::setShared(nullptr);
-        PreferencesStore::setStandard(nullptr);
     }
 
     void groupsAFreshCatalogueAndCachesItClosed()
@@ -194,7 +175,7 @@ private slots:
         QCOMPARE(picker->modifierObject.at(1).modifierCategory.first().category, QStringLiteral("Light"));
         QCOMPARE(CatalogueCache::modifiers(), std::optional<QList<ModifierObject>>(picker->modifierObject));
 
-        m_queue->runDue();
+        m_fixture->queue().runDue();
         picker->modifiersListTableView->layoutSubviewsNow();
         QCOMPARE(picker->modifiersListTableView->numberOfSections(), 2);
         QCOMPARE(header(picker, 0)->titleLabel->text(), QStringLiteral("Mood"));
@@ -228,7 +209,7 @@ private slots:
         if (reachable)
             QTRY_COMPARE(m_server->receivedCount(), before + 1);
         QTRY_COMPARE(APIManager::shared().sessionManager().activeTaskCount(), 0);
-        m_queue->runDue();
+        m_fixture->queue().runDue();
         QCOMPARE(m_server->receivedCount(), before + (reachable ? 1 : 0));
         QCOMPARE(picker->modifierObject, cached);
         QCOMPARE(CatalogueCache::modifiers(), std::optional<QList<ModifierObject>>(cached));
@@ -317,7 +298,7 @@ private slots:
 
         m_server->releaseHeldReplies();
         QTRY_COMPARE(openSections(picker), (QList<bool> {false, false}));
-        m_queue->runDue();
+        m_fixture->queue().runDue();
         for (const ModifierObject &category : std::as_const(picker->modifierObject))
             QVERIFY(category.selectedCell.isEmpty());
         QCOMPARE(picker->modifiersListTableView->numberOfRowsInSection(0), 0);

@@ -1,20 +1,13 @@
-#include "platform/DeploymentConfig.h"
-#include "platform/MainQueue.h"
-#include "platform/ManualMainQueue.h"
-#include "platform/PlatformServices.h"
-#include "platform/PreferencesStore.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ScriptedAlertPresenter.h"
-#include "platform/ui/ViewAnimation.h"
 #include "platform/ui/WaterfallLayout.h"
-#include "platform/ui/Window.h"
 #include "screens/library/MyProjectsViewController.h"
 #include "screens/library/ProjectGridCell.h"
 #include "screens/library/ProjectsReadErrorView.h"
 #include "screens/library/TryTheseIdeasViewController.h"
 #include "store/DBManager.h"
 #include "support/FolderHttpServer.h"
+#include "support/ScreenFixture.h"
 #include "support/StoredProject.h"
 
 #include <QLabel>
@@ -45,8 +38,7 @@ private:
     QTemporaryDir m_data;
     // Pictures arrive from web addresses, as from the backend.
     FolderHttpServer m_pictureServer {m_data.path()};
-    std::shared_ptr<ManualMainQueue> m_queue;
-    std::unique_ptr<Window> m_window;
+    std::unique_ptr<ScreenFixture> m_fixture;
     QPointer<NavigationController> m_navigation;
 
     QString picture(const QString &name, const QColor &colour)
@@ -84,7 +76,7 @@ private:
     {
         auto *projects = AppStoryboard(AppStoryboard::profile).instantiate<MyProjectsViewController>();
         m_navigation->pushViewController(projects, false);
-        m_queue->runDue();
+        m_fixture->queue().runDue();
         projects->myProjectsCollectionView->layoutSubviewsNow();
         return projects;
     }
@@ -113,44 +105,19 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_data.isValid());
-        DeploymentConfig config;
-        config.dataDir = m_data.path();
-        DeploymentConfig::setCurrent(config);
-        PreferencesStore::setStandard(
-            std::make_shared<PreferencesStore>(m_data.filePath("Preferences.plist")));
-        DBManager::shared().configureLocalDB();
-        QVERIFY(DBManager::shared().localDB());
-        PlatformServices::setAlerts(std::make_shared<ScriptedAlertPresenter>());
-    }
+    void initTestCase() { QVERIFY(m_data.isValid()); }
 
-    void cleanupTestCase()
-    {
-        DBManager::shared().closeLocalDB();
-        PlatformServices::setAlerts(nullptr);
-    }
-
+    // Each test starts from an empty project store of its own.
     void init()
     {
-        ObjectStore *store = DBManager::shared().localDB();
-        for (const PromptStabilityData &project : store->allPromptStabilityData())
-            QVERIFY(store->write([&] { return store->deleteObject(project); }));
-        m_queue = std::make_shared<ManualMainQueue>();
-        MainQueue::setShared(m_queue);
-        ViewAnimation::setAnimationsEnabled(false);
-        m_window = std::make_unique<Window>();
-        m_navigation = new NavigationController(new ViewController);
-        m_window->setRootViewController(m_navigation);
-        m_window->makeKeyAndVisible();
+        m_fixture = std::make_unique<ScreenFixture>();
+        QVERIFY(m_fixture->isValid());
+        QVERIFY(m_fixture->openProjectStore());
+        m_fixture->show(new ViewController, true);
+        m_navigation = m_fixture->navigation();
     }
 
-    void cleanup()
-    {
-        m_window.reset();
-        MainQueue::setShared(nullptr);
-    }
+    void cleanup() { m_fixture.reset(); }
 
     void showsEveryStoredProjectAtItsAspectRatio()
     {
@@ -213,7 +180,7 @@ private slots:
         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(other);
         QTest::mouseClick(failed->tryAgainButton, Qt::LeftButton);
-        m_queue->runDue();
+        m_fixture->queue().runDue();
         QCOMPARE(shownPrompts(projects), QStringList {QStringLiteral("kept")});
         QCOMPARE(grid->numberOfItemsInSection(0), 1);
         QVERIFY(!grid->backgroundView());
@@ -252,7 +219,7 @@ private slots:
         QVERIFY(detail);
         QTest::mouseClick(detail->deleteImageButton, Qt::LeftButton);
         QTRY_VERIFY(!detail);
-        m_queue->runDue();
+        m_fixture->queue().runDue();
         QCOMPARE(
             shownPrompts(projects), (QStringList {QStringLiteral("keep one"), QStringLiteral("keep two")}));
         QCOMPARE(projects->myProjectsCollectionView->numberOfItemsInSection(0), 2);
@@ -271,7 +238,7 @@ private slots:
         QVERIFY(detail);
         QTest::mouseClick(detail->closeButton, Qt::LeftButton);
         QTRY_VERIFY(!detail);
-        m_queue->runDue();
+        m_fixture->queue().runDue();
         projects->myProjectsCollectionView->layoutSubviewsNow();
         QCOMPARE(projects->myProjectVM().promptStabilityData.size(), 1);
         QCOMPARE(projects->myProjectVM().promptStabilityData.first().resultImages.size(), 2);
@@ -296,7 +263,7 @@ private slots:
 
         // Closing the detail sheet reloads from the store, where both still are.
         projects->draftDeleted(first, false);
-        m_queue->runDue();
+        m_fixture->queue().runDue();
         QCOMPARE(projects->myProjectsCollectionView->numberOfItemsInSection(0), 2);
     }
 
@@ -306,7 +273,7 @@ private slots:
         const auto projects = openProjects();
         storeProject(QStringLiteral("two"), 768, 512, 1);
         projects->reloadViewModel();
-        m_queue->runDue();
+        m_fixture->queue().runDue();
         QCOMPARE(shownPrompts(projects), (QStringList {QStringLiteral("one"), QStringLiteral("two")}));
         QCOMPARE(projects->myProjectsCollectionView->numberOfItemsInSection(0), 2);
     }
@@ -321,7 +288,7 @@ private slots:
         QVERIFY(store->write([&] { return store->deleteObject(pictured); }));
         storeProject(QStringLiteral("no pictures"), 512, 512, 0);
         projects->reloadViewModel();
-        m_queue->runDue();
+        m_fixture->queue().runDue();
         projects->myProjectsCollectionView->layoutSubviewsNow();
         QCOMPARE(shownPrompts(projects), QStringList {QStringLiteral("no pictures")});
         QVERIFY(tile(projects, 0)->isShowingPlaceholder());

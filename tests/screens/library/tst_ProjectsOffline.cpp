@@ -1,24 +1,18 @@
-#include "platform/DeploymentConfig.h"
-#include "platform/MainQueue.h"
-#include "platform/ManualMainQueue.h"
-#include "platform/PreferencesStore.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewLayout.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ViewAnimation.h"
 #include "platform/ui/WebImageLoader.h"
-#include "platform/ui/Window.h"
 #include "screens/library/MyProjectsViewController.h"
 #include "screens/library/ProjectGridCell.h"
 #include "shell/widgets/AppStoryboard.h"
 #include "shell/widgets/SuggestedStyleCollectionCell.h"
 #include "shell/widgets/TileImageView.h"
 #include "store/DBManager.h"
+#include "support/ScreenFixture.h"
 #include "support/ScriptedHttpServer.h"
 
 #include <QBuffer>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 // The projects screen with the backend away: every picture seen before shows from the disk
@@ -28,9 +22,7 @@ class tst_ProjectsOffline : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_data;
-    std::shared_ptr<ManualMainQueue> m_queue;
-    std::unique_ptr<Window> m_window;
+    std::unique_ptr<ScreenFixture> m_fixture;
     QPointer<NavigationController> m_navigation;
 
     static QByteArray png(const QColor &colour)
@@ -70,7 +62,7 @@ private:
     {
         auto *projects = AppStoryboard(AppStoryboard::profile).instantiate<MyProjectsViewController>();
         m_navigation->pushViewController(projects, false);
-        m_queue->runDue();
+        m_fixture->queue().runDue();
         projects->myProjectsCollectionView->layoutSubviewsNow();
         return projects;
     }
@@ -99,37 +91,24 @@ private:
     }
 
 private slots:
-    void initTestCase()
+    void init()
     {
-        QVERIFY(m_data.isValid());
-        DeploymentConfig config;
-        config.dataDir = m_data.path();
-        DeploymentConfig::setCurrent(config);
-        PreferencesStore::setStandard(
-            std::make_shared<PreferencesStore>(m_data.filePath("Preferences.plist")));
-        DBManager::shared().configureLocalDB();
-        QVERIFY(DBManager::shared().localDB());
-        m_queue = std::make_shared<ManualMainQueue>();
-        MainQueue::setShared(m_queue);
-        ViewAnimation::setAnimationsEnabled(false);
-        m_window = std::make_unique<Window>();
-        m_navigation = new NavigationController(new ViewController);
-        m_window->setRootViewController(m_navigation);
-        m_window->makeKeyAndVisible();
+        m_fixture = std::make_unique<ScreenFixture>();
+        QVERIFY(m_fixture->isValid());
+        QVERIFY(m_fixture->openProjectStore());
+        m_fixture->show(new ViewController, true);
+        m_navigation = m_fixture->navigation();
     }
 
-    void cleanupTestCase()
+    void cleanup()
     {
-        m_window.reset();
+        m_fixture.reset();
         WebImageLoader::setShared(nullptr);
-        MainQueue::setShared(nullptr);
-        DBManager::shared().closeLocalDB();
-        PreferencesStore::setStandard(nullptr);
     }
 
     void storedProjectsShowOfflineAndReloadWhenTheBackendIsBack()
     {
-        const QString cache = m_data.filePath(QStringLiteral("pictures"));
+        const QString cache = m_fixture->filePath(QStringLiteral("pictures"));
         int port = 0;
         QUrl red;
         QUrl blue;

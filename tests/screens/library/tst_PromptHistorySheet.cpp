@@ -6,20 +6,18 @@
 #include "platform/ui/ScriptedAlertPresenter.h"
 #include "platform/ui/CollectionViewLayout.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/ViewAnimation.h"
-#include "platform/ui/Window.h"
 #include "screens/library/PromptHistoryTableCell.h"
 #include "screens/library/PromptHistoryViewController.h"
 #include "screens/library/UndoToast.h"
 #include "store/LocalDataManager.h"
 #include "store/PreferenceKeys.h"
+#include "support/ScreenFixture.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -44,9 +42,7 @@ class tst_PromptHistorySheet : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_data;
-    std::shared_ptr<ManualMainQueue> m_queue;
-    std::unique_ptr<Window> m_window;
+    std::unique_ptr<ScreenFixture> m_fixture;
     QPointer<ViewController> m_root;
     RecordingCreateScreen m_createScreen;
     double m_now = 1'700'000'000.0;
@@ -99,37 +95,19 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_data.isValid());
-        DeploymentConfig config;
-        config.dataDir = m_data.path();
-        DeploymentConfig::setCurrent(config);
-        LocalDataManager::shared().setClock([this] { return m_now; });
-    }
+    void initTestCase() { LocalDataManager::shared().setClock([this] { return m_now; }); }
 
     void cleanupTestCase() { LocalDataManager::shared().setClock(nullptr); }
 
     void init()
     {
-        PreferencesStore::setStandard(std::make_shared<PreferencesStore>(
-            m_data.filePath(QStringLiteral("%1.plist").arg(QTest::currentTestFunction()))));
-        m_queue = std::make_shared<ManualMainQueue>();
-        MainQueue::setShared(m_queue);
-        ViewAnimation::setAnimationsEnabled(false);
+        m_fixture = std::make_unique<ScreenFixture>();
+        QVERIFY(m_fixture->isValid());
         m_createScreen.texts.clear();
-        m_window = std::make_unique<Window>();
-        m_root = new ViewController;
-        m_window->setRootViewController(m_root);
-        m_window->makeKeyAndVisible();
+        m_root = m_fixture->show(new ViewController);
     }
 
-    void cleanup()
-    {
-        m_window.reset();
-        MainQueue::setShared(nullptr);
-        PreferencesStore::setStandard(nullptr);
-    }
+    void cleanup() { m_fixture.reset(); }
 
     void listsThePromptsNewestFirstAndSlidesIn()
     {
@@ -205,7 +183,7 @@ private slots:
         PlatformServices::setAlerts(nullptr);
         QVERIFY(!PreferencesStore::standard().contains(PreferenceKeys::promptHistoryData));
         QCOMPARE(LocalDataManager::shared().getPromptHistory(), std::nullopt);
-        m_queue->runDue();
+        m_fixture->queue().runDue();
         QCOMPARE(sheet->promptListTableView->numberOfRowsInSection(0), 0);
         QVERIFY(sheet->emptyStateLabel());
         QCOMPARE(sheet->emptyStateLabel()->text(), QStringLiteral("No history yet"));

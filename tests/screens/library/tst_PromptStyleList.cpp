@@ -1,18 +1,13 @@
-#include "platform/DeploymentConfig.h"
-#include "platform/MainQueue.h"
-#include "platform/ManualMainQueue.h"
 #include "platform/PreferencesStore.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewLayout.h"
-#include "platform/ui/ViewAnimation.h"
-#include "platform/ui/Window.h"
 #include "screens/library/PromptStyleListViewController.h"
 #include "screens/library/StyleGridCell.h"
 #include "store/CatalogueCache.h"
 #include "store/PreferenceKeys.h"
+#include "support/ScreenFixture.h"
 
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -49,8 +44,7 @@ class tst_PromptStyleList : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_data;
-    std::unique_ptr<Window> m_window;
+    std::unique_ptr<ScreenFixture> m_fixture;
     QPointer<ViewController> m_root;
     RecordingCreateScreen m_createScreen;
 
@@ -89,33 +83,15 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_data.isValid());
-        DeploymentConfig config;
-        config.dataDir = m_data.path();
-        DeploymentConfig::setCurrent(config);
-    }
-
     void init()
     {
-        PreferencesStore::setStandard(std::make_shared<PreferencesStore>(
-            m_data.filePath(QStringLiteral("%1.plist").arg(QTest::currentTestFunction()))));
-        MainQueue::setShared(std::make_shared<ManualMainQueue>());
-        ViewAnimation::setAnimationsEnabled(false);
+        m_fixture = std::make_unique<ScreenFixture>();
+        QVERIFY(m_fixture->isValid());
         m_createScreen.styles.clear();
-        m_window = std::make_unique<Window>();
-        m_root = new ViewController;
-        m_window->setRootViewController(m_root);
-        m_window->makeKeyAndVisible();
+        m_root = m_fixture->show(new ViewController);
     }
 
-    void cleanup()
-    {
-        m_window.reset();
-        MainQueue::setShared(nullptr);
-        PreferencesStore::setStandard(nullptr);
-    }
+    void cleanup() { m_fixture.reset(); }
 
     void showsTheCachedCatalogueBeforeThePassedOne_data()
     {

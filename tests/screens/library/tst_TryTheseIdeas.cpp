@@ -1,20 +1,14 @@
-#include "platform/DeploymentConfig.h"
-#include "platform/MainQueue.h"
-#include "platform/ManualMainQueue.h"
 #include "platform/PlatformServices.h"
-#include "platform/PreferencesStore.h"
 #include "platform/ui/MemoryPasteboard.h"
 #include "platform/ui/RecordingSharePresenter.h"
 #include "platform/ui/RecordingUrlOpener.h"
-#include "platform/ui/ScriptedAlertPresenter.h"
 #include "platform/ui/UiServices.h"
-#include "platform/ui/ViewAnimation.h"
-#include "platform/ui/Window.h"
 #include "screens/library/ImageStripView.h"
 #include "screens/library/ResultImageTile.h"
 #include "screens/library/TryTheseIdeasViewController.h"
 #include "store/DBManager.h"
 #include "support/FolderHttpServer.h"
+#include "support/ScreenFixture.h"
 #include "support/StoredProject.h"
 
 #include <QLabel>
@@ -56,11 +50,9 @@ private:
     QTemporaryDir m_data;
     // Pictures arrive from web addresses, as from the backend.
     FolderHttpServer m_pictureServer {m_data.path()};
-    std::shared_ptr<ManualMainQueue> m_queue;
+    std::unique_ptr<ScreenFixture> m_fixture;
     std::shared_ptr<MemoryPasteboard> m_pasteboard;
-    std::shared_ptr<ScriptedAlertPresenter> m_alerts;
     std::shared_ptr<RecordingSharePresenter> m_shares;
-    std::unique_ptr<Window> m_window;
     QPointer<ViewController> m_root;
     RecordingOpener m_opener;
 
@@ -126,46 +118,27 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_data.isValid());
-        DeploymentConfig config;
-        config.dataDir = m_data.path();
-        DeploymentConfig::setCurrent(config);
-        PreferencesStore::setStandard(
-            std::make_shared<PreferencesStore>(m_data.filePath("Preferences.plist")));
-        DBManager::shared().configureLocalDB();
-        QVERIFY(DBManager::shared().localDB());
-    }
-
-    void cleanupTestCase() { DBManager::shared().closeLocalDB(); }
+    void initTestCase() { QVERIFY(m_data.isValid()); }
 
     void init()
     {
-        m_queue = std::make_shared<ManualMainQueue>();
-        MainQueue::setShared(m_queue);
+        m_fixture = std::make_unique<ScreenFixture>();
+        QVERIFY(m_fixture->isValid());
+        QVERIFY(m_fixture->openProjectStore());
         m_pasteboard = std::make_shared<MemoryPasteboard>();
         UiServices::setPasteboard(m_pasteboard);
-        m_alerts = std::make_shared<ScriptedAlertPresenter>();
-        PlatformServices::setAlerts(m_alerts);
         m_shares = std::make_shared<RecordingSharePresenter>();
         PlatformServices::setShareSheet(m_shares);
         UiServices::setUrlOpener(std::make_shared<RecordingUrlOpener>());
-        ViewAnimation::setAnimationsEnabled(false);
         m_opener.usedPrompts.clear();
         m_opener.usedImages.clear();
         m_opener.drafts.clear();
-        m_window = std::make_unique<Window>();
-        m_root = new ViewController;
-        m_window->setRootViewController(m_root);
-        m_window->makeKeyAndVisible();
+        m_root = m_fixture->show(new ViewController);
     }
 
     void cleanup()
     {
-        m_window.reset();
-        MainQueue::setShared(nullptr);
-        PlatformServices::setAlerts(nullptr);
+        m_fixture.reset();
         PlatformServices::setShareSheet(nullptr);
     }
 
@@ -236,11 +209,11 @@ private slots:
         QVERIFY(!sheet->copiedPromptButton->isHidden());
 
         // A second copy half a second later does not put the swap back off.
-        m_queue->advance(0.5);
+        m_fixture->queue().advance(0.5);
         sheet->copyPromptAction();
-        m_queue->advance(0.49);
+        m_fixture->queue().advance(0.49);
         QVERIFY(sheet->copyPromptButton->isHidden());
-        m_queue->advance(0.01);
+        m_fixture->queue().advance(0.01);
         QVERIFY(!sheet->copyPromptButton->isHidden());
         QVERIFY(sheet->copiedPromptButton->isHidden());
     }
@@ -329,9 +302,9 @@ private slots:
         // No store page configured: the user is told, and the idea is shared all the same.
         const auto sheet = openSheet(object(2, false), false);
         QTest::mouseClick(sheet->shareButton, Qt::LeftButton);
-        QCOMPARE(m_alerts->lastPresented().title, QStringLiteral("Error"));
+        QCOMPARE(m_fixture->alerts().lastPresented().title, QStringLiteral("Error"));
         QCOMPARE(
-            m_alerts->lastPresented().message, QStringLiteral(" doesn't seem to be a valid URL or is blank"));
+            m_fixture->alerts().lastPresented().message, QStringLiteral(" doesn't seem to be a valid URL or is blank"));
         QTRY_COMPARE(m_shares->requests().size(), 1);
         const ShareRequest request = m_shares->lastRequest();
         QVERIFY(request.image);

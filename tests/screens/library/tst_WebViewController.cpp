@@ -1,14 +1,11 @@
-#include "platform/DeploymentConfig.h"
 #include "platform/ui/DocumentView.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ViewAnimation.h"
-#include "platform/ui/Window.h"
 #include "screens/library/WebViewController.h"
+#include "support/ScreenFixture.h"
 
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPdfDocument>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -19,8 +16,7 @@ class tst_WebViewController : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_data;
-    std::unique_ptr<Window> m_window;
+    std::unique_ptr<ScreenFixture> m_fixture;
     QPointer<NavigationController> m_navigation;
 
     QPointer<WebViewController> makeDocument(SettingType type)
@@ -31,25 +27,15 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_data.isValid());
-        DeploymentConfig config;
-        config.dataDir = m_data.path();
-        DeploymentConfig::setCurrent(config);
-        ViewAnimation::setAnimationsEnabled(false);
-    }
-
     void init()
     {
-        m_window = std::make_unique<Window>();
-        m_navigation = new NavigationController(new ViewController);
-        m_navigation->setNavigationBarHidden(true);
-        m_window->setRootViewController(m_navigation);
-        m_window->makeKeyAndVisible();
+        m_fixture = std::make_unique<ScreenFixture>();
+        QVERIFY(m_fixture->isValid());
+        m_fixture->show(new ViewController, true);
+        m_navigation = m_fixture->navigation();
     }
 
-    void cleanup() { m_window.reset(); }
+    void cleanup() { m_fixture.reset(); }
 
     // Each row's document is the one it names, readable, and about what it says it is.
     void showsTheDocumentOfItsType_data()

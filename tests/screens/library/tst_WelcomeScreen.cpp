@@ -1,23 +1,20 @@
-#include "platform/DeploymentConfig.h"
 #include "platform/PreferencesStore.h"
 #include "platform/sdk/OutsideSdks.h"
 #include "platform/sdk/PushNotificationSdk.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/VideoPlayerView.h"
-#include "platform/ui/ViewAnimation.h"
-#include "platform/ui/Window.h"
 #include "screens/library/WelcomeScreenCVCell.h"
 #include "screens/library/WelcomeScreenVC.h"
 #include "shell/widgets/CustomPageControl.h"
 #include "store/Helper.h"
 #include "store/PreferenceKeys.h"
+#include "support/ScreenFixture.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocumentFragment>
 
@@ -48,10 +45,8 @@ class tst_WelcomeScreen : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_data;
-    std::shared_ptr<PreferencesStore> m_preferences;
+    std::unique_ptr<ScreenFixture> m_fixture;
     std::shared_ptr<RecordingPush> m_push;
-    std::unique_ptr<Window> m_window;
     QPointer<ViewController> m_root;
 
     // As the create screen shows it: from "Main", full screen.
@@ -71,34 +66,19 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_data.isValid());
-        DeploymentConfig config;
-        config.dataDir = m_data.path();
-        DeploymentConfig::setCurrent(config);
-        ViewAnimation::setAnimationsEnabled(false);
-    }
-
     void init()
     {
-        QFile::remove(m_data.filePath(QStringLiteral("Preferences.plist")));
-        m_preferences
-            = std::make_shared<PreferencesStore>(m_data.filePath(QStringLiteral("Preferences.plist")));
-        PreferencesStore::setStandard(m_preferences);
+        m_fixture = std::make_unique<ScreenFixture>();
+        QVERIFY(m_fixture->isValid());
         m_push = std::make_shared<RecordingPush>();
         OutsideSdks::setPush(m_push);
-        m_window = std::make_unique<Window>();
-        m_root = new ViewController;
-        m_window->setRootViewController(m_root);
-        m_window->makeKeyAndVisible();
+        m_root = m_fixture->show(new ViewController);
     }
 
     void cleanup()
     {
-        m_window.reset();
+        m_fixture.reset();
         OutsideSdks::setPush(nullptr);
-        PreferencesStore::setStandard(nullptr);
     }
 
     void showsOnePageFillingTheScreen()
@@ -135,7 +115,7 @@ private slots:
         QTest::mouseClick(page(tour)->continueBtn, Qt::LeftButton);
 
         QCOMPARE(Helper::boolForKey(PreferenceKeys::appTourCompleted), true);
-        PreferencesStore reread(m_preferences->filePath());
+        PreferencesStore reread(PreferencesStore::standard().filePath());
         QCOMPARE(reread.value(PreferenceKeys::appTourCompleted), QVariant(true));
         QCOMPARE(m_push->prompts, 1);
         // The tour closes without waiting for the answer.
@@ -149,7 +129,7 @@ private slots:
     void enterFinishesTheTourWithoutATab()
     {
         const auto tour = presentTour();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_fixture->window()));
         QTRY_COMPARE(QApplication::focusWidget(), page(tour)->continueBtn);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(Helper::boolForKey(PreferenceKeys::appTourCompleted), true);
