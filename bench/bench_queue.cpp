@@ -5,7 +5,7 @@
 #include "backend/FakeDiffusionServer.h"
 #include "backend/PostgresServer.h"
 #include "jobs/JobStore.h"
-#include "jobs/SqliteDatabase.h"
+#include "jobs/SqliteBackendDatabase.h"
 #include "server/BackendServer.h"
 
 #include <QTemporaryDir>
@@ -131,11 +131,15 @@ BENCHMARK(BM_OneGeneration)->ArgName("postgres")->Arg(0)->Arg(1)->Unit(benchmark
 void BM_JobBookkeeping(benchmark::State &state)
 {
     QTemporaryDir dir;
-    std::unique_ptr<SqlDatabase> db = state.range(0) == 0
-        ? std::unique_ptr<SqlDatabase>(SqliteDatabase::open(dir.filePath(QStringLiteral("bench.sqlite")), nullptr))
-        : std::unique_ptr<SqlDatabase>(PostgresDatabase::open(freshDatabase(), nullptr));
+    QString error;
+    std::unique_ptr<BackendDatabase> db = state.range(0) == 0
+        ? std::unique_ptr<BackendDatabase>(SqliteBackendDatabase::open(dir.filePath(QStringLiteral("bench.sqlite")), &error))
+        : std::unique_ptr<BackendDatabase>(PostgresBackendDatabase::open(freshDatabase(), &error));
+    if (!db)
+        qFatal("%s", qPrintable(error));
     JobStore store(*db, QStringLiteral("bench"), std::chrono::seconds(30));
-    store.open(false, nullptr);
+    if (!store.open(false, &error))
+        qFatal("%s", qPrintable(error));
     const QByteArray request(300, 'r');
     const QByteArray reply(600, 'x');
     int n = 0;
@@ -164,7 +168,7 @@ void BM_TakeoverAfterDeath(benchmark::State &state)
     const QString database = freshDatabase();
     FakeDiffusionServer survivorServer;
     auto survivor = startBackend(dir.path(), database, {survivorServer.url()}, lease);
-    auto db = PostgresDatabase::open(database, nullptr);
+    auto db = PostgresBackendDatabase::open(database, nullptr);
     JobStore dead(*db, QStringLiteral("dead-backend"), std::chrono::milliseconds(lease));
     int n = 0;
     for (auto _ : state) {
