@@ -5,7 +5,7 @@
 #include "backend/FakeDiffusionServer.h"
 #include "backend/PostgresServer.h"
 #include "jobs/JobStore.h"
-#include "jobs/SqliteDatabase.h"
+#include "jobs/SqliteBackendDatabase.h"
 #include "server/BackendServer.h"
 
 #include <QTemporaryDir>
@@ -131,11 +131,15 @@ BENCHMARK(BM_OneGeneration)->ArgName("postgres")->Arg(0)->Arg(1)->Unit(benchmark
 void BM_JobBookkeeping(benchmark::State &state)
 {
     QTemporaryDir dir;
-    std::unique_ptr<SqlDatabase> db = state.range(0) == 0
-        ? std::unique_ptr<SqlDatabase>(SqliteDatabase::open(dir.filePath(QStringLiteral("bench.sqlite")), nullptr))
-        : std::unique_ptr<SqlDatabase>(PostgresDatabase::open(freshDatabase(), nullptr));
+    QString error;
+    std::unique_ptr<BackendDatabase> db = state.range(0) == 0
+        ? std::unique_ptr<BackendDatabase>(SqliteBackendDatabase::open(dir.filePath(QStringLiteral("bench.sqlite")), &error))
+        : std::unique_ptr<BackendDatabase>(PostgresBackendDatabase::open(freshDatabase(), &error));
+    if (!db)
+        qFatal("%s", qPrintable(error));
     JobStore store(*db, QStringLiteral("bench"), std::chrono::seconds(30));
-    store.open(false, nullptr);
+    if (!store.open(false, &error))
+        qFatal("%s", qPrintable(error));
     const QByteArray request(300, 'r');
     const QByteArray reply(600, 'x');
     int n = 0;
@@ -155,22 +159,19 @@ void BM_JobBookkeeping(benchmark::State &state)
 BENCHMARK(BM_JobBookkeeping)->ArgName("postgres")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5);
 
 // A backend took a job and died at once (its lease was just renewed: the longest wait). Another
-// backend on the same PostgreSQL takes it over when the lease runs out: the time from the death to
-// the job reaching the survivor's diffusion server, against the lease (milliseconds, the arg).
+// backend on the same PostgreSQL, started right after, takes it over when the lease runs out: the
+// time from the death to the job reaching the survivor's diffusion server, against the lease
+// (milliseconds, the arg).
 void BM_TakeoverAfterDeath(benchmark::State &state)
 {
     const int lease = int(state.range(0));
     QTemporaryDir dir;
     const QString database = freshDatabase();
-    FakeDiffusionServer survivorServer;
-    auto survivor = startBackend(dir.path(), database, {survivorServer.url()}, lease);
-    auto db = PostgresDatabase::open(database, nullptr);
+    auto db = PostgresBackendDatabase::open(database, nullptr);
     JobStore dead(*db, QStringLiteral("dead-backend"), std::chrono::milliseconds(lease));
+    dead.open(false, nullptr);
     int n = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        // Queued straight into the database and taken by the backend about to die, so the
-        // survivor cannot be first.
         JobStore::NewJob job;
         job.id = QStringLiteral("takeover-%1").arg(++n);
         job.engine = QStringLiteral("stable-diffusion-v1-5");
@@ -178,15 +179,22 @@ void BM_TakeoverAfterDeath(benchmark::State &state)
                                  "\"width\":64,\"height\":64,\"steps\":30,\"samples\":1,\"cfgScale\":7,\"seed\":\"1\","
                                  "\"seeds\":[\"1\"]}");
         job.base = QStringLiteral("http://127.0.0.1/");
-        // The survivor looks for work only every quarter of a second: it is not first.
         if (dead.add(job, 1000) != JobStore::Added::added)
             qFatal("the queue failed");
         const auto taken = dead.claim({});
         if (!taken || taken->id != job.id)
             qFatal("the dying backend did not get the job");
-        const size_t before = size_t(survivorServer.requests());
-        state.ResumeTiming();
-        while (!survivorServer.waitForRequests(before + 1)) { }
+        const auto died = std::chrono::steady_clock::now();
+        FakeDiffusionServer survivorServer;
+        auto survivor = startBackend(dir.path(), database, {survivorServer.url()}, lease);
+        while (!survivorServer.waitForRequests(1)) { }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - died).count();
+        if (std::getenv("BRISMA_BENCH_VERBOSE"))
+            std::fprintf(stderr, "taken over after %.0f ms\n", seconds * 1000);
+        state.SetIterationTime(seconds);
+        // Let the survivor finish, so that it does not give the job back when it stops.
+        while (dead.find(job.id)->state != QLatin1String("finished"))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     state.counters["lease_ms"] = lease;
 }
@@ -196,7 +204,7 @@ BENCHMARK(BM_TakeoverAfterDeath)
     ->Arg(2000)
     ->Arg(4000)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
+    ->UseManualTime()
     ->Iterations(3);
 
 } // namespace

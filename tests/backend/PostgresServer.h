@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jobs/PostgresDatabase.h"
+#include "jobs/PostgresBackendDatabase.h"
 
 #include <QDir>
 #include <QProcess>
@@ -83,7 +83,7 @@ public:
     QString createDatabase(const QString &name)
     {
         QString error;
-        auto admin = PostgresDatabase::open(address(), &error);
+        auto admin = PostgresBackendDatabase::open(address(), &error);
         if (!admin || !admin->exec(QStringLiteral("CREATE DATABASE %1").arg(name)).ok)
             return {};
         return address(name);

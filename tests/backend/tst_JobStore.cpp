@@ -1,6 +1,6 @@
 #include "PostgresServer.h"
 #include "jobs/JobStore.h"
-#include "jobs/SqliteDatabase.h"
+#include "jobs/SqliteBackendDatabase.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,7 +31,7 @@ private Q_SLOTS:
 
 private:
     void addDatabaseColumn();
-    std::unique_ptr<SqlDatabase> database(const QString &kind);
+    std::unique_ptr<BackendDatabase> database(const QString &kind);
 
     std::unique_ptr<PostgresServer> m_postgres;
     QTemporaryDir m_dir;
@@ -67,15 +67,15 @@ void TestJobStore::addDatabaseColumn()
     QTest::addColumn<QString>("kind");
 }
 
-std::unique_ptr<SqlDatabase> TestJobStore::database(const QString &kind)
+std::unique_ptr<BackendDatabase> TestJobStore::database(const QString &kind)
 {
     QString error;
     const QString name = QStringLiteral("jobs%1").arg(++m_databases);
-    std::unique_ptr<SqlDatabase> db;
+    std::unique_ptr<BackendDatabase> db;
     if (kind == QLatin1String("sqlite"))
-        db = SqliteDatabase::open(m_dir.filePath(name + QStringLiteral(".sqlite")), &error);
+        db = SqliteBackendDatabase::open(m_dir.filePath(name + QStringLiteral(".sqlite")), &error);
     else
-        db = PostgresDatabase::open(m_postgres->createDatabase(name), &error);
+        db = PostgresBackendDatabase::open(m_postgres->createDatabase(name), &error);
     if (!db)
         qWarning("%s", qPrintable(error));
     return db;
@@ -253,7 +253,7 @@ void TestJobStore::aSoleUserRunsLeftJobsAgainAtOnce()
 {
     const QString path = m_dir.filePath(QStringLiteral("sole.sqlite"));
     {
-        auto db = SqliteDatabase::open(path, nullptr);
+        auto db = SqliteBackendDatabase::open(path, nullptr);
         QVERIFY(db);
         JobStore crashed(*db, QStringLiteral("crashed"), std::chrono::hours(1));
         QVERIFY(crashed.open(true, nullptr));
@@ -261,10 +261,10 @@ void TestJobStore::aSoleUserRunsLeftJobsAgainAtOnce()
         QVERIFY(crashed.claim({}));
         // While one backend has the folder, a second one is turned away.
         QString error;
-        QVERIFY(!SqliteDatabase::open(path, &error));
+        QVERIFY(!SqliteBackendDatabase::open(path, &error));
         QVERIFY2(error.contains(QLatin1String("Another backend")), qPrintable(error));
     }
-    auto db = SqliteDatabase::open(path, nullptr);
+    auto db = SqliteBackendDatabase::open(path, nullptr);
     QVERIFY(db);
     JobStore restarted(*db, QStringLiteral("restarted"), std::chrono::hours(1));
     QVERIFY(restarted.open(true, nullptr));
@@ -289,7 +289,7 @@ void TestJobStore::manyTakersTakeEachJobOnce()
     for (size_t t = 0; t < taken.size(); ++t) {
         takers.emplace_back([&, t] {
             QString error;
-            auto own = PostgresDatabase::open(m_postgres->address(QStringLiteral("jobs%1").arg(m_databases)), &error);
+            auto own = PostgresBackendDatabase::open(m_postgres->address(QStringLiteral("jobs%1").arg(m_databases)), &error);
             JobStore store(*own, QStringLiteral("taker-%1").arg(t), std::chrono::seconds(30));
             while (const auto claimed = store.claim({}))
                 taken[t].append(claimed->id);

@@ -1,4 +1,4 @@
-#include "jobs/SqliteDatabase.h"
+#include "jobs/SqliteBackendDatabase.h"
 #include "links/LinkShortener.h"
 
 #include <QFile>
@@ -26,7 +26,7 @@ void TestLinkShortener::lineCutShortByACrashIsDropped()
 
     {
         QString error;
-        auto database = SqliteDatabase::open(dir.filePath(QStringLiteral("links.sqlite")), &error);
+        auto database = SqliteBackendDatabase::open(dir.filePath(QStringLiteral("links.sqlite")), &error);
         QVERIFY2(database, qPrintable(error));
         LinkShortener links(*database, path);
         QVERIFY(links.open(&error));

@@ -5,9 +5,9 @@ namespace {
 const char *const kColumns = "id, state, engine, request, start_image, base, attempts, cancel_requested, fraction, "
                              "picture, pictures, seconds_left, reply, finished_at";
 
-QString schema(SqlDatabase::Dialect dialect)
+QString schema(BackendDatabase::Dialect dialect)
 {
-    const bool postgres = dialect == SqlDatabase::Dialect::postgres;
+    const bool postgres = dialect == BackendDatabase::Dialect::postgres;
     const QString bytes = postgres ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
     // Backends starting together on one PostgreSQL take turns creating the tables.
     return (postgres ? QStringLiteral("SELECT pg_advisory_xact_lock(72150001); ") : QString())
@@ -39,7 +39,7 @@ QString schema(SqlDatabase::Dialect dialect)
 
 } // namespace
 
-JobStore::JobStore(SqlDatabase &database, QString owner, std::chrono::milliseconds lease, int maxAttempts)
+JobStore::JobStore(BackendDatabase &database, QString owner, std::chrono::milliseconds lease, int maxAttempts)
     : m_db(database)
     , m_owner(std::move(owner))
     , m_lease(lease)
@@ -119,7 +119,7 @@ JobStore::Added JobStore::add(const NewJob &job, int maxWaiting, QString *error)
 
 std::optional<StoredJob> JobStore::claim(const QStringList &engines)
 {
-    const bool postgres = m_db.dialect() == SqlDatabase::Dialect::postgres;
+    const bool postgres = m_db.dialect() == BackendDatabase::Dialect::postgres;
     const QString now = m_db.nowSql();
     const QString engineFilter = engines.isEmpty()
         ? QStringLiteral("TRUE")

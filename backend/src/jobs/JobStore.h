@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jobs/SqlDatabase.h"
+#include "jobs/BackendDatabase.h"
 #include "jobs/StoredJob.h"
 
 #include <QStringList>
@@ -34,7 +34,7 @@ public:
     enum class Cancelled { waiting, running, no };
 
     // `owner` names this backend process in the leases it holds.
-    JobStore(SqlDatabase &database, QString owner, std::chrono::milliseconds lease, int maxAttempts = 5);
+    JobStore(BackendDatabase &database, QString owner, std::chrono::milliseconds lease, int maxAttempts = 5);
 
     // Creates the tables when they are missing. `soleUser`: no other backend can be using this
     // database (SQLite under the data folder's lock), so jobs marked running were left by a
@@ -68,7 +68,7 @@ public:
 private:
     static std::optional<StoredJob> jobFrom(const QVariantList &row);
 
-    SqlDatabase &m_db;
+    BackendDatabase &m_db;
     const QString m_owner;
     const std::chrono::milliseconds m_lease;
     const int m_maxAttempts;

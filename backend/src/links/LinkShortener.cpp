@@ -1,6 +1,6 @@
 #include "links/LinkShortener.h"
 
-#include "jobs/SqlDatabase.h"
+#include "jobs/BackendDatabase.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -20,7 +20,7 @@ QString newCode()
 
 } // namespace
 
-LinkShortener::LinkShortener(SqlDatabase &database, QString legacyFile)
+LinkShortener::LinkShortener(BackendDatabase &database, QString legacyFile)
     : m_db(database)
     , m_legacyFile(std::move(legacyFile))
 {
@@ -35,7 +35,7 @@ bool LinkShortener::isValidCode(const QString &code)
 bool LinkShortener::open(QString *error)
 {
     QString problem;
-    const QString lock = m_db.dialect() == SqlDatabase::Dialect::postgres
+    const QString lock = m_db.dialect() == BackendDatabase::Dialect::postgres
         ? QStringLiteral("SELECT pg_advisory_xact_lock(72150002); ")
         : QString();
     if (!m_db.execScript(lock

@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-class SqlDatabase;
+class BackendDatabase;
 
 // Short codes for long http(s) links, kept in the backend's database, so that links handed out
 // keep working after a restart and resolve on every backend that shares the database. The same
@@ -13,7 +13,7 @@ class LinkShortener
 public:
     // `legacyFile`: the file earlier versions kept the links in ("code<TAB>link" lines); its links
     // are taken into the database when it is opened.
-    explicit LinkShortener(SqlDatabase &database, QString legacyFile = {});
+    explicit LinkShortener(BackendDatabase &database, QString legacyFile = {});
 
     bool open(QString *error);
     // The code for a link, or nothing with a reason when the link is not acceptable or cannot be kept.
@@ -26,6 +26,6 @@ public:
 private:
     bool importLegacyFile(QString *error);
 
-    SqlDatabase &m_db;
+    BackendDatabase &m_db;
     QString m_legacyFile;
 };

@@ -2,7 +2,7 @@
 
 #include "async/AsyncCredentials.h"
 #include "generation/EngineMap.h"
-#include "jobs/SqlDatabase.h"
+#include "jobs/BackendDatabase.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -159,7 +159,7 @@ BackendCommandLine::Outcome BackendCommandLine::parse(
 
     if (parser.isSet(database)) {
         config.database = parser.value(database);
-        if (!SqlDatabase::isPostgresAddress(config.database))
+        if (!BackendDatabase::isPostgresAddress(config.database))
             return fail(QStringLiteral("The database must be a postgresql:// address."));
     }
     int leaseSeconds = 0;

@@ -5,7 +5,7 @@
 #include "catalogue/CataloguePictures.h"
 #include "generation/GenerationService.h"
 #include "jobs/JobStore.h"
-#include "jobs/SqlDatabase.h"
+#include "jobs/BackendDatabase.h"
 #include "links/LinkShortener.h"
 #include "server/AccessLog.h"
 #include "server/DeadlineHttpServer.h"
@@ -99,7 +99,7 @@ struct BackendServer::Impl
     PublicUrl publicUrl;
     AccessLog log;
     std::optional<Catalogue> catalogue;
-    std::unique_ptr<SqlDatabase> database;
+    std::unique_ptr<BackendDatabase> database;
     std::unique_ptr<JobStore> jobs;
     std::unique_ptr<PictureStore> pictures;
     std::unique_ptr<CataloguePictures> cataloguePictures;
@@ -129,13 +129,13 @@ bool BackendServer::Impl::prepare()
     catalogue = Catalogue::load(&error);
     if (!catalogue)
         return false;
-    database = SqlDatabase::open(config.database, config.dataDir, &error);
+    database = BackendDatabase::open(config.database, config.dataDir, &error);
     if (!database)
         return false;
     jobs = std::make_unique<JobStore>(
         *database, ownerName(), std::chrono::milliseconds(std::max(1, config.jobLeaseMilliseconds)));
     // SQLite lives under this backend's lock on the data folder: nobody else runs its jobs.
-    if (!jobs->open(database->dialect() == SqlDatabase::Dialect::sqlite, &error))
+    if (!jobs->open(database->dialect() == BackendDatabase::Dialect::sqlite, &error))
         return false;
     pictures = std::make_unique<PictureStore>(config.dataDir + QStringLiteral("/images"));
     cataloguePictures = std::make_unique<CataloguePictures>(*catalogue, config.dataDir);

@@ -1,26 +1,26 @@
-#include "jobs/SqlDatabase.h"
+#include "jobs/BackendDatabase.h"
 
-#include "jobs/PostgresDatabase.h"
-#include "jobs/SqliteDatabase.h"
+#include "jobs/PostgresBackendDatabase.h"
+#include "jobs/SqliteBackendDatabase.h"
 
-QString SqlDatabase::nowSql() const
+QString BackendDatabase::nowSql() const
 {
     return dialect() == Dialect::postgres
         ? QStringLiteral("CAST(EXTRACT(EPOCH FROM clock_timestamp()) * 1000 AS BIGINT)")
         : QStringLiteral("CAST((julianday('now') - 2440587.5) * 86400000 AS INTEGER)");
 }
 
-bool SqlDatabase::isPostgresAddress(const QString &database)
+bool BackendDatabase::isPostgresAddress(const QString &database)
 {
     return database.startsWith(QLatin1String("postgresql://")) || database.startsWith(QLatin1String("postgres://"));
 }
 
-std::unique_ptr<SqlDatabase> SqlDatabase::open(const QString &database, const QString &dataDir, QString *error)
+std::unique_ptr<BackendDatabase> BackendDatabase::open(const QString &database, const QString &dataDir, QString *error)
 {
     if (database.isEmpty())
-        return SqliteDatabase::open(dataDir + QStringLiteral("/brisma-backend.sqlite"), error);
+        return SqliteBackendDatabase::open(dataDir + QStringLiteral("/brisma-backend.sqlite"), error);
     if (isPostgresAddress(database))
-        return PostgresDatabase::open(database, error);
+        return PostgresBackendDatabase::open(database, error);
     if (error)
         *error = QStringLiteral("The database must be a postgresql:// address (or none, for SQLite in the data folder).");
     return nullptr;

@@ -1,4 +1,4 @@
-#include "jobs/SqliteDatabase.h"
+#include "jobs/SqliteBackendDatabase.h"
 
 #include <QFile>
 #include <fcntl.h>
@@ -15,9 +15,9 @@ QString messageOf(sqlite3 *db)
 
 } // namespace
 
-std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const QString &path, QString *error)
+std::unique_ptr<SqliteBackendDatabase> SqliteBackendDatabase::open(const QString &path, QString *error)
 {
-    auto fail = [&](const QString &message) -> std::unique_ptr<SqliteDatabase> {
+    auto fail = [&](const QString &message) -> std::unique_ptr<SqliteBackendDatabase> {
         if (error)
             *error = message;
         return nullptr;
@@ -43,7 +43,7 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const QString &path, QStrin
         return fail(QStringLiteral("Cannot open the database %1 (%2).").arg(path, message));
     }
     sqlite3_busy_timeout(db, 5000);
-    std::unique_ptr<SqliteDatabase> database(new SqliteDatabase(db, path, lockFd));
+    std::unique_ptr<SqliteBackendDatabase> database(new SqliteBackendDatabase(db, path, lockFd));
     // NORMAL with write-ahead logging: a commit survives the backend being killed at any moment;
     // only a power cut may take the last commits with it.
     QString problem;
@@ -54,14 +54,14 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const QString &path, QStrin
     return database;
 }
 
-SqliteDatabase::SqliteDatabase(sqlite3 *db, QString path, int lockFd)
+SqliteBackendDatabase::SqliteBackendDatabase(sqlite3 *db, QString path, int lockFd)
     : m_db(db)
     , m_path(std::move(path))
     , m_lockFd(lockFd)
 {
 }
 
-SqliteDatabase::~SqliteDatabase()
+SqliteBackendDatabase::~SqliteBackendDatabase()
 {
     for (sqlite3_stmt *statement : std::as_const(m_statements))
         sqlite3_finalize(statement);
@@ -69,12 +69,12 @@ SqliteDatabase::~SqliteDatabase()
     ::close(m_lockFd);
 }
 
-QString SqliteDatabase::description() const
+QString SqliteBackendDatabase::description() const
 {
     return QStringLiteral("SQLite %1").arg(m_path);
 }
 
-sqlite3_stmt *SqliteDatabase::prepared(const QString &sql, QString *error)
+sqlite3_stmt *SqliteBackendDatabase::prepared(const QString &sql, QString *error)
 {
     if (sqlite3_stmt *statement = m_statements.value(sql)) {
         sqlite3_reset(statement);
@@ -94,7 +94,7 @@ sqlite3_stmt *SqliteDatabase::prepared(const QString &sql, QString *error)
     return statement;
 }
 
-SqlDatabase::Result SqliteDatabase::exec(const QString &sql, const QVariantList &parameters)
+BackendDatabase::Result SqliteBackendDatabase::exec(const QString &sql, const QVariantList &parameters)
 {
     Result result;
     std::lock_guard lock(m_mutex);
@@ -180,7 +180,7 @@ SqlDatabase::Result SqliteDatabase::exec(const QString &sql, const QVariantList 
     return result;
 }
 
-bool SqliteDatabase::execScript(const QString &sql, QString *error)
+bool SqliteBackendDatabase::execScript(const QString &sql, QString *error)
 {
     std::lock_guard lock(m_mutex);
     char *message = nullptr;

@@ -1,4 +1,4 @@
-#include "jobs/PostgresDatabase.h"
+#include "jobs/PostgresBackendDatabase.h"
 
 #include <QUrl>
 #include <libpq-fe.h>
@@ -19,14 +19,14 @@ QString messageOf(const pg_conn *connection)
 
 } // namespace
 
-PostgresDatabase::PostgresDatabase(QString address)
+PostgresBackendDatabase::PostgresBackendDatabase(QString address)
     : m_address(std::move(address))
 {
 }
 
-std::unique_ptr<PostgresDatabase> PostgresDatabase::open(const QString &address, QString *error)
+std::unique_ptr<PostgresBackendDatabase> PostgresBackendDatabase::open(const QString &address, QString *error)
 {
-    std::unique_ptr<PostgresDatabase> database(new PostgresDatabase(address));
+    std::unique_ptr<PostgresBackendDatabase> database(new PostgresBackendDatabase(address));
     QString problem;
     pg_conn *first = database->connect(&problem);
     if (!first) {
@@ -39,18 +39,18 @@ std::unique_ptr<PostgresDatabase> PostgresDatabase::open(const QString &address,
     return database;
 }
 
-PostgresDatabase::~PostgresDatabase()
+PostgresBackendDatabase::~PostgresBackendDatabase()
 {
     for (pg_conn *connection : m_idle)
         PQfinish(connection);
 }
 
-QString PostgresDatabase::description() const
+QString PostgresBackendDatabase::description() const
 {
     return QStringLiteral("PostgreSQL %1").arg(QUrl(m_address).toString(QUrl::RemovePassword));
 }
 
-pg_conn *PostgresDatabase::connect(QString *error) const
+pg_conn *PostgresBackendDatabase::connect(QString *error) const
 {
     pg_conn *connection = PQconnectdb(m_address.toUtf8().constData());
     if (PQstatus(connection) != CONNECTION_OK) {
@@ -63,7 +63,7 @@ pg_conn *PostgresDatabase::connect(QString *error) const
     return connection;
 }
 
-pg_conn *PostgresDatabase::acquire(QString *error)
+pg_conn *PostgresBackendDatabase::acquire(QString *error)
 {
     std::unique_lock lock(m_mutex);
     m_returned.wait(lock, [this] { return !m_idle.empty() || m_open < maxConnections; });
@@ -83,7 +83,7 @@ pg_conn *PostgresDatabase::acquire(QString *error)
     return connection;
 }
 
-void PostgresDatabase::release(pg_conn *connection)
+void PostgresBackendDatabase::release(pg_conn *connection)
 {
     {
         std::lock_guard lock(m_mutex);
@@ -92,7 +92,7 @@ void PostgresDatabase::release(pg_conn *connection)
     m_returned.notify_one();
 }
 
-SqlDatabase::Result PostgresDatabase::exec(const QString &sql, const QVariantList &parameters)
+BackendDatabase::Result PostgresBackendDatabase::exec(const QString &sql, const QVariantList &parameters)
 {
     Result result;
     std::vector<Oid> types;
@@ -205,7 +205,7 @@ SqlDatabase::Result PostgresDatabase::exec(const QString &sql, const QVariantLis
     return result;
 }
 
-bool PostgresDatabase::execScript(const QString &sql, QString *error)
+bool PostgresBackendDatabase::execScript(const QString &sql, QString *error)
 {
     QString problem;
     pg_conn *connection = acquire(&problem);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jobs/SqlDatabase.h"
+#include "jobs/BackendDatabase.h"
 
 #include <QHash>
 #include <mutex>
@@ -12,11 +12,11 @@ struct sqlite3_stmt;
 // writes one transaction at a time anyway). The backend that opens it holds a lock on the data
 // folder for as long as it runs, so it knows that every job marked running there was left by a
 // backend that is gone.
-class SqliteDatabase : public SqlDatabase
+class SqliteBackendDatabase : public BackendDatabase
 {
 public:
-    static std::unique_ptr<SqliteDatabase> open(const QString &path, QString *error);
-    ~SqliteDatabase() override;
+    static std::unique_ptr<SqliteBackendDatabase> open(const QString &path, QString *error);
+    ~SqliteBackendDatabase() override;
 
     Dialect dialect() const override { return Dialect::sqlite; }
     Result exec(const QString &sql, const QVariantList &parameters = {}) override;
@@ -24,7 +24,7 @@ public:
     QString description() const override;
 
 private:
-    SqliteDatabase(sqlite3 *db, QString path, int lockFd);
+    SqliteBackendDatabase(sqlite3 *db, QString path, int lockFd);
     sqlite3_stmt *prepared(const QString &sql, QString *error);
 
     sqlite3 *m_db;

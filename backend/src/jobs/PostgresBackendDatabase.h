@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jobs/SqlDatabase.h"
+#include "jobs/BackendDatabase.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -11,11 +11,11 @@ struct pg_conn;
 // PostgreSQL through libpq, shared by any number of backends. A few connections are opened as the
 // work asks for them and kept; a connection that broke is opened again once before a statement
 // gives up.
-class PostgresDatabase : public SqlDatabase
+class PostgresBackendDatabase : public BackendDatabase
 {
 public:
-    static std::unique_ptr<PostgresDatabase> open(const QString &address, QString *error);
-    ~PostgresDatabase() override;
+    static std::unique_ptr<PostgresBackendDatabase> open(const QString &address, QString *error);
+    ~PostgresBackendDatabase() override;
 
     Dialect dialect() const override { return Dialect::postgres; }
     Result exec(const QString &sql, const QVariantList &parameters = {}) override;
@@ -25,7 +25,7 @@ public:
     static constexpr int maxConnections = 8;
 
 private:
-    explicit PostgresDatabase(QString address);
+    explicit PostgresBackendDatabase(QString address);
     pg_conn *connect(QString *error) const;
     pg_conn *acquire(QString *error);
     void release(pg_conn *connection);

@@ -12,7 +12,7 @@
 // Every call may come from any thread. A statement runs on its own and commits at once; the queue
 // needs no transaction spanning several statements, because each of its steps (add, claim, renew,
 // finish, cancel) is one statement.
-class SqlDatabase
+class BackendDatabase
 {
 public:
     enum class Dialect { sqlite, postgres };
@@ -25,7 +25,7 @@ public:
         QString error;
     };
 
-    virtual ~SqlDatabase() = default;
+    virtual ~BackendDatabase() = default;
 
     virtual Dialect dialect() const = 0;
     // Parameters: QString, qint64 or int, double, QByteArray (bytes), bool, or a null QVariant.
@@ -40,6 +40,6 @@ public:
     QString nowSql() const;
 
     // `database`: empty for SQLite in `dataDir`, or a postgresql:// (postgres://) address.
-    static std::unique_ptr<SqlDatabase> open(const QString &database, const QString &dataDir, QString *error);
+    static std::unique_ptr<BackendDatabase> open(const QString &database, const QString &dataDir, QString *error);
     static bool isPostgresAddress(const QString &database);
 };
