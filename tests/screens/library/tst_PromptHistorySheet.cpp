@@ -197,7 +197,7 @@ private slots:
         QVERIFY(toast);
         QTest::mouseClick(toast->undoButton(), Qt::LeftButton);
         QCOMPARE(LocalDataManager::shared().getPromptHistory()->size(), 2);
-        m_queue->runDue();
+        m_fixture->queue().runDue();
         QCOMPARE(shownPrompts(sheet), (QStringList {"a castle at dusk", "a red fox"}));
     }
 
