@@ -391,6 +391,8 @@ void tst_Journey::firstResultFromPromptToStoredProject()
     QCOMPARE(prompts,
         (QStringList {
             QStringLiteral("a lighthouse in a storm at dawn"), QStringLiteral("a lighthouse in a storm")}));
+    // Clearing asks once.
+    m_fixture->alerts().answerNextWith(QStringLiteral("Clear"));
     QTest::mouseClick(history->clearAllButton, Qt::LeftButton);
     runMainQueue();
     QCOMPARE(table->numberOfRowsInSection(0), 0);

@@ -177,7 +177,8 @@ void TestTrash::fileOfVersionOneOpensUnchangedAndGainsStarsAndTrash()
     QVERIFY(store);
     QCOMPARE(migratedFrom, QList<quint64> {1});
     QCOMPARE(store->storedSchemaVersion(), ObjectStore::latestSchemaVersion);
-    QCOMPARE(store->searchIndexPreparation(), ProjectSearchIndex::Preparation::alreadyThere);
+    // The file of version 1 had the word index only: the index of character runs is added.
+    QCOMPARE(store->searchIndexPreparation(), ProjectSearchIndex::Preparation::built);
 
     const auto projects = store->allPromptStabilityData();
     QCOMPARE(promptsOf(projects), (QStringList {"a red fox in the snow", "a lighthouse at dawn"}));
