@@ -37,6 +37,9 @@ void TestProjectPrompt::forProject_data()
         << QStringLiteral("  a fox  ") << std::optional<StyleDataModel>() << QStringLiteral("a fox");
     QTest::newRow("the style None adds nothing")
         << QStringLiteral("a fox") << std::optional(StyleDataModel::noneStyle()) << QStringLiteral("a fox");
+    QTest::newRow("a marker the prompt brought along is not kept")
+        << QStringLiteral("a castleNo Style") << std::optional(StyleDataModel::noneStyle())
+        << QStringLiteral("a castle");
 }
 
 void TestProjectPrompt::forProject()

@@ -54,10 +54,12 @@ QString PromptComposer::forHistory(
 
 QString PromptComposer::forProject(const QString &prompt, const std::optional<StyleDataModel> &style)
 {
+    // The style None's marker belongs to the wire, never to a project, even when the prompt
+    // brought one along.
+    QString text = trimmed(withoutNoneStyleMarker(prompt));
     const QString words = trimmed(stylePrompt(style));
     if (!style || *style == StyleDataModel::noneStyle() || words.isEmpty())
-        return trimmed(prompt);
-    QString text = trimmed(prompt);
+        return text;
     // A prompt that ends its own phrase keeps its mark.
     if (!text.isEmpty() && !text.endsWith(QLatin1Char(',')) && !text.endsWith(QLatin1Char('.')))
         text += QLatin1Char(',');
