@@ -33,10 +33,9 @@ std::optional<QByteArray> DiskCache::read(const QString &name)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     QByteArray bytes = file.readAll();
-    // The file's time carries its last use over to the next run.
-    file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
-    file.close();
     QMutexLocker lock(&m_mutex);
+    stampLocked(file);
+    file.close();
     loadIndexLocked();
     useLocked(name, bytes.size());
     return bytes;
@@ -50,6 +49,9 @@ bool DiskCache::write(const QString &name, const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return false;
     QMutexLocker lock(&m_mutex);
+    QFile written(path(name));
+    if (written.open(QIODevice::ReadOnly))
+        stampLocked(written);
     loadIndexLocked();
     useLocked(name, bytes.size());
     if (m_total > m_maxBytes)
@@ -78,6 +80,17 @@ qint64 DiskCache::totalBytes()
     return m_total;
 }
 
+void DiskCache::stampLocked(QFile &file)
+{
+    // The file's time carries its order of use over to the next run. The clock the file system
+    // stamps with may tick only every few milliseconds, and files used within one tick would come
+    // back in any order; times set here are strictly increasing instead.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    m_lastStamp = std::max(now, m_lastStamp + 1);
+    file.setFileTime(QDateTime::fromMSecsSinceEpoch(m_lastStamp, Qt::UTC),
+        QFileDevice::FileModificationTime);
+}
+
 void DiskCache::loadIndexLocked()
 {
     if (m_indexed)
@@ -103,6 +116,8 @@ void DiskCache::loadIndexLocked()
     }
     std::sort(
         found.begin(), found.end(), [](const Found &a, const Found &b) { return a.modified < b.modified; });
+    if (!found.isEmpty())
+        m_lastStamp = std::max(m_lastStamp, found.last().modified.toMSecsSinceEpoch());
     for (const Found &file : found)
         useLocked(file.name, file.bytes);
     if (m_total > m_maxBytes)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QString>
@@ -36,6 +37,7 @@ private:
         quint64 lastUse = 0;
     };
 
+    void stampLocked(QFile &file);
     void loadIndexLocked();
     void useLocked(const QString &name, qint64 bytes);
     void forgetLocked(const QString &name);
@@ -47,6 +49,7 @@ private:
     bool m_indexed = false;
     qint64 m_total = 0;
     quint64 m_clock = 0;
+    qint64 m_lastStamp = 0; // milliseconds since the epoch
     QHash<QString, Entry> m_entries;
     std::map<quint64, QString> m_byUse; // oldest use first
 };

@@ -5,6 +5,7 @@
 #include "platform/ui/WebImageLoader.h"
 #include "screens/library/ComparePictureView.h"
 #include "screens/library/LibraryIcons.h"
+#include "screens/library/PictureStepper.h"
 #include "screens/library/ResultScreenTheme.h"
 #include "shell/theme/ThemeRoles.h"
 
@@ -41,10 +42,8 @@ void CompareViewController::setPictures(
     m_right = right;
     m_leftIndex = leftIndex;
     m_rightIndex = rightIndex;
-    if (isViewLoaded()) {
-        showDifferences();
-        loadPictures();
-    }
+    if (isViewLoaded())
+        showPictures();
 }
 
 void CompareViewController::viewDidLoad()
@@ -80,6 +79,22 @@ void CompareViewController::viewDidLoad()
 
     pictures = new ComparePictureView(this);
     column->addWidget(pictures, 3);
+    auto *steppers = new QHBoxLayout;
+    leftStepper = new PictureStepper(tr("First"), this);
+    leftStepper->setObjectName(QStringLiteral("leftPictureStepper"));
+    rightStepper = new PictureStepper(tr("Second"), this);
+    rightStepper->setObjectName(QStringLiteral("rightPictureStepper"));
+    steppers->addWidget(leftStepper, 1);
+    steppers->addWidget(rightStepper, 1);
+    column->addLayout(steppers);
+    connect(leftStepper, &PictureStepper::indexChanged, this, [this](qsizetype index) {
+        m_leftIndex = index;
+        showPictures();
+    });
+    connect(rightStepper, &PictureStepper::indexChanged, this, [this](qsizetype index) {
+        m_rightIndex = index;
+        showPictures();
+    });
     connect(sideBySideButton, &QPushButton::clicked, this,
         [this] { pictures->setMode(ComparePictureView::Mode::sideBySide); });
     connect(sliderButton, &QPushButton::clicked, this, [this] {
@@ -102,6 +117,13 @@ void CompareViewController::viewDidLoad()
     column->addWidget(differencesTable, 2);
 
     applyLook();
+    showPictures();
+}
+
+void CompareViewController::showPictures()
+{
+    leftStepper->setPictures(m_left.resultImages.size(), m_leftIndex);
+    rightStepper->setPictures(m_right.resultImages.size(), m_rightIndex);
     showDifferences();
     loadPictures();
 }
@@ -162,6 +184,9 @@ void CompareViewController::applyLook()
         "QPushButton { background: @appGrayBackground; color: @appTextWhiteColor; border: none; "
         "border-radius: 14px; padding: 6px 14px; }"
         "QPushButton:checked { background: @appBlueColor; color: white; }");
+    for (PictureStepper *stepper : {leftStepper, rightStepper})
+        stepper->applyColours(T::colour(this, AppColor::appTextWhiteColor),
+            T::colour(this, AppColor::appGrayBackground), T::colour(this, AppColor::appBlueColor));
     ThemeRoles::setStyleSheet(sideBySideButton, modeStyle);
     ThemeRoles::setStyleSheet(sliderButton, modeStyle);
     sameLabel->setFont(T::font(StandardSize::h4));

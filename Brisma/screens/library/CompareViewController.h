@@ -4,12 +4,13 @@
 #include "platform/ui/ViewController.h"
 
 class ComparePictureView;
+class PictureStepper;
 class QLabel;
 class QPushButton;
 class QTableWidget;
 class QToolButton;
 
-// Two pictures, from one project or two, side by side or under a slider, with what differs in
+// Two pictures, from one project or two (each side steps through its project's pictures), side by side or under a slider, with what differs in
 // the recipes they were made with listed below (prompt words, seed, steps...).
 class CompareViewController : public ViewController
 {
@@ -26,6 +27,9 @@ public:
     QPushButton *sideBySideButton = nullptr;
     QPushButton *sliderButton = nullptr;
     ComparePictureView *pictures = nullptr;
+    // Which picture of its project each side shows, when the project has several.
+    PictureStepper *leftStepper = nullptr;
+    PictureStepper *rightStepper = nullptr;
     QTableWidget *differencesTable = nullptr;
     QLabel *sameLabel = nullptr;
 
@@ -37,6 +41,7 @@ protected:
     void traitCollectionDidChange() override;
 
 private:
+    void showPictures();
     void showDifferences();
     void loadPictures();
     void applyLook();

@@ -19,6 +19,7 @@
 #include "screens/library/TrashViewController.h"
 #include "screens/library/TryTheseIdeasViewController.h"
 #include "screens/library/UndoToast.h"
+#include "store/CatalogueCache.h"
 #include "store/Helper.h"
 #include "shell/theme/ThemeManager.h"
 #include "shell/theme/ThemeRoles.h"
@@ -117,6 +118,8 @@ void MyProjectsViewController::viewDidLoad()
     });
     connect(toolbar, &ProjectsToolbar::exportRequested, this, &MyProjectsViewController::exportAction);
     connect(toolbar, &ProjectsToolbar::trashRequested, this, &MyProjectsViewController::openTrash);
+    // The styles as last fetched: the create screen keeps the catalogue fresh.
+    toolbar->setStyles(CatalogueCache::styles().value_or(QList<StyleDataModel>()));
     column->addWidget(toolbar);
 
     selectionBar = new ProjectsSelectionBar(this);
@@ -223,6 +226,7 @@ void MyProjectsViewController::selectionChanged()
             tile->setPicked(m_selection.isSelected(myProjectVM().promptStabilityData.at(path->item)._id));
     }
     selectionBar->setCount(m_selection.count());
+    selectionBar->setCompareEnabled(comparedPair().has_value());
     selectionBar->setVisible(m_selection.isSelecting() || !m_selection.isEmpty());
 }
 
@@ -325,22 +329,32 @@ void MyProjectsViewController::exportTo(const QList<PromptStabilityData> &projec
     ExportProgressPanel::start(this, projects, target);
 }
 
-void MyProjectsViewController::compareSelected()
+std::optional<std::pair<PromptStabilityData, PromptStabilityData>> MyProjectsViewController::comparedPair() const
 {
     const QList<QUuid> ids = selectedIds();
-    if (ids.size() != 2)
-        return;
+    if (ids.isEmpty() || ids.size() > 2)
+        return std::nullopt;
     std::optional<PromptStabilityData> left, right;
-    for (const PromptStabilityData &project : myProjectVM().loaded()) {
-        if (project._id == ids.at(0))
+    for (const PromptStabilityData &project : m_viewModel->loaded()) {
+        if (project._id == ids.first())
             left = project;
-        else if (project._id == ids.at(1))
+        if (project._id == ids.last())
             right = project;
     }
-    if (!left || !right)
+    // One project compares its own first two pictures.
+    if (!left || !right || (ids.size() == 1 && left->resultImages.size() < 2))
+        return std::nullopt;
+    return std::make_pair(*left, *right);
+}
+
+void MyProjectsViewController::compareSelected()
+{
+    const auto pair = comparedPair();
+    if (!pair)
         return;
     auto *compare = new CompareViewController;
-    compare->setPictures(*left, 0, *right, 0);
+    const bool sameProject = pair->first._id == pair->second._id;
+    compare->setPictures(pair->first, 0, pair->second, sameProject ? 1 : 0);
     present(compare, true);
 }
 

@@ -11,6 +11,8 @@
 #include "shell/widgets/AppStoryboard.h"
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 class CollectionView;
 class QLabel;
@@ -88,6 +90,9 @@ public:
     const ProjectSelection &selection() const { return m_selection; }
     // The projects picked, in the order shown.
     QList<QUuid> selectedIds() const;
+    // What Compare shows for the selection: two projects, or one project twice; nothing when
+    // the selection has no two pictures to compare.
+    std::optional<std::pair<PromptStabilityData, PromptStabilityData>> comparedPair() const;
 
 public Q_SLOTS:
     void settingButtonAction();

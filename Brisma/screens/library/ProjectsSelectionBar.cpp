@@ -26,7 +26,7 @@ ProjectsSelectionBar::ProjectsSelectionBar(QWidget *parent)
     starButton = button(QStringLiteral("starSelectedButton"), tr("\u2605 Star"), tr("Star the selected projects"));
     unstarButton = button(QStringLiteral("unstarSelectedButton"), tr("\u2606 Unstar"), tr("Unstar the selected projects"));
     exportButton = button(QStringLiteral("exportSelectedButton"), tr("Export"), tr("Export the selected projects"));
-    compareButton = button(QStringLiteral("compareButton"), tr("Compare"), tr("Compare the two selected projects"));
+    compareButton = button(QStringLiteral("compareButton"), tr("Compare"), tr("Compare two pictures of the selected projects"));
     deleteButton = button(QStringLiteral("deleteSelectedButton"), tr("Delete"), tr("Move the selected projects to the Trash"));
     doneButton = button(QStringLiteral("selectionDoneButton"), tr("Done"), tr("Clear the selection"));
     connect(starButton, &QPushButton::clicked, this, [this] { Q_EMIT starRequested(true); });
@@ -43,7 +43,11 @@ void ProjectsSelectionBar::setCount(qsizetype count)
     countLabel->setText(count == 1 ? tr("1 selected") : tr("%1 selected").arg(count));
     for (QPushButton *action : {starButton, unstarButton, deleteButton, exportButton})
         action->setEnabled(count > 0);
-    compareButton->setEnabled(count == 2);
+}
+
+void ProjectsSelectionBar::setCompareEnabled(bool enabled)
+{
+    compareButton->setEnabled(enabled);
 }
 
 void ProjectsSelectionBar::applyColours(

@@ -23,6 +23,8 @@ public:
 
     // Compare takes exactly two.
     void setCount(qsizetype count);
+    // Two projects are picked, or one with several pictures.
+    void setCompareEnabled(bool enabled);
     void applyColours(const QColor &text, const QColor &background, const QColor &accent, const QColor &danger);
 
 Q_SIGNALS:

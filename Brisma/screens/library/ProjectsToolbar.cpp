@@ -57,7 +57,7 @@ ProjectsToolbar::ProjectsToolbar(QWidget *parent)
     favouritesButton = button(QStringLiteral("favouritesButton"), tr("\u2605 Favourites"), tr("Show favourites only"));
     favouritesButton->setCheckable(true);
     sortButton = button(QStringLiteral("sortButton"), tr("Oldest first"), tr("Order"));
-    filterButton = button(QStringLiteral("filterButton"), tr("Filter"), tr("Filter by engine and date"));
+    filterButton = button(QStringLiteral("filterButton"), tr("Filter"), tr("Filter by engine, style and date"));
     row->addStretch(1);
     exportButton = button(QStringLiteral("exportButton"), tr("Export"), tr("Export the projects shown"));
     trashButton = button(QStringLiteral("trashButton"), tr("Trash"), tr("Open the Trash"));
@@ -99,6 +99,19 @@ void ProjectsToolbar::setEngines(const QStringList &engines)
     rebuildFilterMenu();
 }
 
+void ProjectsToolbar::setStyles(const QList<StyleDataModel> &styles)
+{
+    QList<StyleDataModel> offered;
+    for (const StyleDataModel &style : styles) {
+        if (style != StyleDataModel::noneStyle() && !style.prompt.trimmed().isEmpty())
+            offered.append(style);
+    }
+    if (offered == m_styles)
+        return;
+    m_styles = offered;
+    rebuildFilterMenu();
+}
+
 void ProjectsToolbar::setOrder(LibraryQuery::Order order)
 {
     for (const OrderName &entry : orders) {
@@ -119,6 +132,15 @@ void ProjectsToolbar::setEngine(const QString &engine)
     if (m_query.engine == engine)
         return;
     m_query.engine = engine;
+    rebuildFilterMenu();
+    changed();
+}
+
+void ProjectsToolbar::setStyleText(const QString &text)
+{
+    if (m_query.styleText == text)
+        return;
+    m_query.styleText = text;
     rebuildFilterMenu();
     changed();
 }
@@ -152,6 +174,24 @@ void ProjectsToolbar::rebuildFilterMenu()
         engineGroup->addAction(action);
         connect(action, &QAction::triggered, this, [this, engine] { setEngine(engine); });
     }
+    if (!m_styles.isEmpty()) {
+        QMenu *styles = m_filterMenu->addMenu(tr("Style"));
+        auto *styleGroup = new QActionGroup(styles);
+        QAction *any = styles->addAction(tr("Any style"));
+        any->setCheckable(true);
+        any->setChecked(m_query.styleText.isEmpty());
+        styleGroup->addAction(any);
+        connect(any, &QAction::triggered, this, [this] { setStyleText(QString()); });
+        for (const StyleDataModel &style : std::as_const(m_styles)) {
+            // A project keeps the words its style added to the prompt, not the style itself.
+            const QString text = style.prompt.trimmed();
+            QAction *action = styles->addAction(style.name);
+            action->setCheckable(true);
+            action->setChecked(text == m_query.styleText);
+            styleGroup->addAction(action);
+            connect(action, &QAction::triggered, this, [this, text] { setStyleText(text); });
+        }
+    }
     QMenu *dates = m_filterMenu->addMenu(tr("Date"));
     auto *dateGroup = new QActionGroup(dates);
     for (int days : dayRanges) {
@@ -161,7 +201,7 @@ void ProjectsToolbar::rebuildFilterMenu()
         dateGroup->addAction(action);
         connect(action, &QAction::triggered, this, [this, days] { setDateRange(days); });
     }
-    const bool filtering = !m_query.engine.isEmpty() || m_days > 0;
+    const bool filtering = !m_query.engine.isEmpty() || !m_query.styleText.isEmpty() || m_days > 0;
     filterButton->setText(filtering ? tr("Filter \u2022") : tr("Filter"));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/StyleDataModel.h"
 #include "core/viewmodel/LibraryQuery.h"
 
 #include <QStringList>
@@ -9,7 +10,7 @@ class QMenu;
 class QToolButton;
 
 // The row under the projects screen's search field: Select (tap to pick, for touch), the
-// Favourites filter, the order, the engine and date filters, Export of what is shown, and the
+// Favourites filter, the order, the engine, style and date filters, Export of what is shown, and the
 // Trash. It keeps the order and filters chosen and says when they change.
 class ProjectsToolbar : public QWidget
 {
@@ -28,9 +29,13 @@ public:
     const LibraryQuery &query() const { return m_query; }
     // The engines the filter offers: those of the projects in the library.
     void setEngines(const QStringList &engines);
+    // The styles the filter offers: the catalogue's, without the one that stands for no style.
+    void setStyles(const QList<StyleDataModel> &styles);
     // Chooses, as a click on the matching menu entry would (keyboard users and tests).
     void setOrder(LibraryQuery::Order order);
     void setEngine(const QString &engine);
+    // A style's prompt text; empty for any style.
+    void setStyleText(const QString &text);
     // Days back from today, 0 for any time.
     void setDateRange(int days);
     void applyColours(const QColor &text, const QColor &background, const QColor &accent);
@@ -47,6 +52,7 @@ private:
 
     LibraryQuery m_query;
     QStringList m_engines;
+    QList<StyleDataModel> m_styles;
     int m_days = 0;
     QMenu *m_sortMenu = nullptr;
     QMenu *m_filterMenu = nullptr;

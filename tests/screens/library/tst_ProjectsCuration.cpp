@@ -11,12 +11,14 @@
 #include "platform/ui/Window.h"
 #include "screens/library/CompareViewController.h"
 #include "screens/library/MyProjectsViewController.h"
+#include "screens/library/PictureStepper.h"
 #include "screens/library/ProjectGridCell.h"
 #include "screens/library/ProjectsSelectionBar.h"
 #include "screens/library/ProjectsToolbar.h"
 #include "screens/library/TrashViewController.h"
 #include "screens/library/TryTheseIdeasViewController.h"
 #include "screens/library/UndoToast.h"
+#include "store/CatalogueCache.h"
 #include "store/DBManager.h"
 #include "support/FolderHttpServer.h"
 #include "support/StoredProject.h"
@@ -24,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -341,6 +344,95 @@ private slots:
         QCOMPARE(compare->differencesTable->item(0, 0)->text(), QStringLiteral("Prompt words"));
         QCOMPARE(compare->differencesTable->item(0, 1)->text(), QStringLiteral("0"));
         QCOMPARE(compare->differencesTable->item(0, 2)->text(), QStringLiteral("1"));
+    }
+
+    void compareTwoPicturesOfOneProject()
+    {
+        for (int index = 0; index < 2; ++index) {
+            PromptStabilityData project;
+            project.propmt = QStringLiteral("project %1").arg(index);
+            project.isDraft = true;
+            for (int p = 0; p < 3; ++p) {
+                ResultImage image;
+                image.url = picture(QStringLiteral("s%1-%2").arg(index).arg(p));
+                image.seed = 40;
+                project.resultImages.append(image);
+            }
+            // The second project's second picture was made with another seed.
+            if (index == 1)
+                project.resultImages[1].seed = 77;
+            addToProjectStore(project);
+        }
+        const auto projects = openProjects();
+        click(projects, 0, Qt::ControlModifier);
+        QVERIFY(projects->selectionBar->compareButton->isEnabled());
+        click(projects, 0, Qt::ControlModifier);
+        QVERIFY(!projects->selectionBar->compareButton->isEnabled());
+
+        click(projects, 1, Qt::ControlModifier);
+        QTest::mouseClick(projects->selectionBar->compareButton, Qt::LeftButton);
+        auto *compare = qobject_cast<CompareViewController *>(projects->presentedViewController());
+        QVERIFY(compare);
+        QCOMPARE(compare->leftStepper->index(), 0);
+        QCOMPARE(compare->rightStepper->index(), 1);
+        QCOMPARE(compare->rightStepper->positionLabel->text(), QStringLiteral("Second: picture 2 of 3"));
+        QCOMPARE(compare->differencesTable->rowCount(), 1);
+        QCOMPARE(compare->differencesTable->item(0, 0)->text(), QStringLiteral("Seed"));
+
+        // Stepping the right side on to the third picture: the same recipe as the first.
+        QTest::mouseClick(compare->rightStepper->nextButton, Qt::LeftButton);
+        QCOMPARE(compare->rightStepper->index(), 2);
+        QVERIFY(!compare->rightStepper->nextButton->isEnabled());
+        QVERIFY(compare->differencesTable->isHidden());
+        QVERIFY(!compare->sameLabel->isHidden());
+    }
+
+    void theStyleFilterOffersTheCataloguesStyles()
+    {
+        StyleDataModel woodblock;
+        woodblock.name = QStringLiteral("Woodblock");
+        woodblock.prompt = QStringLiteral(" ukiyo-e woodblock print");
+        StyleDataModel neon;
+        neon.name = QStringLiteral("Neon");
+        neon.prompt = QStringLiteral(" neon noir");
+        QVERIFY(CatalogueCache::saveStyles({StyleDataModel::noneStyle(), woodblock, neon}));
+        for (const QString &prompt : {QStringLiteral("a fox, ukiyo-e woodblock print"),
+                 QStringLiteral("a city, neon noir"), QStringLiteral("a fox")}) {
+            PromptStabilityData project;
+            project.propmt = prompt;
+            project.isDraft = true;
+            addToProjectStore(project);
+        }
+        const auto projects = openProjects();
+        QMenu *filters = projects->toolbar->filterButton->menu();
+        QMenu *styles = nullptr;
+        for (QAction *entry : filters->actions()) {
+            if (entry->menu() && entry->text() == QStringLiteral("Style"))
+                styles = entry->menu();
+        }
+        QVERIFY(styles);
+        QStringList offered;
+        for (QAction *entry : styles->actions())
+            offered.append(entry->text());
+        // The style that stands for no style is no filter; "Any style" is.
+        QCOMPARE(offered, QStringList({QStringLiteral("Any style"), QStringLiteral("Woodblock"), QStringLiteral("Neon")}));
+
+        styles->actions().at(1)->trigger();
+        m_queue->runDue();
+        QCOMPARE(shownPrompts(projects), QStringList {QStringLiteral("a fox, ukiyo-e woodblock print")});
+        QCOMPARE(projects->toolbar->filterButton->text(), QStringLiteral("Filter \u2022"));
+
+        // The menu was rebuilt with the choice marked; choosing any style shows everything again.
+        styles = nullptr;
+        for (QAction *entry : projects->toolbar->filterButton->menu()->actions()) {
+            if (entry->menu() && entry->text() == QStringLiteral("Style"))
+                styles = entry->menu();
+        }
+        QVERIFY(styles);
+        QVERIFY(styles->actions().at(1)->isChecked());
+        styles->actions().at(0)->trigger();
+        m_queue->runDue();
+        QCOMPARE(shownPrompts(projects).size(), 3);
     }
 };
 
