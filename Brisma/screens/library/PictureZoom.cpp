@@ -4,6 +4,7 @@
 #include "screens/library/ResultImageTile.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -115,6 +116,27 @@ bool PictureZoom::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (event->type() == QEvent::MouseButtonDblClick) {
         cycle();
+        return true;
+    } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove
+        || event->type() == QEvent::MouseButtonRelease) {
+        // A zoomed picture is dragged about; only a fitted one lets a drag turn the page.
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        ResultImageTile *tile = currentTile(m_pager);
+        if (!tile || tile->zoom() <= minimumZoom + 1e-3) {
+            m_dragFrom.reset();
+            return QObject::eventFilter(watched, event);
+        }
+        const QPointF at = mouse->position();
+        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+            m_dragFrom = at;
+            m_pager->viewport()->setCursor(Qt::ClosedHandCursor);
+        } else if (event->type() == QEvent::MouseMove && m_dragFrom) {
+            tile->panBy(at - *m_dragFrom);
+            m_dragFrom = at;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            m_dragFrom.reset();
+            m_pager->viewport()->unsetCursor();
+        }
         return true;
     }
     return QObject::eventFilter(watched, event);

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
+#include <optional>
 
 class ImageStripView;
 class QKeyEvent;
 
 // Zoom for the picture a pager shows: the wheel, Ctrl and + or −, and a double click (fitted, then
-// the picture's own pixels, then twice them). Ctrl+0 fits it again, and so does turning the page.
+// the picture's own pixels, then twice them). A zoomed picture is dragged about with the mouse.
+// Ctrl+0 fits it again, and so does turning the page.
 class PictureZoom : public QObject
 {
     Q_OBJECT
@@ -35,4 +38,5 @@ private:
     double ownPixelsZoom() const;
 
     QPointer<ImageStripView> m_pager;
+    std::optional<QPointF> m_dragFrom; // where the last move of a drag ended
 };

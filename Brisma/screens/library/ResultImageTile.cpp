@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 ResultImageTile::ResultImageTile(QWidget *parent)
     : QWidget(parent)
@@ -101,6 +102,11 @@ void ResultImageTile::setBackgroundColour(const QColor &colour)
 
 QRectF ResultImageTile::pictureRect() const
 {
+    return centredPictureRect().translated(clampedPan(m_pan));
+}
+
+QRectF ResultImageTile::centredPictureRect() const
+{
     if (m_image.isNull())
         return {};
     const QRectF bounds = rect();
@@ -122,6 +128,25 @@ void ResultImageTile::setZoom(double zoom)
     if (zoom <= 0.0 || qFuzzyCompare(zoom, m_zoom))
         return;
     m_zoom = zoom;
+    m_pan = clampedPan(m_pan);
+    update();
+}
+
+QPointF ResultImageTile::clampedPan(const QPointF &pan) const
+{
+    // How far the picture reaches past the tile on each side, when it does.
+    const QRectF centred = centredPictureRect();
+    const double spareX = std::max(0.0, (centred.width() - width()) / 2);
+    const double spareY = std::max(0.0, (centred.height() - height()) / 2);
+    return {std::clamp(pan.x(), -spareX, spareX), std::clamp(pan.y(), -spareY, spareY)};
+}
+
+void ResultImageTile::panBy(const QPointF &delta)
+{
+    const QPointF pan = clampedPan(m_pan + delta);
+    if (pan == m_pan)
+        return;
+    m_pan = pan;
     update();
 }
 

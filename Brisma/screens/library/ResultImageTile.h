@@ -38,9 +38,13 @@ public:
     // Where the picture is drawn: fitted (or filling), but a fitted picture never above its own
     // pixels, however large the tile, until the user zooms.
     QRectF pictureRect() const;
-    // The user's zoom over the fitted size (1: fitted), centred on the tile.
+    // The user's zoom over the fitted size (1: fitted), centred on the tile until panned.
     double zoom() const { return m_zoom; }
     void setZoom(double zoom);
+    // Moves a zoomed picture by this much, never so far that an edge comes inside the tile
+    // while the picture is larger than the tile that way. The offset from the centre.
+    void panBy(const QPointF &delta);
+    QPointF pan() const { return m_pan; }
 
 Q_SIGNALS:
     // The picture of the current address arrived.
@@ -60,4 +64,8 @@ private:
     QColor m_background = Qt::transparent;
     int m_thumbnailWidth = 0;
     double m_zoom = 1.0;
+    QPointF m_pan;
+
+    QRectF centredPictureRect() const;
+    QPointF clampedPan(const QPointF &pan) const;
 };

@@ -21,14 +21,14 @@ private:
     std::unique_ptr<ScreenFixture> m_fixture;
     QPointer<ViewController> m_root;
 
-    CutOutModel resultWith(int count)
+    CutOutModel resultWith(int count, int side = 32)
     {
         CutOutModel result;
         result.success = true;
         result.images = QList<StabilityImages>();
         for (int index = 0; index < count; ++index) {
-            const QString path = m_pictures.filePath(QStringLiteral("picture%1.png").arg(index));
-            QImage picture(32, 32, QImage::Format_RGB32);
+            const QString path = m_pictures.filePath(QStringLiteral("picture%1-%2.png").arg(index).arg(side));
+            QImage picture(side, side, QImage::Format_RGB32);
             picture.fill(QColor::fromHsv(index * 60, 200, 200));
             picture.save(path);
             StabilityImages image;
@@ -38,10 +38,10 @@ private:
         return result;
     }
 
-    QPointer<FullMediaPreviewViewController> presentViewer(int count)
+    QPointer<FullMediaPreviewViewController> presentViewer(int count, int side = 32)
     {
         auto *viewer = AppStoryboard(AppStoryboard::main).instantiate<FullMediaPreviewViewController>();
-        viewer->fullMediaPreviewVM.stabilityResponseModel = resultWith(count);
+        viewer->fullMediaPreviewVM.stabilityResponseModel = resultWith(count, side);
         m_root->present(viewer, false);
         return viewer;
     }
@@ -127,6 +127,44 @@ private slots:
         QCOMPARE(pager->pageAtOffset(), std::optional<int>(page));
         QCOMPARE(viewer->fullMediaPreviewVM.currentSelectedMedia, page);
         QCOMPARE(viewer->resultImagesCollectionView->tile(page)->borderWidth(), 1.0);
+    }
+
+    void aZoomedPictureIsDraggedAboutWithinItsEdges()
+    {
+        const auto viewer = presentViewer(2, 600);
+        ImageStripView *pager = viewer->previewFullImageCollectionView;
+        ResultImageTile *tile = pager->tile(0);
+        QTRY_VERIFY(!tile->isShowingPlaceholder());
+        QWidget *viewport = pager->viewport();
+        const QPoint middle = viewport->rect().center();
+
+        // Fitted, a drag turns the page as before.
+        QCOMPARE(tile->zoom(), 1.0);
+        const QRectF fitted = tile->pictureRect();
+
+        const auto press = [&viewer](Qt::Key key) { QTest::keyClick(viewer, key, Qt::ControlModifier); };
+        for (int step = 0; step < 6; ++step)
+            press(Qt::Key_Equal);
+        QVERIFY(tile->zoom() > 3.0);
+        QVERIFY(tile->pictureRect().width() > tile->width());
+        QCOMPARE(tile->pictureRect().center(), fitted.center());
+
+        QTest::mousePress(viewport, Qt::LeftButton, {}, middle);
+        QTest::mouseMove(viewport, middle + QPoint(40, 25));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, middle + QPoint(40, 25));
+        QCOMPARE(tile->pictureRect().center(), fitted.center() + QPointF(40, 25));
+        QCOMPARE(pager->pageAtOffset(), std::optional<int>(0));
+
+        // Far past an edge: the picture's edge stops at the tile's.
+        QTest::mousePress(viewport, Qt::LeftButton, {}, middle);
+        QTest::mouseMove(viewport, middle + QPoint(5000, -5000));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, middle + QPoint(5000, -5000));
+        QCOMPARE(tile->pictureRect().left(), 0.0);
+        QCOMPARE(tile->pictureRect().bottom(), double(tile->height()));
+
+        // Fitted again, it is centred again.
+        press(Qt::Key_0);
+        QCOMPARE(tile->pictureRect(), fitted);
     }
 
     void backButtonCloses()
