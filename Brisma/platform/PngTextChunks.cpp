@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <QSet>
 #include <QtEndian>
 #include <array>
 
@@ -81,6 +82,37 @@ QByteArray PngTextChunks::insert(const QByteArray &png, const Entries &entries)
         }
     }
     return png.left(headerEnd) + chunks + png.mid(headerEnd);
+}
+
+QByteArray PngTextChunks::replace(const QByteArray &png, const Entries &entries)
+{
+    if (!png.startsWith(signature))
+        return {};
+    QSet<QByteArray> replaced;
+    for (const auto &entry : entries)
+        replaced.insert(keyword(entry.first));
+    QByteArray kept = signature;
+    qsizetype at = signature.size();
+    bool ended = false;
+    while (!ended && at + 12 <= png.size()) {
+        const quint32 length = qFromBigEndian<quint32>(png.constData() + at);
+        if (length > quint32(png.size() - at - 12))
+            return {};
+        const QByteArray type = png.mid(at + 4, 4);
+        const qsizetype whole = 12 + qsizetype(length);
+        ended = type == "IEND";
+        bool drop = false;
+        if (type == "tEXt" || type == "iTXt" || type == "zTXt") {
+            const QByteArray data = png.mid(at + 8, length);
+            drop = replaced.contains(data.left(data.indexOf('\0')));
+        }
+        if (!drop)
+            kept.append(png.constData() + at, whole);
+        at += whole;
+    }
+    if (!ended)
+        return {};
+    return insert(kept, entries);
 }
 
 QByteArray PngTextChunks::encode(const QImage &image)

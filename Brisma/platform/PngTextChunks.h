@@ -18,6 +18,11 @@ public:
     // when they are no PNG file. Keys are cut to the 79 Latin-1 characters PNG allows.
     static QByteArray insert(const QByteArray &png, const Entries &entries);
 
+    // The PNG file with its text chunks of the entries' keys dropped and the entries inserted, its
+    // pictures' bytes as they were: nothing is encoded again. Empty when the bytes are no whole
+    // PNG file (a chunk runs past the end, or there is no end chunk).
+    static QByteArray replace(const QByteArray &png, const Entries &entries);
+
     // The image as a PNG file whose text chunks are the image's own texts (QImage::text).
     // Empty when the image cannot be encoded.
     static QByteArray encode(const QImage &image);

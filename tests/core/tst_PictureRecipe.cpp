@@ -107,6 +107,9 @@ private Q_SLOTS:
     void unknownValuesAreLeftOutAndNamed_data();
     void unknownValuesAreLeftOutAndNamed();
     void pictureWithoutRecipe();
+    void aPngGainsTheRecipeWithoutBeingEncodedAgain();
+    void bytesThatAreNoWholePngGainNothing_data();
+    void bytesThatAreNoWholePngGainNothing();
 };
 
 void TestPictureRecipe::savedPictureCarriesTheCommonRecipe()
@@ -286,6 +289,62 @@ void TestPictureRecipe::pictureWithoutRecipe()
         = PictureRecipeFile::open(folder.filePath(QStringLiteral("gone.png")));
     QVERIFY(!missing.ok());
     QCOMPARE(missing.error, QStringLiteral("The picture \"gone.png\" cannot be read: no such file."));
+}
+
+
+void TestPictureRecipe::aPngGainsTheRecipeWithoutBeingEncodedAgain()
+{
+    // Another tool's file: its own recipe and a comment.
+    QImage image = picture();
+    image.setText(QStringLiteral("parameters"), QStringLiteral("an older recipe\nSteps: 5"));
+    image.setText(QStringLiteral("Comment"), QStringLiteral("kept"));
+    const QByteArray original = PngTextChunks::encode(image);
+    const PromptStabilityData project = madeProject();
+    const PictureRecipe recipe = PictureRecipe::of(project, project.resultImages.at(1));
+
+    const QByteArray png = PictureRecipeFile::attached(recipe, original);
+    QStringList keys;
+    QString parameters;
+    for (const TextChunk &chunk : uncompressedTextChunks(png)) {
+        keys.append(chunk.key);
+        if (chunk.key == QLatin1String("parameters"))
+            parameters = chunk.text;
+    }
+    keys.sort();
+    QCOMPARE(keys, QStringList({QStringLiteral("Comment"), QStringLiteral("Software"),
+                       QStringLiteral("Tolvane.Ai recipe"), QStringLiteral("parameters")}));
+    QVERIFY(parameters.contains(QStringLiteral("Seed: 987654321012")));
+
+    // The picture's own chunks are the original bytes.
+    const qsizetype data = original.indexOf("IDAT") - 4;
+    QVERIFY(data > 0);
+    QVERIFY(png.contains(original.mid(data, original.indexOf("IEND") - data)));
+
+    QBuffer buffer;
+    buffer.setData(png);
+    QImageReader reader(&buffer, "png");
+    const QImage read = reader.read();
+    QCOMPARE(read.pixelColor(3, 3), QColor(40, 90, 160));
+    QCOMPARE(PictureRecipeFile::recipeOf(read), std::optional<PictureRecipe>(recipe));
+}
+
+void TestPictureRecipe::bytesThatAreNoWholePngGainNothing_data()
+{
+    const QByteArray whole = PngTextChunks::encode(picture());
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("cut short") << whole.left(whole.size() - 20);
+    QTest::newRow("no end chunk") << whole.left(whole.indexOf("IEND") - 4);
+    QByteArray lying = whole;
+    qToBigEndian(quint32(0x7fffffff), lying.data() + 8); // the header chunk claims 2 GB
+    QTest::newRow("a length past the end") << lying;
+    QTest::newRow("a JPEG") << QByteArray("\xff\xd8\xff\xe0 not a png", 16);
+}
+
+void TestPictureRecipe::bytesThatAreNoWholePngGainNothing()
+{
+    QFETCH(QByteArray, bytes);
+    const PromptStabilityData project = madeProject();
+    QVERIFY(PictureRecipeFile::attached(PictureRecipe::of(project, project.resultImages.at(1)), bytes).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestPictureRecipe)

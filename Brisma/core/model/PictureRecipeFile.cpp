@@ -1,18 +1,32 @@
 #include "core/model/PictureRecipeFile.h"
 
 #include "core/model/CommonRecipeFormat.h"
+#include "platform/PngTextChunks.h"
 
 #include <QFileInfo>
 #include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+QList<QPair<QString, QString>> PictureRecipeFile::texts(const PictureRecipe &recipe)
+{
+    return {
+        {QLatin1String(parametersKey), CommonRecipeFormat::write(recipe)},
+        {QLatin1String(recipeKey),
+            QString::fromUtf8(QJsonDocument(recipe.toJson()).toJson(QJsonDocument::Compact))},
+        {QLatin1String(softwareKey), QStringLiteral("Tolvane.Ai")},
+    };
+}
+
 void PictureRecipeFile::attach(const PictureRecipe &recipe, QImage &image)
 {
-    image.setText(QLatin1String(parametersKey), CommonRecipeFormat::write(recipe));
-    image.setText(QLatin1String(recipeKey),
-        QString::fromUtf8(QJsonDocument(recipe.toJson()).toJson(QJsonDocument::Compact)));
-    image.setText(QLatin1String(softwareKey), QStringLiteral("Tolvane.Ai"));
+    for (const auto &[key, text] : texts(recipe))
+        image.setText(key, text);
+}
+
+QByteArray PictureRecipeFile::attached(const PictureRecipe &recipe, const QByteArray &png)
+{
+    return PngTextChunks::replace(png, texts(recipe));
 }
 
 std::optional<PictureRecipe> PictureRecipeFile::recipeOf(const QImage &image)

@@ -2,7 +2,10 @@
 
 #include "core/model/PictureRecipe.h"
 
+#include <QByteArray>
 #include <QImage>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <optional>
 
@@ -28,6 +31,12 @@ public:
 
     // Puts the recipe into the image's texts; a PNG written from it carries them.
     static void attach(const PictureRecipe &recipe, QImage &image);
+    // The PNG file with the recipe's texts in place of any it carried, without encoding its
+    // picture again; empty when the bytes are no whole PNG file.
+    static QByteArray attached(const PictureRecipe &recipe, const QByteArray &png);
     static std::optional<PictureRecipe> recipeOf(const QImage &image);
     static Opened open(const QString &path);
+
+private:
+    static QList<QPair<QString, QString>> texts(const PictureRecipe &recipe);
 };

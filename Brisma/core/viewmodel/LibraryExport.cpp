@@ -34,8 +34,13 @@ QString writePicture(const QByteArray &fetched, const PictureRecipe &recipe, con
     QImage image = QImage::fromData(fetched);
     if (image.isNull())
         return QStringLiteral("what the address gave is not a picture");
-    PictureRecipeFile::attach(recipe, image);
-    const QByteArray png = PngTextChunks::encode(image);
+    // A PNG keeps its own bytes and gains the recipe's texts: encoding it again would take most
+    // of the export's time. Other pictures are encoded as PNG.
+    QByteArray png = PictureRecipeFile::attached(recipe, fetched);
+    if (png.isEmpty()) {
+        PictureRecipeFile::attach(recipe, image);
+        png = PngTextChunks::encode(image);
+    }
     if (png.isEmpty())
         return QStringLiteral("it could not be encoded as PNG");
     if (!writeWhole(path, png))
