@@ -20,11 +20,11 @@ PictureStepper::PictureStepper(const QString &side, QWidget *parent)
         row->addWidget(made);
         return made;
     };
-    previousButton = button(QStringLiteral("\u2039"), tr("Previous picture, %1").arg(side));
+    previousButton = button(QStringLiteral("\u2039"), tr("%1 side, previous picture").arg(side));
     positionLabel = new QLabel(this);
     positionLabel->setAlignment(Qt::AlignCenter);
     row->addWidget(positionLabel, 1);
-    nextButton = button(QStringLiteral("\u203a"), tr("Next picture, %1").arg(side));
+    nextButton = button(QStringLiteral("\u203a"), tr("%1 side, next picture").arg(side));
     connect(previousButton, &QToolButton::clicked, this, [this] { step(-1); });
     connect(nextButton, &QToolButton::clicked, this, [this] { step(1); });
     update();
@@ -49,7 +49,9 @@ void PictureStepper::step(int by)
 
 void PictureStepper::update()
 {
-    positionLabel->setText(tr("%1: picture %2 of %3").arg(m_side).arg(m_index + 1).arg(m_count));
+    // Short enough for half a phone's width; the side is said to screen readers.
+    positionLabel->setText(tr("%1 of %2").arg(m_index + 1).arg(m_count));
+    positionLabel->setAccessibleName(tr("%1 picture, %2 of %3").arg(m_side).arg(m_index + 1).arg(m_count));
     previousButton->setEnabled(m_index > 0);
     nextButton->setEnabled(m_index + 1 < m_count);
     // Keeps its room when hidden, so the two sides stay level.

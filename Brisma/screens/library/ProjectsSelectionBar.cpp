@@ -1,6 +1,7 @@
 #include "screens/library/ProjectsSelectionBar.h"
 
-#include <QHBoxLayout>
+#include "platform/ui/WrappingRowLayout.h"
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -9,12 +10,14 @@ ProjectsSelectionBar::ProjectsSelectionBar(QWidget *parent)
 {
     setObjectName(QStringLiteral("projectsSelectionBar"));
     setAttribute(Qt::WA_StyledBackground);
-    auto *row = new QHBoxLayout(this);
+    // On a phone's width the actions take two rows rather than squeezing their labels.
+    auto *row = new WrappingRowLayout(this, 6);
     row->setContentsMargins(10, 6, 10, 6);
-    row->setSpacing(6);
     countLabel = new QLabel(this);
     countLabel->setObjectName(QStringLiteral("selectionCountLabel"));
-    row->addWidget(countLabel, 1);
+    countLabel->setMinimumHeight(28);
+    countLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    row->addWidget(countLabel);
     const auto button = [this, row](const QString &name, const QString &text, const QString &accessible) {
         auto *made = new QPushButton(text, this);
         made->setObjectName(name);

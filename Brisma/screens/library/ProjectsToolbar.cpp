@@ -1,7 +1,8 @@
 #include "screens/library/ProjectsToolbar.h"
 
+#include "platform/ui/WrappingRowLayout.h"
+
 #include <QActionGroup>
-#include <QHBoxLayout>
 #include <QMenu>
 #include <QToolButton>
 
@@ -39,9 +40,9 @@ ProjectsToolbar::ProjectsToolbar(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("projectsToolbar"));
-    auto *row = new QHBoxLayout(this);
+    // On a phone's width the buttons take two rows rather than squeezing their labels.
+    auto *row = new WrappingRowLayout(this, 6);
     row->setContentsMargins(10, 0, 10, 0);
-    row->setSpacing(6);
     const auto button = [this, row](const QString &name, const QString &text, const QString &accessible) {
         auto *made = new QToolButton(this);
         made->setObjectName(name);
@@ -58,7 +59,6 @@ ProjectsToolbar::ProjectsToolbar(QWidget *parent)
     favouritesButton->setCheckable(true);
     sortButton = button(QStringLiteral("sortButton"), tr("Oldest first"), tr("Order"));
     filterButton = button(QStringLiteral("filterButton"), tr("Filter"), tr("Filter by engine, style and date"));
-    row->addStretch(1);
     exportButton = button(QStringLiteral("exportButton"), tr("Export"), tr("Export the projects shown"));
     trashButton = button(QStringLiteral("trashButton"), tr("Trash"), tr("Open the Trash"));
 

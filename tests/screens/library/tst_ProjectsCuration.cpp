@@ -375,7 +375,7 @@ private slots:
         QVERIFY(compare);
         QCOMPARE(compare->leftStepper->index(), 0);
         QCOMPARE(compare->rightStepper->index(), 1);
-        QCOMPARE(compare->rightStepper->positionLabel->text(), QStringLiteral("Second: picture 2 of 3"));
+        QCOMPARE(compare->rightStepper->positionLabel->text(), QStringLiteral("2 of 3"));
         QCOMPARE(compare->differencesTable->rowCount(), 1);
         QCOMPARE(compare->differencesTable->item(0, 0)->text(), QStringLiteral("Seed"));
 
