@@ -248,17 +248,20 @@ void tst_DesktopWindow::theWindowOpensWhereItWasAndWithinItsScreen()
         QVERIFY(available.contains(window.geometry()));
         QCOMPARE(window.geometry(),
             WindowPlacement::firstGeometry(available, Window::defaultSize, Window::minimumPhoneSize));
-        window.setGeometry(available.x() + 20, available.y(), 500, 600);
+        window.setGeometry(available.x() + 20, available.y(), std::min(500, available.width() - 20),
+            std::min(600, available.height()));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.close();
     }
     const WindowPlacement kept = WindowPlacement::fromMap(store.value(WindowPlacementKeeper::preferenceKey).toMap());
-    QCOMPARE(kept.normalGeometry.size(), QSize(500, 600));
+    QCOMPARE(kept.normalGeometry.size(), QSize(std::min(500, available.width() - 20), std::min(600, available.height())));
     {
         Window window;
         WindowPlacementKeeper::install(&window, store);
-        QCOMPARE(window.geometry(), kept.normalGeometry);
+        QCOMPARE(window.geometry().size(), kept.normalGeometry.size());
+        // At a fractional scale a position can come back a point off, by rounding.
+        QVERIFY((window.geometry().topLeft() - kept.normalGeometry.topLeft()).manhattanLength() <= 1);
     }
     // Kept on a larger screen than this one now has: it comes back shrunk into this one.
     WindowPlacement larger = kept;

@@ -37,6 +37,7 @@ void WindowPlacementKeeper::restore()
 {
     const WindowPlacement saved = WindowPlacement::fromMap(m_store.value(preferenceKey).toMap());
     if (const auto geometry = saved.restoredGeometry(currentScreens(), Window::minimumPhoneSize)) {
+        fitMinimumInto(geometry->size());
         m_window->setGeometry(*geometry);
         if (saved.maximized)
             m_window->setWindowState(m_window->windowState() | Qt::WindowMaximized);
@@ -45,8 +46,18 @@ void WindowPlacementKeeper::restore()
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    m_window->setGeometry(
-        WindowPlacement::firstGeometry(screen->availableGeometry(), Window::defaultSize, Window::minimumPhoneSize));
+    const QRect first
+        = WindowPlacement::firstGeometry(screen->availableGeometry(), Window::defaultSize, Window::minimumPhoneSize);
+    fitMinimumInto(first.size());
+    m_window->setGeometry(first);
+}
+
+void WindowPlacementKeeper::fitMinimumInto(const QSize &size)
+{
+    // A screen can be smaller than the phone's minimum, in the points that count: 1280 x 800
+    // at 150 % is 853 x 533. The window then may be as small as the screen, or it would reach
+    // past its bottom edge.
+    m_window->setMinimumSize(Window::minimumPhoneSize.boundedTo(size));
 }
 
 WindowPlacement WindowPlacementKeeper::placement() const

@@ -33,6 +33,7 @@ protected:
 private:
     WindowPlacementKeeper(Window *window, PreferencesStore &store);
     void restore();
+    void fitMinimumInto(const QSize &size);
 
     QPointer<Window> m_window;
     PreferencesStore &m_store;
