@@ -35,7 +35,8 @@ void JobNotice::jobEnded(QueuedGeneration *job, bool stored)
     QWidget *over = top ? static_cast<QWidget *>(top) : m_window.data();
     const QSize size(std::min(over->width() - 32, 320), 56);
     QRect frame(QPoint(), size);
-    frame.moveCenter(QPoint(over->width() / 2, 64 + size.height() / 2));
+    // Low on the screen, above the create bar: the headers and the first rows stay readable.
+    frame.moveCenter(QPoint(over->width() / 2, over->height() - 110 - size.height() / 2));
     m_toast = Toast::show(tr("Your pictures are ready and kept in My projects"), frame, over);
     if (!m_window->isActiveWindow())
         m_notifier->notify(tr("Your pictures are ready"),
