@@ -37,6 +37,10 @@ void JobNotice::jobEnded(QueuedGeneration *job, bool stored)
     QRect frame(QPoint(), size);
     // Low on the screen, above the create bar: the headers and the first rows stay readable.
     frame.moveCenter(QPoint(over->width() / 2, over->height() - 110 - size.height() / 2));
+    // Jobs that end together (those of an earlier run, at start) share one place: the newest notice
+    // replaces the one before rather than piling up on it.
+    if (m_toast)
+        m_toast->deleteLater();
     m_toast = Toast::show(tr("Your pictures are ready and kept in My projects"), frame, over);
     if (!m_window->isActiveWindow())
         m_notifier->notify(tr("Your pictures are ready"),
