@@ -10,12 +10,25 @@
 #include <QTimer>
 #include <QUuid>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 int s_progressInterval = 1000;
 // How long a cancel waits for the backend's word before it is reported anyway.
 constexpr int cancelAcknowledgeMilliseconds = 3000;
+
+// The form's fields and the starting image scaled for upload, as every generation sends them.
+std::pair<QVariantMap, std::optional<QImage>> prepared(
+    const QString &composedPrompt, const StabilityAiData &stabilityData)
+{
+    const QVariantMap parameters = ParameterType::textWithImage(composedPrompt, stabilityData).parameters();
+    qCDebug(lcDiagnostics) << "parameterType " << parameters;
+    std::optional<QImage> startingImage;
+    if (stabilityData.inputImage)
+        startingImage = APIManager::preparedForUpload(*stabilityData.inputImage);
+    return {parameters, startingImage};
+}
 
 } // namespace
 
@@ -60,12 +73,7 @@ int GenerationRun::progressInterval()
 
 void GenerationRun::start(const QString &composedPrompt, const StabilityAiData &stabilityData)
 {
-    const QVariantMap parameters = ParameterType::textWithImage(composedPrompt, stabilityData).parameters();
-    qCDebug(lcDiagnostics) << "parameterType " << parameters;
-
-    std::optional<QImage> startingImage;
-    if (stabilityData.inputImage)
-        startingImage = APIManager::preparedForUpload(*stabilityData.inputImage);
+    const auto [parameters, startingImage] = prepared(composedPrompt, stabilityData);
 
     m_task = APIManager::shared().uploadGeneration(
         composedPrompt, parameters, startingImage, this,
@@ -86,12 +94,7 @@ void GenerationRun::start(const QString &composedPrompt, const StabilityAiData &
 void GenerationRun::submit(const QString &composedPrompt, const StabilityAiData &stabilityData)
 {
     m_queued = true;
-    const QVariantMap parameters = ParameterType::textWithImage(composedPrompt, stabilityData).parameters();
-    qCDebug(lcDiagnostics) << "parameterType " << parameters;
-
-    std::optional<QImage> startingImage;
-    if (stabilityData.inputImage)
-        startingImage = APIManager::preparedForUpload(*stabilityData.inputImage);
+    const auto [parameters, startingImage] = prepared(composedPrompt, stabilityData);
 
     m_task = APIManager::shared().submitGeneration(
         composedPrompt, parameters, startingImage, m_id, this,
