@@ -149,6 +149,8 @@ void tst_GenerationQueue::aJobStillOnItsWayIsFollowedUntilItEnds()
 
     QCOMPARE(int(queue.jobs().constFirst()->state()), int(QueuedGeneration::State::finished));
     QVERIFY2(seen.contains(QStringLiteral("Waiting · Place 2 in the queue · about 30 s left")), qPrintable(seen.join('\n')));
+    QVERIFY2(seen.contains(QStringLiteral("Waiting · The backend does not answer now; asking again")),
+        qPrintable(seen.join('\n')));
     QVERIFY2(seen.contains(QStringLiteral("Running · Picture 1 of 2 · 25% · about 30 s left")), qPrintable(seen.join('\n')));
     QCOMPARE(storedProjects().size(), 1);
     QVERIFY(UnfinishedJobStore::all().isEmpty());

@@ -17,6 +17,8 @@ namespace {
 int s_progressInterval = 1000;
 // How long a cancel waits for the backend's word before it is reported anyway.
 constexpr int cancelAcknowledgeMilliseconds = 3000;
+// How many intervals a queued job waits before asking again a backend that did not answer.
+constexpr int unansweredBackoff = 5;
 
 // The form's fields and the starting image scaled for upload, as every generation sends them.
 std::pair<QVariantMap, std::optional<QImage>> prepared(
@@ -171,16 +173,19 @@ void GenerationRun::pollResult()
             m_polling = false;
             report(reply);
         },
-        [this, next](const ErrorObject &error) {
-            if (error.statusCode == 404 && !m_ended && !m_cancelling) {
-                m_polling = false;
+        [this](const ErrorObject &error) {
+            m_polling = false;
+            if (m_ended || m_cancelling)
+                return;
+            if (error.statusCode == 404) {
                 end();
                 if (AIArtGeneratorDelegate *listener = m_delegate.get())
                     listener->generationFailed(unknownJobText());
                 return;
             }
-            // A backend that cannot be reached now (restarting, say) is asked again.
-            next();
+            // A backend that cannot be reached now (restarting, say) is asked again, less often.
+            Q_EMIT unanswered();
+            m_pollTimer->start(unansweredBackoff * s_progressInterval);
         });
 }
 

@@ -57,6 +57,8 @@ Q_SIGNALS:
     void progressed(const GenerationProgress &progress);
     // The backend took a queued job under this id (normally the one it was sent with).
     void accepted(const QString &id);
+    // The backend did not answer the question about a queued job; it is asked again a little later.
+    void unanswered();
 
 private:
     void pollProgress();

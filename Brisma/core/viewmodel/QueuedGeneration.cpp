@@ -27,7 +27,14 @@ void QueuedGeneration::setRun(GenerationRun *run)
             return;
         m_progress = progress;
         m_hasProgress = true;
+        m_unanswered = false;
         m_state = progress.state == GenerationProgress::State::running ? State::running : State::waiting;
+        Q_EMIT changed();
+    });
+    connect(run, &GenerationRun::unanswered, this, [this] {
+        if (isOver() || m_unanswered)
+            return;
+        m_unanswered = true;
         Q_EMIT changed();
     });
     connect(run, &GenerationRun::accepted, this, [this](const QString &id) {

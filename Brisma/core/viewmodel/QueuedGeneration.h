@@ -36,6 +36,8 @@ public:
     // The latest progress the backend told; default before it told any.
     const GenerationProgress &progress() const { return m_progress; }
     bool hasProgress() const { return m_hasProgress; }
+    // Whether the backend did not answer the last question about the job.
+    bool isUnanswered() const { return m_unanswered; }
     // Why a failed job failed.
     const QString &failureReason() const { return m_failureReason; }
     // The project a finished job was stored as.
@@ -75,6 +77,7 @@ private:
     State m_state = State::waiting;
     GenerationProgress m_progress;
     bool m_hasProgress = false;
+    bool m_unanswered = false;
     QString m_failureReason;
     std::optional<QUuid> m_projectId;
     QPointer<GenerationRun> m_run;

@@ -6,6 +6,10 @@
 QString QueuedGenerationText::status(const QueuedGeneration &job)
 {
     const QString separator = QStringLiteral(" · ");
+    if (!job.isOver() && job.isUnanswered()) {
+        return (job.state() == QueuedGeneration::State::running ? QStringLiteral("Running") : QStringLiteral("Waiting"))
+            + separator + QStringLiteral("The backend does not answer now; asking again");
+    }
     switch (job.state()) {
     case QueuedGeneration::State::waiting:
         return job.hasProgress() ? QStringLiteral("Waiting") + separator + GenerationProgressText::describe(job.progress())
