@@ -4,6 +4,7 @@
 #include "core/model/PromptStabilityData.h"
 #include "core/model/ResultImageIndex.h"
 #include "core/viewmodel/GenerationRequest.h"
+#include "core/viewmodel/ResultProject.h"
 #include "platform/Diagnostics.h"
 #include "store/DBManager.h"
 
@@ -38,36 +39,19 @@ void SaveShareMediaViewModel::storeResultAsProject()
 {
     if (!stabilityResponseModel)
         return;
-    PromptStabilityData project = PromptStabilityData(*stabilityResponseModel);
-    project.isDraft = true;
     // The prompt as the user wrote it and the style's words, read as two phrases, rather than the
     // wire's form that the reply echoes.
+    std::optional<QString> projectPrompt;
     if (stabilityAIData.prompt)
-        project.propmt = PromptComposer::forProject(*stabilityAIData.prompt, currentAIStyle);
-    qCDebug(lcDiagnostics) << "stabilityData " << project;
-
-    ObjectStore *store = DBManager::shared().localDB();
-    if (!store) {
-        const QString reason = DBManager::shared().openError();
-        m_storeFailureMessage = reason.isEmpty()
-            ? QStringLiteral("The project store is not open.")
-            : QStringLiteral("The project store is not open: %1").arg(reason);
-        return;
-    }
-    const auto add = [store, &project] { return store->add(project); };
-    StoreResult stored = store->write(add);
-    // The command line's write may have held the file just past the wait; one more try before
-    // the result is given up.
-    if (!stored)
-        stored = store->write(add);
-    if (!stored) {
+        projectPrompt = PromptComposer::forProject(*stabilityAIData.prompt, currentAIStyle);
+    const ResultProject::Outcome stored = ResultProject::store(*stabilityResponseModel, projectPrompt);
+    if (!stored.project) {
         // Nothing was stored and the result stays unsaved; the screen goes on without the hint.
-        m_storeFailureMessage = stored.errorMessage();
-        qCDebug(lcDiagnostics) << "Storing the result failed:" << stored.errorMessage();
+        m_storeFailureMessage = stored.failureMessage;
         return;
     }
     m_storeFailureMessage.clear();
-    m_storedProject = project;
+    m_storedProject = stored.project;
     // Marked saved only once the project is in the file, so the two never disagree.
     artSaved = true;
     if (reloadPopView)

@@ -19,5 +19,8 @@ inline const QString totalAppSessionCount = QStringLiteral("totalAppSessionCount
 inline const QString isReviewCompleteWithSessionOfApp
     = QStringLiteral("isReviewCompleteWithSessionOfApp"); // boolean
 inline const QString showSavedPreview = QStringLiteral("showSavedPreview"); // boolean
+// The generations that went on in the background and have not ended yet: a list of
+// dictionaries (id, prompt, projectPrompt), oldest first.
+inline const QString unfinishedGenerationJobs = QStringLiteral("unfinishedGenerationJobs");
 
 } // namespace PreferenceKeys

@@ -10,6 +10,7 @@
 #include "platform/SystemReachability.h"
 
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
@@ -17,6 +18,7 @@ namespace {
 const QString generationPath = QStringLiteral("generate/v2/prompt");
 const QString progressPath = QStringLiteral("generate/v2/progress/");
 const QString cancelPath = QStringLiteral("generate/v2/cancel/");
+const QString resultPath = QStringLiteral("generate/v2/result/");
 // Names a generation for its progress and cancel calls; proxies in front of several backends
 // route all three by it.
 const QByteArray generationIdHeader = QByteArrayLiteral("X-Generation-Id");
@@ -112,19 +114,18 @@ void APIManager::sendCatalogueRequest(const EndpointItem &endpoint,
         });
 }
 
-HttpTask *APIManager::uploadGeneration(const QString &prompt, const QVariantMap &parameters,
-    const std::optional<QImage> &image, QObject *context, Progress progress,
-    std::function<void(const std::optional<CutOutModel> &)> success, Failure failure,
-    const QString &generationId)
+HttpTask *APIManager::sendGenerationForm(const QString &prompt, const QVariantMap &parameters,
+    const std::optional<QImage> &image, QObject *context, Progress progress, const Failure &failure,
+    const QString &generationId, bool respondAsync)
 {
     if (!isReachable()) {
-        failLater(context, std::move(failure), errorWithMessage(ServiceMessages::noInternet()));
+        failLater(context, failure, errorWithMessage(ServiceMessages::noInternet()));
         return nullptr;
     }
 
     const std::optional<MultipartForm> form = GenerationUploadForm::make(parameters, image, m_clock->now());
     if (!form) {
-        failLater(context, std::move(failure),
+        failLater(context, failure,
             errorWithMessage(QStringLiteral("The starting image could not be prepared for sending.")));
         return nullptr;
     }
@@ -132,7 +133,7 @@ HttpTask *APIManager::uploadGeneration(const QString &prompt, const QVariantMap 
     QString writeError;
     std::unique_ptr<QTemporaryFile> written = GenerationUploadForm::writeTemporaryFile(*form, &writeError);
     if (!written) {
-        failLater(context, std::move(failure),
+        failLater(context, failure,
             errorWithMessage(QStringLiteral("The request could not be prepared: %1").arg(writeError)));
         return nullptr;
     }
@@ -142,8 +143,11 @@ HttpTask *APIManager::uploadGeneration(const QString &prompt, const QVariantMap 
     request.setHeader(QNetworkRequest::ContentTypeHeader, form->contentType());
     if (!generationId.isEmpty())
         request.setRawHeader(generationIdHeader, generationId.toUtf8());
+    if (respondAsync)
+        request.setRawHeader(QByteArrayLiteral("Prefer"), QByteArrayLiteral("respond-async"));
     HttpTask *task = m_sessionManager->send(EndpointItem::textWithImage(prompt).httpMethod(), request, file);
     file->setParent(task);
+    connect(task, &HttpTask::finished, file, [file] { file->remove(); });
 
     const QPointer<QObject> guard(context ? context : this);
     connect(task, &HttpTask::uploadProgress, this,
@@ -155,34 +159,113 @@ HttpTask *APIManager::uploadGeneration(const QString &prompt, const QVariantMap 
             if (progress)
                 progress(static_cast<float>(bytesSent) / static_cast<float>(bytesTotal));
         });
+    return task;
+}
+
+void APIManager::readGenerationReply(const HttpResponse &response,
+    const std::function<void(const std::optional<CutOutModel> &)> &success, const Failure &failure)
+{
+    if (const auto error = failureOf(response)) {
+        failure(*error);
+        return;
+    }
+    if (!QImage::fromData(response.body).isNull()) {
+        success(std::nullopt);
+        return;
+    }
+    const QJsonDocument parsed = QJsonDocument::fromJson(response.body);
+    qCDebug(lcDiagnostics) << "Response in JSON" << (parsed.isObject() ? QVariant(parsed.object()) : QVariant());
+    QString error;
+    const std::optional<CutOutModel> model = JsonReader::decodeDocument<CutOutModel>(response.body, &error);
+    if (!model) {
+        qCDebug(lcDiagnostics).noquote() << "Response parsing failed " << error;
+        failure(errorWithMessage(ServiceMessages::loadError()));
+        return;
+    }
+    success(model);
+}
+
+HttpTask *APIManager::uploadGeneration(const QString &prompt, const QVariantMap &parameters,
+    const std::optional<QImage> &image, QObject *context, Progress progress,
+    std::function<void(const std::optional<CutOutModel> &)> success, Failure failure,
+    const QString &generationId)
+{
+    HttpTask *task
+        = sendGenerationForm(prompt, parameters, image, context, std::move(progress), failure, generationId, false);
+    if (!task)
+        return nullptr;
+    const QPointer<QObject> guard(context ? context : this);
     connect(task, &HttpTask::finished, this,
-        [guard, file, success = std::move(success), failure = std::move(failure)](
+        [guard, success = std::move(success), failure = std::move(failure)](const HttpResponse &response) {
+            if (guard)
+                readGenerationReply(response, success, failure);
+        });
+    return task;
+}
+
+HttpTask *APIManager::submitGeneration(const QString &prompt, const QVariantMap &parameters,
+    const std::optional<QImage> &image, const QString &generationId, QObject *context,
+    std::function<void(const QString &id)> accepted,
+    std::function<void(const std::optional<CutOutModel> &)> finished, Failure failure)
+{
+    HttpTask *task = sendGenerationForm(prompt, parameters, image, context, {}, failure, generationId, true);
+    if (!task)
+        return nullptr;
+    const QPointer<QObject> guard(context ? context : this);
+    connect(task, &HttpTask::finished, this,
+        [guard, accepted = std::move(accepted), finished = std::move(finished), failure = std::move(failure)](
             const HttpResponse &response) {
-            file->remove();
+            if (!guard)
+                return;
+            if (response.hasTransportError() || response.statusCode != 202) {
+                readGenerationReply(response, finished, failure);
+                return;
+            }
+            const QString id = QJsonDocument::fromJson(response.body).object().value(QStringLiteral("id")).toString();
+            // The id goes into the addresses of the calls that follow: only the backend's own shape.
+            static const QRegularExpression idShape(QStringLiteral("^[A-Za-z0-9-]{8,64}$"));
+            if (!idShape.match(id).hasMatch()) {
+                failure(errorWithMessage(ServiceMessages::loadError()));
+                return;
+            }
+            accepted(id);
+        });
+    return task;
+}
+
+void APIManager::generationResult(const QString &generationId, QObject *context,
+    std::function<void(const GenerationProgress &)> pending, std::function<void(const CutOutModel &)> finished,
+    Failure failure)
+{
+    QNetworkRequest request(EndpointItem::backendUrl(resultPath + generationId));
+    request.setRawHeader(generationIdHeader, generationId.toUtf8());
+    HttpTask *task = m_sessionManager->send("GET", request, QByteArray());
+    const QPointer<QObject> guard(context ? context : this);
+    connect(task, &HttpTask::finished, this,
+        [guard, pending = std::move(pending), finished = std::move(finished), failure = std::move(failure)](
+            const HttpResponse &response) {
             if (!guard)
                 return;
             if (const auto error = failureOf(response)) {
                 failure(*error);
                 return;
             }
-            if (!QImage::fromData(response.body).isNull()) {
-                success(std::nullopt);
+            if (response.statusCode == 202) {
+                if (const std::optional<GenerationProgress> progress = GenerationProgress::fromJson(response.body))
+                    pending(*progress);
+                else
+                    failure(errorWithMessage(ServiceMessages::loadError()));
                 return;
             }
-            const QJsonDocument parsed = QJsonDocument::fromJson(response.body);
-            qCDebug(lcDiagnostics) << "Response in JSON"
-                                   << (parsed.isObject() ? QVariant(parsed.object()) : QVariant());
             QString error;
-            const std::optional<CutOutModel> model
-                = JsonReader::decodeDocument<CutOutModel>(response.body, &error);
+            const std::optional<CutOutModel> model = JsonReader::decodeDocument<CutOutModel>(response.body, &error);
             if (!model) {
-                qCDebug(lcDiagnostics).noquote() << "Response parsing failed " << error;
+                qCDebug(lcDiagnostics).noquote() << "Result parsing failed " << error;
                 failure(errorWithMessage(ServiceMessages::loadError()));
                 return;
             }
-            success(model);
+            finished(*model);
         });
-    return task;
 }
 
 void APIManager::generationProgress(const QString &generationId, QObject *context,

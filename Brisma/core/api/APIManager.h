@@ -80,6 +80,22 @@ public:
         std::function<void(const std::optional<CutOutModel> &)> success, Failure failure,
         const QString &generationId = {});
 
+    // The same request for a generation that goes on without the application: it carries
+    // `Prefer: respond-async`, and a backend that queues it answers at once with its id, handed
+    // to `accepted`; its outcome is then fetched with generationResult. A backend that answers
+    // with the outcome itself (one that does not queue) reaches `finished`, as uploadGeneration's
+    // success does.
+    HttpTask *submitGeneration(const QString &prompt, const QVariantMap &parameters,
+        const std::optional<QImage> &image, const QString &generationId, QObject *context,
+        std::function<void(const QString &id)> accepted,
+        std::function<void(const std::optional<CutOutModel> &)> finished, Failure failure);
+    // The outcome of a queued generation: `pending` with its progress while it waits or runs,
+    // `finished` with the reply once it is over (a failed or cancelled one has `success` false
+    // and the reason). An id the backend does not know (any more) fails with status 404.
+    void generationResult(const QString &generationId, QObject *context,
+        std::function<void(const GenerationProgress &)> pending,
+        std::function<void(const CutOutModel &)> finished, Failure failure);
+
     // Where the generation of this id stands at the backend.
     void generationProgress(const QString &generationId, QObject *context,
         std::function<void(const GenerationProgress &)> success, Failure failure);
@@ -99,6 +115,14 @@ public:
 private:
     APIManager();
     ~APIManager() override;
+
+    // Sends the generation form; null, with failure queued, when it could not be prepared.
+    HttpTask *sendGenerationForm(const QString &prompt, const QVariantMap &parameters,
+        const std::optional<QImage> &image, QObject *context, Progress progress, const Failure &failure,
+        const QString &generationId, bool respondAsync);
+    // A generation's reply with its outcome: a picture, or a CutOutModel.
+    static void readGenerationReply(const HttpResponse &response,
+        const std::function<void(const std::optional<CutOutModel> &)> &success, const Failure &failure);
 
     void sendCatalogueRequest(const EndpointItem &endpoint, const std::optional<QJsonObject> &parameters,
         QObject *context, std::function<void(const QByteArray &)> decode, Failure failure);

@@ -7,6 +7,7 @@
 #include "core/model/RandomPrompts.h"
 #include "core/model/StabilityIdeasFromAPIModel.h"
 #include "core/model/StringDictionary.h"
+#include "core/viewmodel/GenerationQueue.h"
 #include "core/viewmodel/GenerationRequest.h"
 #include "platform/Diagnostics.h"
 #include "platform/FirstFrameGate.h"
@@ -35,6 +36,17 @@ void AIArtGeneratorViewModel::generate()
     if (m_currentGeneration)
         connect(m_currentGeneration, &GenerationRun::progressed, this,
             &AIArtGeneratorViewModel::generationProgressed);
+}
+
+QueuedGeneration *AIArtGeneratorViewModel::queueGeneration()
+{
+    QueuedGeneration *job = GenerationQueue::shared().submit(PromptComposer::composed(promtText, currentAIStyle),
+        stabilityAIData, promtText, PromptComposer::forProject(promtText, currentAIStyle), delegate.get());
+    m_currentGeneration = job ? job->run() : nullptr;
+    if (m_currentGeneration)
+        connect(m_currentGeneration, &GenerationRun::progressed, this,
+            &AIArtGeneratorViewModel::generationProgressed);
+    return job;
 }
 
 void AIArtGeneratorViewModel::cancelGeneration()

@@ -16,6 +16,8 @@
 #include <QString>
 #include <optional>
 
+class QueuedGeneration;
+
 // The logic behind the create screen: the prompt, style and parameters the user set up, the
 // catalogues the screen shows, and the generation itself. Made by the screen, which sets
 // `delegate` right after; making it loads the catalogues (cache first, then the backend).
@@ -43,6 +45,10 @@ public:
     // Sends the prompt, the style's prompt and the parameters; the outcome reaches `delegate`.
     // Each call is a request of its own.
     void generate();
+    // The same, as a job of the shared jobs queue: the delegate hears its outcome until the user
+    // lets it go on by itself (QueuedGeneration::keepWorking), and it survives the application.
+    // Null when it could not start, which the delegate heard.
+    QueuedGeneration *queueGeneration();
     // The latest generation while it is on its way; null once it ended.
     GenerationRun *currentGeneration() const { return m_currentGeneration; }
     // Stops the latest generation: the delegate hears generationCancelled, and nothing else.

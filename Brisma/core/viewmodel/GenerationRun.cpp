@@ -10,12 +10,27 @@
 #include <QTimer>
 #include <QUuid>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 int s_progressInterval = 1000;
 // How long a cancel waits for the backend's word before it is reported anyway.
 constexpr int cancelAcknowledgeMilliseconds = 3000;
+// How many intervals a queued job waits before asking again a backend that did not answer.
+constexpr int unansweredBackoff = 5;
+
+// The form's fields and the starting image scaled for upload, as every generation sends them.
+std::pair<QVariantMap, std::optional<QImage>> prepared(
+    const QString &composedPrompt, const StabilityAiData &stabilityData)
+{
+    const QVariantMap parameters = ParameterType::textWithImage(composedPrompt, stabilityData).parameters();
+    qCDebug(lcDiagnostics) << "parameterType " << parameters;
+    std::optional<QImage> startingImage;
+    if (stabilityData.inputImage)
+        startingImage = APIManager::preparedForUpload(*stabilityData.inputImage);
+    return {parameters, startingImage};
+}
 
 } // namespace
 
@@ -31,6 +46,14 @@ GenerationRun::GenerationRun(QObject *viewModel, const WeakDelegate<AIArtGenerat
 
 GenerationRun::~GenerationRun()
 {
+    if (m_queued) {
+        // The backend keeps the job; the next start fetches its outcome.
+        if (m_task && !m_ended) {
+            m_cancelling = true;
+            m_task->abort();
+        }
+        return;
+    }
     if (m_ended || m_cancelling || !m_task)
         return;
     m_cancelling = true; // the reply's callbacks, if the abort calls them, do nothing
@@ -52,30 +75,12 @@ int GenerationRun::progressInterval()
 
 void GenerationRun::start(const QString &composedPrompt, const StabilityAiData &stabilityData)
 {
-    const QVariantMap parameters = ParameterType::textWithImage(composedPrompt, stabilityData).parameters();
-    qCDebug(lcDiagnostics) << "parameterType " << parameters;
-
-    std::optional<QImage> startingImage;
-    if (stabilityData.inputImage)
-        startingImage = APIManager::preparedForUpload(*stabilityData.inputImage);
+    const auto [parameters, startingImage] = prepared(composedPrompt, stabilityData);
 
     m_task = APIManager::shared().uploadGeneration(
         composedPrompt, parameters, startingImage, this,
         [](float fraction) { qCDebug(lcDiagnostics) << "Upload progress" << fraction; },
-        [this](const std::optional<CutOutModel> &reply) {
-            if (m_cancelling)
-                return;
-            end();
-            AIArtGeneratorDelegate *listener = m_delegate.get();
-            if (!listener)
-                return;
-            if (!reply || !reply->success)
-                listener->generationFailed(ServiceMessages::somethingWentWrong());
-            else if (!*reply->success)
-                listener->generationFailed(reply->error.value_or(QString()));
-            else
-                listener->generationFinished(*reply);
-        },
+        [this](const std::optional<CutOutModel> &reply) { report(reply); },
         [this](const ErrorObject &error) {
             if (m_cancelling)
                 return;
@@ -88,10 +93,110 @@ void GenerationRun::start(const QString &composedPrompt, const StabilityAiData &
         m_pollTimer->start(s_progressInterval);
 }
 
+void GenerationRun::submit(const QString &composedPrompt, const StabilityAiData &stabilityData)
+{
+    m_queued = true;
+    const auto [parameters, startingImage] = prepared(composedPrompt, stabilityData);
+
+    m_task = APIManager::shared().submitGeneration(
+        composedPrompt, parameters, startingImage, m_id, this,
+        [this](const QString &id) {
+            if (m_cancelling || m_ended)
+                return;
+            m_id = id;
+            m_accepted = true;
+            m_task = nullptr;
+            // The progress asked while the request was out may still be on its way; the next
+            // question asks for the result.
+            if (!m_polling)
+                m_pollTimer->start(s_progressInterval);
+            Q_EMIT accepted(id);
+        },
+        [this](const std::optional<CutOutModel> &reply) { report(reply); },
+        [this](const ErrorObject &error) {
+            if (m_cancelling)
+                return;
+            end();
+            if (AIArtGeneratorDelegate *listener = m_delegate.get())
+                listener->generationFailed(GenerationRequest::failureText(error));
+        });
+    if (m_task)
+        m_pollTimer->start(s_progressInterval);
+}
+
+void GenerationRun::resume(const QString &id)
+{
+    m_queued = true;
+    m_accepted = true;
+    m_id = id;
+    m_pollTimer->start(0);
+}
+
+QString GenerationRun::unknownJobText()
+{
+    return QStringLiteral("The backend no longer knows this generation: its result was kept too long ago, "
+                          "or the backend's data was reset.");
+}
+
+void GenerationRun::report(const std::optional<CutOutModel> &reply)
+{
+    if (m_cancelling || m_ended)
+        return;
+    end();
+    AIArtGeneratorDelegate *listener = m_delegate.get();
+    if (!listener)
+        return;
+    if (!reply || !reply->success)
+        listener->generationFailed(ServiceMessages::somethingWentWrong());
+    else if (!*reply->success)
+        listener->generationFailed(reply->error.value_or(QString()));
+    else
+        listener->generationFinished(*reply);
+}
+
+void GenerationRun::pollResult()
+{
+    m_polling = true;
+    auto next = [this] {
+        m_polling = false;
+        if (!m_ended && !m_cancelling)
+            m_pollTimer->start(s_progressInterval);
+    };
+    APIManager::shared().generationResult(
+        m_id, this,
+        [this, next](const GenerationProgress &progress) {
+            if (!m_ended && !m_cancelling && progress.state != GenerationProgress::State::over)
+                Q_EMIT progressed(progress);
+            next();
+        },
+        [this](const CutOutModel &reply) {
+            m_polling = false;
+            report(reply);
+        },
+        [this](const ErrorObject &error) {
+            m_polling = false;
+            if (m_ended || m_cancelling)
+                return;
+            if (error.statusCode == 404) {
+                end();
+                if (AIArtGeneratorDelegate *listener = m_delegate.get())
+                    listener->generationFailed(unknownJobText());
+                return;
+            }
+            // A backend that cannot be reached now (restarting, say) is asked again, less often.
+            Q_EMIT unanswered();
+            m_pollTimer->start(unansweredBackoff * s_progressInterval);
+        });
+}
+
 void GenerationRun::pollProgress()
 {
     if (m_ended || m_cancelling || m_polling)
         return;
+    if (m_accepted) {
+        pollResult();
+        return;
+    }
     m_polling = true;
     // One question at a time; the next is asked an interval after the answer.
     auto next = [this] {

@@ -8,6 +8,7 @@
 #include "screens/create/CreateStyleViewController.h"
 #include "screens/create/CustomAspectRatioView.h"
 #include "screens/create/NumberOfImagesPopUpViewController.h"
+#include "screens/library/GenerationJobsViewController.h"
 #include "screens/library/ModifiersListViewController.h"
 #include "screens/library/MyProjectsViewController.h"
 #include "screens/library/PromptHistoryViewController.h"
@@ -183,4 +184,23 @@ void CreateScreenRoutes::presentStyleList()
     styles->delegate = static_cast<ModifierListDelegate *>(m_screen);
     styles->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
     m_screen->present(styles, true);
+}
+
+void CreateScreenRoutes::presentJobs()
+{
+    auto *jobs = AppStoryboard(AppStoryboard::main).instantiate<GenerationJobsViewController>();
+    if (!jobs)
+        return;
+    QPointer<CreateStyleViewController> screen(m_screen);
+    jobs->openProject = [screen](const PromptStabilityData &project) {
+        if (!screen)
+            return;
+        auto *detail = AppStoryboard(AppStoryboard::exportMode).instantiate<TryTheseIdeasViewController>();
+        if (!detail)
+            return;
+        detail->promptStabilityData = project;
+        detail->delegate = screen.data();
+        screen->present(detail, false);
+    };
+    m_screen->present(jobs, true);
 }

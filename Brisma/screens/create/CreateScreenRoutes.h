@@ -28,6 +28,8 @@ public:
     void pushMyProjects();
     void presentModifiers(const QString &prompt);
     void presentStyleList();
+    // The jobs list; a finished job's Open shows its project over the create screen.
+    void presentJobs();
 
 private:
     CreateStyleViewController *m_screen;

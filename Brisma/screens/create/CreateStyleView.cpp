@@ -10,6 +10,7 @@
 #include "shell/theme/Font.h"
 #include "shell/theme/ThemeRoles.h"
 #include "shell/widgets/CreateScreenIcons.h"
+#include "shell/widgets/JobsButton.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -158,6 +159,8 @@ void CreateStyleView::buildTopArea(QVBoxLayout *screenLayout)
     appTitleLabel = new QLabel(QStringLiteral("Tolvane.Ai"), topAreaView);
     appTitleLabel->setObjectName(QStringLiteral("appTitleLabel"));
     row->addWidget(appTitleLabel, 1);
+    jobsButton = new JobsButton(topAreaView);
+    row->addWidget(jobsButton);
     promptHistoryButton = makeButton(QStringLiteral("promptHistoryButton"), {}, topAreaView);
     promptHistoryButton->setToolTip(QStringLiteral("Prompt history"));
     settingButton = makeButton(QStringLiteral("settingButton"), {}, topAreaView);

@@ -4,6 +4,7 @@
 #include <utility>
 
 class IdeasGridView;
+class JobsButton;
 class PromptTextView;
 class QLabel;
 class QPushButton;
@@ -30,6 +31,8 @@ public:
     // Top area
     QWidget *topAreaView = nullptr;
     QLabel *appTitleLabel = nullptr;
+    // Shown while the jobs list has jobs.
+    JobsButton *jobsButton = nullptr;
     QPushButton *promptHistoryButton = nullptr;
     QPushButton *settingButton = nullptr;
     QWidget *editPromptTopView = nullptr;

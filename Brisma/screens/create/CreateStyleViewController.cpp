@@ -2,6 +2,7 @@
 
 #include "core/model/RandomPromptList.h"
 #include "core/viewmodel/AIArtGeneratorViewModel.h"
+#include "core/viewmodel/GenerationQueue.h"
 #include "platform/AlertPresenter.h"
 #include "platform/MainQueue.h"
 #include "platform/PlatformServices.h"
@@ -24,6 +25,7 @@
 #include "shell/widgets/CustomLoader.h"
 #include "shell/widgets/CustomSwitch.h"
 #include "shell/widgets/FocusInSight.h"
+#include "shell/widgets/JobsButton.h"
 #include "shell/widgets/NamedImage.h"
 #include "shell/widgets/Spotlight.h"
 #include "shell/widgets/Toast.h"
@@ -39,6 +41,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -173,6 +176,11 @@ void CreateStyleViewController::connectActions()
     CreateStyleView *v = m_view;
     connect(v->promptHistoryButton, &QPushButton::clicked, this, [this] { promptHistoryAction(); });
     connect(v->settingButton, &QPushButton::clicked, this, [this] { settingButtonAction(); });
+    connect(v->jobsButton, &QPushButton::clicked, this, [this] { jobsButtonAction(); });
+    GenerationQueue &queue = GenerationQueue::shared();
+    connect(&queue, &GenerationQueue::listChanged, this, &CreateStyleViewController::showJobCounts);
+    connect(&queue, &GenerationQueue::jobEnded, this, &CreateStyleViewController::showJobCounts);
+    showJobCounts();
     connect(v->backButton, &QPushButton::clicked, this, [this] { backButtonAction(); });
     connect(v->clearPrompTextButton, &QPushButton::clicked, this, [this] { clearRromtTextAction(); });
     connect(v->styleButton, &QPushButton::clicked, this, [this] { showStyleAction(); });
@@ -501,9 +509,44 @@ void CreateStyleViewController::willCreateImageAction(QAbstractButton *sender)
 void CreateStyleViewController::createStyleAction()
 {
     showLoader();
-    aiArtGeneratorVM->generate();
-    CustomLoader::shared().follow(aiArtGeneratorVM->currentGeneration());
+    if (aiArtGeneratorVM->createStyleType == CreateStyleType::edit) {
+        // The edited result goes back to the result screen that asked for it: it is waited for.
+        aiArtGeneratorVM->generate();
+        CustomLoader::shared().follow(aiArtGeneratorVM->currentGeneration());
+    } else {
+        const QPointer<QueuedGeneration> job = aiArtGeneratorVM->queueGeneration();
+        const QPointer<CreateStyleViewController> self(this);
+        CustomLoader::shared().follow(aiArtGeneratorVM->currentGeneration(), [job, self] {
+            if (!job)
+                return;
+            job->keepWorking();
+            if (self)
+                self->showKeptWorkingToast();
+        });
+    }
     LocalDataManager::shared().savePromptToHistory(aiArtGeneratorVM->promptForHistory());
+}
+
+void CreateStyleViewController::jobsButtonAction()
+{
+    m_routes->presentJobs();
+}
+
+void CreateStyleViewController::showJobCounts()
+{
+    const GenerationQueue &queue = GenerationQueue::shared();
+    m_view->jobsButton->setCounts(queue.unfinishedCount(), int(queue.jobs().size()));
+}
+
+void CreateStyleViewController::showKeptWorkingToast()
+{
+    // Under the jobs control, where the job went.
+    const QWidget *jobs = m_view->jobsButton;
+    const QRect control(jobs->mapTo(this, QPoint()), jobs->size());
+    const QSize size(190, 40);
+    QRect frame(QPoint(), size);
+    frame.moveTopRight(QPoint(std::min(width() - 8, control.right()), control.bottom() + 8));
+    Toast::show(QStringLiteral("Added to your jobs"), frame, this);
 }
 
 void CreateStyleViewController::generationFailed(const QString &message)

@@ -103,6 +103,8 @@ public:
     void randomPromtAction();
     void showAdvancedswitchAction();
     void createStyleAction();
+    // Opens the jobs list.
+    void jobsButtonAction();
     // A tap on the idea tile at index: the ideas sheet opens over this screen.
     void didSelectIdea(int index);
 
@@ -176,6 +178,8 @@ private:
 
     void scrollContentToTop();
     void showToast();
+    void showJobCounts();
+    void showKeptWorkingToast();
     void applyCurrentTheme();
     static void showLoader();
     static void hideLoader();

@@ -1,6 +1,7 @@
 #include "shell/app/ApplicationMain.h"
 
 #include "FontManager.h"
+#include "core/viewmodel/GenerationQueue.h"
 #include "platform/AlertPresenter.h"
 #include "platform/AlertRequest.h"
 #include "platform/Diagnostics.h"
@@ -18,6 +19,7 @@
 #include "shell/app/DesktopCommands.h"
 #include "shell/app/DesktopNotifier.h"
 #include "shell/app/FirstFrameProbe.h"
+#include "shell/app/JobNotice.h"
 #include "shell/app/ResultNotice.h"
 #include "shell/app/RootScreenFactory.h"
 #include "shell/app/SceneDelegate.h"
@@ -125,6 +127,11 @@ int ApplicationMain::run(int argc, char **argv)
     DesktopCommands::install(window);
     ResultNotice *notice = ResultNotice::install(window, new DesktopNotifier(window));
     QObject::connect(notice, &ResultNotice::bringForwardRequested, window, [window] { bringForward(window); });
+    JobNotice::install(window, notice->notifier(), &GenerationQueue::shared());
+    // Closing the window closes the screen under the loader too: its job goes on at the backend
+    // and is fetched at the next start, rather than being cancelled with the screen.
+    QObject::connect(&application, &QGuiApplication::lastWindowClosed, &GenerationQueue::shared(),
+        [] { GenerationQueue::shared().releaseWatched(); });
     delegate.window = window;
     sceneDelegate.window = window;
     sceneDelegate.sceneWillConnectToSession();
@@ -138,6 +145,8 @@ int ApplicationMain::run(int argc, char **argv)
     QTimer::singleShot(2000, &application, [] { FirstFrameGate::open(); });
     window->makeKeyAndVisible();
     tellAboutSetAsideFiles();
+    // The jobs an earlier run left unfinished: what finished meanwhile is kept as a project.
+    GenerationQueue::shared().resumeUnfinished();
     if (!pictures.isEmpty())
         openPicture(first, pictures.constFirst());
     // Later launches on this data folder come here instead of opening a second window.

@@ -18,6 +18,7 @@ public:
 
     // Whether a screen presented now is a result the user is not looking at.
     static bool isUnseenResult(const Window *window, ViewController *presented);
+    DesktopNotifier *notifier() const { return m_notifier; }
 
 Q_SIGNALS:
     void bringForwardRequested();

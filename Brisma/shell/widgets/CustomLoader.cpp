@@ -28,6 +28,7 @@ CustomLoader::CustomLoader()
     , m_titleLabel(new QLabel)
     , m_progressLabel(new QLabel)
     , m_cancelButton(new QPushButton(QStringLiteral("Cancel")))
+    , m_keepWorkingButton(new QPushButton(QStringLiteral("Keep working")))
     , m_imgArray(loadFrames())
 {
     const QSize screen = Window::keyWindow() ? Window::keyWindow()->size() : Window::defaultSize;
@@ -50,12 +51,20 @@ CustomLoader::CustomLoader()
     m_progressLabel->setStyleSheet(QStringLiteral("color: white; font-size: 15px; background: transparent;"));
     m_cancelButton->setObjectName(QStringLiteral("loaderCancel"));
     m_cancelButton->setCursor(Qt::PointingHandCursor);
-    m_cancelButton->setStyleSheet(QStringLiteral(
+    const QString buttonLook = QStringLiteral(
         "QPushButton { color: white; font-size: 15px; background: rgba(255, 255, 255, 38);"
         " border: 1px solid rgba(255, 255, 255, 150); border-radius: 18px; }"
         "QPushButton:pressed { background: rgba(255, 255, 255, 90); }"
-        "QPushButton:disabled { color: rgba(255, 255, 255, 120); border-color: rgba(255, 255, 255, 70); }"));
+        "QPushButton:disabled { color: rgba(255, 255, 255, 120); border-color: rgba(255, 255, 255, 70); }");
+    m_cancelButton->setStyleSheet(buttonLook);
     connect(m_cancelButton, &QPushButton::clicked, this, &CustomLoader::cancelFollowed);
+    m_keepWorkingButton->setObjectName(QStringLiteral("loaderKeepWorking"));
+    m_keepWorkingButton->setCursor(Qt::PointingHandCursor);
+    m_keepWorkingButton->setToolTip(QStringLiteral("Let the pictures be made in the background and write the next prompt"));
+    // The way on is the first choice offered, before stopping.
+    m_keepWorkingButton->setStyleSheet(buttonLook
+        + QStringLiteral("QPushButton:enabled { background: rgba(255, 255, 255, 70); font-weight: bold; }"));
+    connect(m_keepWorkingButton, &QPushButton::clicked, this, &CustomLoader::keepWorkingOnFollowed);
     connect(m_backImage, &LoaderShield::escapePressed, this, &CustomLoader::cancelFollowed);
     layoutIn(QRect(QPoint(), screen));
 }
@@ -88,8 +97,18 @@ void CustomLoader::layoutIn(const QRect &bounds)
     m_loaderBackGround->setGeometry(centred);
     m_loaderImage->setGeometry(centred);
     m_progressLabel->setGeometry(bounds.left() + 24, centred.bottom() + 18, bounds.width() - 48, 22);
+    const int buttonsY = m_progressLabel->geometry().bottom() + 16 + 18;
     QRect button(QPoint(), QSize(120, 36));
-    button.moveCenter(QPoint(bounds.center().x(), m_progressLabel->geometry().bottom() + 16 + 18));
+    if (!m_keepWorking) {
+        button.moveCenter(QPoint(bounds.center().x(), buttonsY));
+        m_cancelButton->setGeometry(button);
+        return;
+    }
+    const int gap = 12;
+    QRect keep(QPoint(), QSize(150, 36));
+    keep.moveCenter(QPoint(bounds.center().x() - (button.width() + gap) / 2, buttonsY));
+    m_keepWorkingButton->setGeometry(keep);
+    button.moveCenter(QPoint(keep.right() + 1 + gap + button.width() / 2, buttonsY));
     m_cancelButton->setGeometry(button);
 }
 
@@ -121,13 +140,17 @@ void CustomLoader::showLoader()
     showFollowing();
 }
 
-void CustomLoader::follow(GenerationRun *generation)
+void CustomLoader::follow(GenerationRun *generation, std::function<void()> keepWorking)
 {
     disconnect(m_progressConnection);
     disconnect(m_endConnection);
     m_followed = generation;
+    m_keepWorking = generation ? std::move(keepWorking) : std::function<void()>();
     m_progressLabel->clear();
     m_cancelButton->setEnabled(true);
+    m_keepWorkingButton->setEnabled(true);
+    if (m_host)
+        layoutIn(m_host->rect());
     if (generation) {
         m_progressConnection = connect(
             generation, &GenerationRun::progressed, this, [this](const GenerationProgress &progress) {
@@ -148,9 +171,9 @@ void CustomLoader::follow(GenerationRun *generation)
 void CustomLoader::showFollowing()
 {
     const bool following = m_followed && isShowing();
-    for (QWidget *view :
-        {static_cast<QWidget *>(m_progressLabel.data()), static_cast<QWidget *>(m_cancelButton.data())}) {
-        if (following) {
+    for (QWidget *view : {static_cast<QWidget *>(m_progressLabel.data()),
+             static_cast<QWidget *>(m_keepWorkingButton.data()), static_cast<QWidget *>(m_cancelButton.data())}) {
+        if (following && (view != m_keepWorkingButton || m_keepWorking)) {
             // Inside the shield, so that Tab stays among the loader's own controls.
             view->setParent(m_backImage);
             view->show();
@@ -167,8 +190,19 @@ void CustomLoader::cancelFollowed()
     if (!m_followed)
         return;
     m_cancelButton->setEnabled(false);
+    m_keepWorkingButton->setEnabled(false);
     m_progressLabel->setText(QStringLiteral("Cancelling…"));
     m_followed->cancel();
+}
+
+void CustomLoader::keepWorkingOnFollowed()
+{
+    if (!m_followed || !m_keepWorking || !m_cancelButton->isEnabled())
+        return;
+    const std::function<void()> keepWorking = m_keepWorking;
+    // The loader lets go of the generation first: it goes on without it.
+    hideLoader();
+    keepWorking();
 }
 
 void CustomLoader::hideLoader()

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QPushButton>
+#include <functional>
 
 class GenerationRun;
 
@@ -34,10 +35,13 @@ public:
     bool isShowing() const;
 
     // Shows the progress of this generation under the strip and offers Cancel, until the loader
-    // hides or the generation ends. When the generation is destroyed, the loader hides.
-    void follow(GenerationRun *generation);
+    // hides or the generation ends. When the generation is destroyed, the loader hides. With
+    // `keepWorking`, a "Keep working" button beside Cancel lets the generation go on in the
+    // background: keepWorking runs and the loader hides.
+    void follow(GenerationRun *generation, std::function<void()> keepWorking = {});
     QLabel *progressLabel() const { return m_progressLabel; }
     QPushButton *cancelButton() const { return m_cancelButton; }
+    QPushButton *keepWorkingButton() const { return m_keepWorkingButton; }
 
     LoaderShield *backImage() const { return m_backImage; }
     QWidget *loaderBackGround() const { return m_loaderBackGround; }
@@ -59,6 +63,7 @@ private:
     void layoutIn(const QRect &bounds);
     void showFollowing();
     void cancelFollowed();
+    void keepWorkingOnFollowed();
 
     QPointer<LoaderShield> m_backImage;
     QPointer<QWidget> m_loaderBackGround;
@@ -66,6 +71,8 @@ private:
     QPointer<QLabel> m_titleLabel;
     QPointer<QLabel> m_progressLabel;
     QPointer<QPushButton> m_cancelButton;
+    QPointer<QPushButton> m_keepWorkingButton;
+    std::function<void()> m_keepWorking;
     QPointer<GenerationRun> m_followed;
     QMetaObject::Connection m_progressConnection;
     QMetaObject::Connection m_endConnection;
