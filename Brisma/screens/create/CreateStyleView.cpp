@@ -160,8 +160,10 @@ void CreateStyleView::buildTopArea(QVBoxLayout *screenLayout)
     row->addWidget(appTitleLabel, 1);
     promptHistoryButton = makeButton(QStringLiteral("promptHistoryButton"), {}, topAreaView);
     promptHistoryButton->setToolTip(QStringLiteral("Prompt history"));
+    promptHistoryButton->setAccessibleName(QStringLiteral("Prompt history"));
     settingButton = makeButton(QStringLiteral("settingButton"), {}, topAreaView);
     settingButton->setToolTip(QStringLiteral("My projects"));
+    settingButton->setAccessibleName(QStringLiteral("My projects"));
     for (QPushButton *button : {promptHistoryButton, settingButton}) {
         button->setFixedSize(40, 40);
         button->setIconSize(QSize(22, 22));
@@ -176,6 +178,7 @@ void CreateStyleView::buildTopArea(QVBoxLayout *screenLayout)
     backButton->setFixedSize(40, 40);
     backButton->setIconSize(QSize(22, 22));
     backButton->setToolTip(QStringLiteral("Back"));
+    backButton->setAccessibleName(QStringLiteral("Back"));
     editPromptLabel = new QLabel(QStringLiteral("Edit prompt"), editPromptTopView);
     editPromptLabel->setObjectName(QStringLiteral("editPromptLabel"));
     editPromptLabel->setAlignment(Qt::AlignCenter);
@@ -216,6 +219,7 @@ void CreateStyleView::buildPromptArea(QVBoxLayout *content)
     clearPrompTextButton->setFixedSize(28, 28);
     clearPrompTextButton->setIconSize(QSize(20, 20));
     clearPrompTextButton->setToolTip(QStringLiteral("Clear the prompt"));
+    clearPrompTextButton->setAccessibleName(QStringLiteral("Clear the prompt"));
     footer->addWidget(textCountButton);
     footer->addStretch(1);
     footer->addWidget(clearPrompTextButton);

@@ -44,6 +44,7 @@ QPushButton *makeCloseButton(const QString &objectName, QWidget *parent)
     button->setFocusPolicy(Qt::TabFocus);
     button->setFlat(true);
     button->setToolTip(QStringLiteral("Close"));
+    button->setAccessibleName(QStringLiteral("Close"));
     return button;
 }
 
@@ -217,15 +218,21 @@ void PopUpListViewController::reloadList()
     const QColor soon = AppColor::color(AppColor::appTextPlaceholder, this);
 
     QStringList titles;
+    // What a screen reader says for each row: the plain name, and whether it is the one in force.
+    QStringList names;
+    QStringList states;
     if (popUpDataVM.popUpListType == PopUpListType::engine) {
         for (const AIStabileEngine &engine : popUpDataVM.stabilityEngineList) {
             const QString name = engine.displayName().toHtmlEscaped();
+            names << engine.displayName();
             if (isComingSoon(engine)) {
+                states << QStringLiteral("coming soon");
                 titles << QStringLiteral("<span style=\"color:%1\">%2</span>"
                                          "<span style=\"color:%1; font-size:11px\"> (Coming Soon)</span>")
                               .arg(colourName(soon), name);
             } else {
                 const bool isCurrent = engine == popUpDataVM.currentStabileEngine;
+                states << (isCurrent ? QStringLiteral("chosen") : QString());
                 titles << QStringLiteral("<span style=\"color:%1\">%2</span>")
                               .arg(colourName(isCurrent ? current : other), name);
             }
@@ -233,16 +240,22 @@ void PopUpListViewController::reloadList()
     } else {
         for (const SamplerEngine &sampler : popUpDataVM.samplerEngineLists) {
             const bool isCurrent = sampler == popUpDataVM.currentSamplerEngine;
+            names << CommonRecipeFormat::commonSamplerName(sampler.rawValue());
+            states << (isCurrent ? QStringLiteral("chosen") : QString());
             titles << QStringLiteral("<span style=\"color:%1\">%2</span>")
                           .arg(colourName(isCurrent ? current : other),
                               CommonRecipeFormat::commonSamplerName(sampler.rawValue()).toHtmlEscaped());
         }
     }
 
+    popUpListTableView->setAccessibleName(
+        popUpDataVM.popUpListType == PopUpListType::engine ? QStringLiteral("Engines") : QStringLiteral("Samplers"));
     for (int index = 0; index < titles.size(); ++index) {
         auto *row = new PopUpListRow(m_listContent);
         row->setObjectName(QStringLiteral("popUpListRow%1").arg(index));
         row->titleLabel()->setText(titles.at(index));
+        row->setAccessibleName(names.value(index));
+        row->setAccessibleDescription(states.value(index));
         connect(row, &PopUpListRow::clicked, this, [this, index] { didSelectRow(index); });
         layout->insertWidget(index, row);
         m_rows.append(row);

@@ -140,6 +140,7 @@ void MyProjectsViewController::viewDidLoad()
     layout->setDelegate(this);
     myProjectsCollectionView = new CollectionView(layout, this);
     myProjectsCollectionView->setObjectName(QStringLiteral("myProjectsCollectionView"));
+    myProjectsCollectionView->setAccessibleName(tr("Projects"));
     myProjectsCollectionView->registerCell<ProjectGridCell>(cellIdentifier);
     myProjectsCollectionView->setDataSource(this);
     myProjectsCollectionView->setDelegate(this);

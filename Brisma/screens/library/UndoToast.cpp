@@ -1,6 +1,7 @@
 #include "screens/library/UndoToast.h"
 
 #include "platform/MainQueue.h"
+#include "platform/ui/AccessibleMarks.h"
 #include "shell/theme/AppColor.h"
 #include "shell/theme/Font.h"
 
@@ -34,6 +35,7 @@ UndoToast::UndoToast(QWidget *screen, const QString &message, std::function<void
 {
     setObjectName(QStringLiteral("undoToast"));
     setAccessibleName(message);
+    AccessibleMarks::setRole(this, QAccessible::Notification);
     m_message->setObjectName(QStringLiteral("undoToastMessage"));
     m_message->setWordWrap(true);
     m_undo->setObjectName(QStringLiteral("undoButton"));
