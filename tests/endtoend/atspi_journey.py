@@ -6,6 +6,7 @@ Started by atspi_journey.sh; with --walk-only it stops after the figures of the 
 
 import glob
 import os
+import subprocess
 import sys
 import time
 
@@ -163,6 +164,24 @@ def on_showing(event):
         log("heard %s: %s" % (source.getRoleName(), source.name))
 
 
+def keys(*names):
+    """Keys as the user presses them, into the window (the figures of screens reached by keys)."""
+    subprocess.run(["xdotool", "mousemove", "60", "20", "click", "1"], check=False)
+    for name in names:
+        subprocess.run(["xdotool", "key", name], check=False)
+    time.sleep(2.0)
+
+
+def walk_screens(app):
+    """The figures of the screens the keyboard reaches, whatever their names."""
+    wait_for("the create screen", find(app, pyatspi.ROLE_TEXT))
+    figures(app, "create")
+    for screen, shortcut in (("history", "ctrl+h"), ("settings", "ctrl+comma"), ("projects", "ctrl+f")):
+        keys(shortcut)
+        figures(app, screen)
+        keys("Escape", "Escape")
+
+
 def main():
     walk_only = "--walk-only" in sys.argv
     pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
@@ -174,10 +193,11 @@ def main():
     figures(app, "welcome")
     press(start)
 
+    if walk_only:
+        walk_screens(app)
+        return
     prompt = wait_for("the prompt field", find(app, pyatspi.ROLE_TEXT, name="Prompt"))
     figures(app, "create")
-    if walk_only:
-        return
     if "500" not in (prompt.description or ""):
         fail("the prompt field does not tell its limit: %r" % prompt.description)
     prompt.queryEditableText().setTextContents(PROMPT)

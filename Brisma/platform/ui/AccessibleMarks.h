@@ -6,8 +6,8 @@
 class QWidget;
 
 // Marks that decide which accessible interface a widget gets. They take effect on the first
-// time assistive technology asks for the widget, so they are set as the widget is made, before
-// it is shown.
+// time anything asks for the widget's interface, and Qt asks on any accessibility event (a new
+// accessible name is one), so they are set as the widget is made, before its name.
 class AccessibleMarks
 {
 public:

@@ -96,6 +96,7 @@ CreateStyleView::CreateStyleView(QWidget *parent)
 
     contentScrollView = new QScrollArea(this);
     contentScrollView->setObjectName(QStringLiteral("contentScrollView"));
+    contentScrollView->verticalScrollBar()->setAccessibleName(QStringLiteral("Scroll the page"));
     contentScrollView->setFrameShape(QFrame::NoFrame);
     // The page scrolls with the wheel and follows the focus; it is no Tab stop of its own.
     contentScrollView->setFocusPolicy(Qt::NoFocus);

@@ -264,7 +264,24 @@ void MyProjectsViewController::clearSelection()
 
 void MyProjectsViewController::deleteSelected()
 {
-    const QList<QUuid> ids = selectedIds();
+    trash(selectedIds());
+}
+
+bool MyProjectsViewController::canDeleteItemAt(CollectionView *collectionView, const IndexPath &indexPath)
+{
+    (void)collectionView;
+    return indexPath.item >= 0 && indexPath.item < myProjectVM().promptStabilityData.size();
+}
+
+void MyProjectsViewController::deleteItemAt(CollectionView *collectionView, const IndexPath &indexPath)
+{
+    // As the Delete button does for a selection of one, with the same Undo.
+    if (canDeleteItemAt(collectionView, indexPath))
+        trash({myProjectVM().promptStabilityData.at(indexPath.item)._id});
+}
+
+void MyProjectsViewController::trash(const QList<QUuid> &ids)
+{
     if (ids.isEmpty())
         return;
     installReload();

@@ -34,8 +34,9 @@ UndoToast::UndoToast(QWidget *screen, const QString &message, std::function<void
     , m_undoAction(std::move(undo))
 {
     setObjectName(QStringLiteral("undoToast"));
-    setAccessibleName(message);
+    // The role first: the first accessibility event fixes the interface.
     AccessibleMarks::setRole(this, QAccessible::Notification);
+    setAccessibleName(message);
     m_message->setObjectName(QStringLiteral("undoToastMessage"));
     m_message->setWordWrap(true);
     m_undo->setObjectName(QStringLiteral("undoButton"));

@@ -38,8 +38,8 @@ CustomLoader::CustomLoader()
 
     m_backImage->setObjectName(QStringLiteral("loaderBackImage"));
     // The shield holds the focus while the pictures are made: it says so.
-    m_backImage->setAccessibleName(QStringLiteral("Making the pictures"));
     AccessibleMarks::setRole(m_backImage, QAccessible::Pane);
+    m_backImage->setAccessibleName(QStringLiteral("Making the pictures"));
     BlurView::addBlurBackground(m_backImage, 1.0, 0.0);
     m_loaderBackGround->setObjectName(QStringLiteral("loaderBackGround"));
     m_loaderBackGround->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -51,8 +51,8 @@ CustomLoader::CustomLoader()
 
     // Both sit on the dark blur in either theme, so they are light in both.
     m_progressLabel->setObjectName(QStringLiteral("loaderProgress"));
-    m_progressLabel->setAccessibleName(QStringLiteral("Progress"));
     AccessibleMarks::markProgress(m_progressLabel);
+    m_progressLabel->setAccessibleName(QStringLiteral("Progress"));
     m_progressLabel->setAlignment(Qt::AlignCenter);
     m_progressLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_progressLabel->setStyleSheet(QStringLiteral("color: white; font-size: 15px; background: transparent;"));

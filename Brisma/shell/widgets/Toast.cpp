@@ -16,8 +16,8 @@ QLabel *Toast::show(const QString &message, const QRect &frame, QWidget *view)
     auto *label = new QLabel(QLatin1Char(' ') + message + QLatin1Char(' '), view);
     label->setObjectName(QStringLiteral("toast"));
     // Read out as it appears, without taking the focus.
-    label->setAccessibleName(message);
     AccessibleMarks::setRole(label, QAccessible::Notification);
+    label->setAccessibleName(message);
     label->setGeometry(frame);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true); // two lines at most: the frame is sized for that
