@@ -4,6 +4,7 @@
 #include "gallery/AccessibleTree.h"
 #include "gallery/TextContrast.h"
 #include "platform/DeploymentConfig.h"
+#include "platform/ui/ButtonList.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/ImageView.h"
@@ -21,6 +22,7 @@
 #include "screens/create/ExpertModeView.h"
 #include "screens/create/IdeasGridView.h"
 #include "screens/create/NumberOfImagesPopUpViewController.h"
+#include "screens/create/PopUpListViewController.h"
 #include "screens/create/PromptTextView.h"
 #include "screens/create/StyleStripView.h"
 #include "screens/library/ImageStripView.h"
@@ -133,6 +135,14 @@ int modelCountOf(QWidget *collection)
     }
     if (auto *pager = qobject_cast<ImageStripView *>(collection))
         return pager->numberOfItems ? pager->numberOfItems() : 0;
+    PopUpListViewController *picker = nullptr;
+    for (QWidget *up = collection; up && !picker; up = up->parentWidget())
+        picker = qobject_cast<PopUpListViewController *>(up);
+    if (picker && qobject_cast<ButtonList *>(collection)) {
+        const PopUpDataViewModel &model = picker->popUpDataVM;
+        return int(model.popUpListType == PopUpListType::engine ? model.stabilityEngineList.size()
+                                                                 : model.samplerEngineLists.size());
+    }
     CreateStyleViewController *create = nullptr;
     for (QWidget *up = collection; up && !create; up = up->parentWidget())
         create = qobject_cast<CreateStyleViewController *>(up);

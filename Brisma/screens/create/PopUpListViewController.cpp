@@ -1,6 +1,7 @@
 #include "screens/create/PopUpListViewController.h"
 
 #include "core/model/CommonRecipeFormat.h"
+#include "platform/ui/ButtonList.h"
 #include "platform/ui/HapticFeedback.h"
 #include "platform/ui/UiServices.h"
 #include "screens/create/PopUpListRow.h"
@@ -98,7 +99,7 @@ void PopUpListViewController::buildListFace()
     popUpListTableView->setFrameShape(QFrame::NoFrame);
     popUpListTableView->setWidgetResizable(true);
     popUpListTableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_listContent = new QWidget(popUpListTableView);
+    m_listContent = new ButtonList(popUpListTableView);
     m_listContent->setObjectName(QStringLiteral("popUpListContent"));
     auto *rows = new QVBoxLayout(m_listContent);
     rows->setContentsMargins(0, 0, 0, 0);
@@ -212,6 +213,7 @@ void PopUpListViewController::reloadList()
 {
     qDeleteAll(m_rows);
     m_rows.clear();
+    m_listContent->setChosen(-1);
     auto *layout = static_cast<QVBoxLayout *>(m_listContent->layout());
     const QColor current = AppColor::color(AppColor::appBlueColor, this);
     const QColor other = AppColor::color(AppColor::appTextLightGray, this);
@@ -252,10 +254,13 @@ void PopUpListViewController::reloadList()
         popUpDataVM.popUpListType == PopUpListType::engine ? QStringLiteral("Engines") : QStringLiteral("Samplers"));
     for (int index = 0; index < titles.size(); ++index) {
         auto *row = new PopUpListRow(m_listContent);
+        m_listContent->addButton(row);
         row->setObjectName(QStringLiteral("popUpListRow%1").arg(index));
         row->titleLabel()->setText(titles.at(index));
         row->setAccessibleName(names.value(index));
         row->setAccessibleDescription(states.value(index));
+        if (states.value(index) == QStringLiteral("chosen"))
+            m_listContent->setChosen(index);
         connect(row, &PopUpListRow::clicked, this, [this, index] { didSelectRow(index); });
         layout->insertWidget(index, row);
         m_rows.append(row);
