@@ -1,8 +1,10 @@
 #include "core/api/APIManager.h"
 #include "core/viewmodel/AIArtGeneratorViewModel.h"
 #include "FontManager.h"
+#include "gallery/AccessibleTree.h"
 #include "gallery/TextContrast.h"
 #include "platform/DeploymentConfig.h"
+#include "platform/ui/ButtonList.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/ImageView.h"
@@ -20,6 +22,7 @@
 #include "screens/create/ExpertModeView.h"
 #include "screens/create/IdeasGridView.h"
 #include "screens/create/NumberOfImagesPopUpViewController.h"
+#include "screens/create/PopUpListViewController.h"
 #include "screens/create/PromptTextView.h"
 #include "screens/create/StyleStripView.h"
 #include "screens/library/ImageStripView.h"
@@ -120,6 +123,39 @@ int distinctColumns(const QList<QWidget *> &cells)
     return int(lefts.size());
 }
 
+// How many items the model behind a collection holds, asked of the screen that shows it.
+int modelCountOf(QWidget *collection)
+{
+    if (auto *view = qobject_cast<CollectionView *>(collection)) {
+        CollectionViewDataSource *source = view->dataSource();
+        int count = 0;
+        for (int section = 0; source && section < source->numberOfSections(view); ++section)
+            count += source->numberOfItemsInSection(view, section);
+        return count;
+    }
+    if (auto *pager = qobject_cast<ImageStripView *>(collection))
+        return pager->numberOfItems ? pager->numberOfItems() : 0;
+    PopUpListViewController *picker = nullptr;
+    for (QWidget *up = collection; up && !picker; up = up->parentWidget())
+        picker = qobject_cast<PopUpListViewController *>(up);
+    if (picker && qobject_cast<ButtonList *>(collection)) {
+        const PopUpDataViewModel &model = picker->popUpDataVM;
+        return int(model.popUpListType == PopUpListType::engine ? model.stabilityEngineList.size()
+                                                                 : model.samplerEngineLists.size());
+    }
+    CreateStyleViewController *create = nullptr;
+    for (QWidget *up = collection; up && !create; up = up->parentWidget())
+        create = qobject_cast<CreateStyleViewController *>(up);
+    if (!create)
+        return -1;
+    AIArtGeneratorViewModel *model = create->aiArtGeneratorVM;
+    if (qobject_cast<StyleStripView *>(collection))
+        return int(model->styleDataModel().size());
+    if (qobject_cast<IdeasGridView *>(collection))
+        return model->createStyleType == CreateStyleType::new_ ? int(model->promtIdeasData().size()) : 0;
+    return -1;
+}
+
 template<typename T> qsizetype visibleChildren(const QWidget *parent)
 {
     const QList<T *> children = parent->findChildren<T *>();
@@ -131,7 +167,9 @@ template<typename T> qsizetype visibleChildren(const QWidget *parent)
 // Every screen and pop-up of the application, in both themes, as a user reaches them: started
 // the way the process starts, against the reference backend in this process. Each view is
 // written as a picture into the build folder (gallery/<theme>/) for people to look at, and the
-// text of every label and button on it must stand out from what is actually behind it.
+// text of every label and button on it must stand out from what is actually behind it. What a
+// screen reader finds on it is walked too: every control named, every collection a list of all
+// its model's items, each named.
 class tst_ScreenGallery : public QObject
 {
     Q_OBJECT
@@ -158,6 +196,8 @@ private:
     void checkGrids(const QString &name, QWidget *screen, int width);
     // No picture drawn above its own pixels unless zoomed.
     void checkPictures(const QString &name, QWidget *screen);
+    // The accessible tree of the screen: names, items and counts.
+    void checkAccessible(const QString &name, QWidget *screen);
     void dismissTop();
 
     QTemporaryDir m_backendDir;
@@ -170,6 +210,7 @@ private:
     QDir m_pictures;
     QStringList m_unreadable;
     QStringList m_misplaced;
+    QStringList m_inaccessible;
 };
 
 void tst_ScreenGallery::initTestCase()
@@ -247,6 +288,8 @@ void tst_ScreenGallery::shoot(const QString &name, QWidget *screen, bool read)
         const QString sized = phone ? name : QStringLiteral("%1@%2x%3").arg(name).arg(size.width()).arg(size.height());
         const QImage picture = m_fixture->window()->grab().toImage();
         QVERIFY(picture.save(m_pictures.filePath(sized + QStringLiteral(".png"))));
+        if (phone)
+            checkAccessible(sized, read ? screen : m_fixture->window());
         if (!read)
             continue;
         readText(sized, screen);
@@ -357,6 +400,15 @@ void tst_ScreenGallery::checkPictures(const QString &name, QWidget *screen)
     }
 }
 
+void tst_ScreenGallery::checkAccessible(const QString &name, QWidget *screen)
+{
+    const AccessibleTree::Walk walk = AccessibleTree::walk(screen, modelCountOf);
+    qInfo("accessible %s/%s: %d interactive, %d without a name, %d items (%d named)", qPrintable(m_theme),
+        qPrintable(name), walk.interactive, walk.unnamed, walk.items, walk.namedItems);
+    for (const QString &problem : walk.problems)
+        m_inaccessible.append(QStringLiteral("%1/%2: %3").arg(m_theme, name, problem));
+}
+
 void tst_ScreenGallery::dismissTop()
 {
     // Closed the way a user closes it, so that what the screen below does on a close (a popover
@@ -385,6 +437,7 @@ void tst_ScreenGallery::everyScreenIsReadable()
     QVERIFY(m_pictures.cd(QStringLiteral("gallery/") + m_theme));
     m_unreadable.clear();
     m_misplaced.clear();
+    m_inaccessible.clear();
     launch(theme);
 
     // The welcome tour covers the create screen on a first launch.
@@ -546,6 +599,7 @@ void tst_ScreenGallery::everyScreenIsReadable()
 
     QVERIFY2(m_unreadable.isEmpty(), qPrintable(m_unreadable.join(QLatin1Char('\n'))));
     QVERIFY2(m_misplaced.isEmpty(), qPrintable(m_misplaced.join(QLatin1Char('\n'))));
+    QVERIFY2(m_inaccessible.isEmpty(), qPrintable(m_inaccessible.join(QLatin1Char('\n'))));
 
     m_fixture->closeWindow();
     settle();

@@ -35,3 +35,13 @@ QString GenerationProgressText::timeLeft(double seconds)
         return QStringLiteral("about %1 min left").arg(minutes);
     return QStringLiteral("about %1 h %2 min left").arg(minutes / 60).arg(minutes % 60);
 }
+
+QString GenerationProgressText::finished(int pictures)
+{
+    return pictures == 1 ? QStringLiteral("1 picture is ready") : QStringLiteral("%1 pictures are ready").arg(pictures);
+}
+
+QString GenerationProgressText::cancelled()
+{
+    return QStringLiteral("The pictures were cancelled");
+}

@@ -12,4 +12,7 @@ public:
     static QString describe(const GenerationProgress &progress);
     // "about 12 s left", "about 3 min left", "about 1 h 5 min left".
     static QString timeLeft(double seconds);
+    // What a screen reader says once a generation ended: "2 pictures are ready", "Cancelled".
+    static QString finished(int pictures);
+    static QString cancelled();
 };

@@ -1,5 +1,6 @@
 #include "platform/ui/AlertController.h"
 
+#include "platform/ui/AccessibleMarks.h"
 #include "platform/ui/RoundedPanel.h"
 #include "platform/ui/ToolkitColors.h"
 
@@ -54,6 +55,10 @@ AlertController::AlertController(const QString &title, const QString &message, S
     , m_style(style)
 {
     setObjectName(QStringLiteral("alertController"));
+    // Read out by a screen reader as it appears, title and message, wherever the focus is.
+    AccessibleMarks::setRole(this, QAccessible::AlertMessage);
+    setAccessibleName(title.isEmpty() ? message : title);
+    setAccessibleDescription(title.isEmpty() ? QString() : message);
     setTitle(title);
     setModalPresentationStyle(ModalPresentationStyle::OverFullScreen);
     setModalTransitionStyle(ModalTransitionStyle::CrossDissolve);

@@ -1,16 +1,22 @@
 #include "platform/ui/CollectionView.h"
 
+#include "platform/ui/AccessibleCollectionEvents.h"
+#include "platform/ui/AccessibleMarks.h"
+#include "platform/ui/AccessibleText.h"
 #include "platform/ui/CollectionViewLayout.h"
 #include "platform/ui/ItemKeys.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QtGlobal>
+#include <numeric>
+#include <utility>
 
 CollectionView::CollectionView(CollectionViewLayout *layout, QWidget *parent)
     : ScrollView(parent)
 {
     setObjectName(QStringLiteral("collectionView"));
+    AccessibleMarks::markCollection(this);
     if (layout)
         setCollectionViewLayout(layout);
 }
@@ -61,6 +67,7 @@ CollectionViewCell *CollectionView::dequeueReusableCell(const QString &identifie
                    "dequeuing",
                 qPrintable(identifier));
         cell = (*factory)();
+        AccessibleMarks::markItem(cell, this);
         cell->setParent(contentView());
         cell->hide(); // shown when placed; a cell made before the collection is shown stays hidden
         cell->setReuseIdentifier(identifier);
@@ -96,13 +103,17 @@ CollectionReusableView *CollectionView::dequeueReusableSupplementaryView(
 
 void CollectionView::countItems()
 {
-    m_itemCounts.clear();
+    const QList<int> before = std::exchange(m_itemCounts, {});
     CollectionViewDataSource *source = dataSource();
-    if (!source)
-        return;
-    const int sections = std::max(0, source->numberOfSections(this));
-    for (int section = 0; section < sections; ++section)
-        m_itemCounts.append(std::max(0, source->numberOfItemsInSection(this, section)));
+    if (source) {
+        const int sections = std::max(0, source->numberOfSections(this));
+        for (int section = 0; section < sections; ++section)
+            m_itemCounts.append(std::max(0, source->numberOfItemsInSection(this, section)));
+    }
+    if (m_itemCounts != before) {
+        m_accessibleNames.clear();
+        AccessibleCollectionEvents::itemsReset(this);
+    }
 }
 
 void CollectionView::recycle(CollectionViewCell *cell)
@@ -141,6 +152,7 @@ void CollectionView::recycleAll()
 
 void CollectionView::reloadData()
 {
+    m_accessibleNames.clear();
     willReloadData();
     recycleAll();
     countItems();
@@ -153,6 +165,7 @@ void CollectionView::reloadData()
 void CollectionView::reloadItems(const QList<IndexPath> &indexPaths)
 {
     for (const IndexPath &path : indexPaths) {
+        m_accessibleNames.remove(path);
         if (CollectionViewCell *cell = m_visibleCells.take(path))
             recycle(cell);
     }
@@ -346,6 +359,7 @@ void CollectionView::selectItem(const IndexPath &indexPath)
     m_selected = {indexPath};
     if (CollectionViewCell *cell = cellForItem(indexPath))
         cell->setSelected(true);
+    AccessibleCollectionEvents::itemSelected(this, itemOfIndexPath(indexPath));
 }
 
 void CollectionView::deselectItem(const IndexPath &indexPath)
@@ -491,4 +505,113 @@ void CollectionView::didResize()
     if (m_backgroundView)
         m_backgroundView->setGeometry(rect());
     layoutSubviewsNow();
+}
+
+std::optional<IndexPath> CollectionView::indexPathOfItem(int index) const
+{
+    if (index < 0)
+        return std::nullopt;
+    for (int section = 0; section < numberOfSections(); ++section) {
+        const int count = numberOfItemsInSection(section);
+        if (index < count)
+            return IndexPath::forItem(index, section);
+        index -= count;
+    }
+    return std::nullopt;
+}
+
+int CollectionView::itemOfIndexPath(const IndexPath &path) const
+{
+    if (path.section < 0 || path.section >= numberOfSections() || path.item < 0
+        || path.item >= numberOfItemsInSection(path.section))
+        return -1;
+    int index = path.item;
+    for (int section = 0; section < path.section; ++section)
+        index += numberOfItemsInSection(section);
+    return index;
+}
+
+int CollectionView::accessibleItemCount() const
+{
+    return std::accumulate(m_itemCounts.cbegin(), m_itemCounts.cend(), 0);
+}
+
+QWidget *CollectionView::accessibleItemWidget(int index) const
+{
+    const auto path = indexPathOfItem(index);
+    return path ? cellForItem(*path) : nullptr;
+}
+
+int CollectionView::accessibleIndexOfItemWidget(const QWidget *widget) const
+{
+    const auto *cell = qobject_cast<const CollectionViewCell *>(widget);
+    const auto path = cell ? indexPathForCell(cell) : std::nullopt;
+    return path ? itemOfIndexPath(*path) : -1;
+}
+
+QString CollectionView::accessibleItemName(int index) const
+{
+    const auto path = indexPathOfItem(index);
+    if (!path)
+        return {};
+    if (CollectionViewCell *cell = cellForItem(*path))
+        return AccessibleText::of(cell);
+    const auto known = m_accessibleNames.constFind(*path);
+    if (known != m_accessibleNames.cend())
+        return *known;
+    // Out of sight: a cell is set up for the item as it would be shown, read and put back.
+    auto *self = const_cast<CollectionView *>(this);
+    CollectionViewDataSource *source = dataSource();
+    CollectionViewCell *cell = source ? source->cellForItemAt(self, *path) : nullptr;
+    if (!cell)
+        return {};
+    const QString name = AccessibleText::of(cell);
+    self->returnToPool(cell);
+    m_accessibleNames.insert(*path, name);
+    return name;
+}
+
+bool CollectionView::isAccessibleItemSelected(int index) const
+{
+    const auto path = indexPathOfItem(index);
+    if (!path)
+        return false;
+    if (CollectionViewCell *cell = cellForItem(*path))
+        return cell->isSelected();
+    return m_selected.contains(*path);
+}
+
+QRect CollectionView::accessibleItemRect(int index) const
+{
+    const auto path = indexPathOfItem(index);
+    const auto attributes = path ? layoutAttributesForItem(*path) : std::nullopt;
+    if (!attributes)
+        return {};
+    return attributes->frame.translated(contentView()->pos());
+}
+
+void CollectionView::activateAccessibleItem(int index)
+{
+    const auto path = indexPathOfItem(index);
+    if (!path)
+        return;
+    scrollToItem(*path, ScrollPosition::None, false);
+    layoutSubviewsNow();
+    m_keyboardItem = *path;
+    applyKeyboardItem();
+    tapItem(*path);
+}
+
+bool CollectionView::canDeleteAccessibleItem(int index) const
+{
+    const auto path = indexPathOfItem(index);
+    CollectionViewDelegate *delegate = this->delegate();
+    return path && delegate && delegate->canDeleteItemAt(const_cast<CollectionView *>(this), *path);
+}
+
+void CollectionView::deleteAccessibleItem(int index)
+{
+    if (!canDeleteAccessibleItem(index))
+        return;
+    delegate()->deleteItemAt(this, *indexPathOfItem(index));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/WeakDelegate.h"
+#include "platform/ui/AccessibleCollection.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegate.h"
@@ -16,7 +17,8 @@ class CollectionViewLayout;
 
 // A scrolling collection of cells placed by a layout. Only the cells in sight exist; the others
 // wait in pools under their reuse identifiers and are handed out again by dequeueReusableCell.
-class CollectionView : public ScrollView
+// Assistive technology sees it as a list of all its items, in sight or not.
+class CollectionView : public ScrollView, public AccessibleCollection
 {
     Q_OBJECT
 
@@ -88,6 +90,16 @@ public:
     // Taps a cell as the user would (for screens that select in code, and for tests).
     void tapItem(const IndexPath &indexPath);
 
+    int accessibleItemCount() const override;
+    QWidget *accessibleItemWidget(int index) const override;
+    int accessibleIndexOfItemWidget(const QWidget *widget) const override;
+    QString accessibleItemName(int index) const override;
+    bool isAccessibleItemSelected(int index) const override;
+    QRect accessibleItemRect(int index) const override;
+    void activateAccessibleItem(int index) override;
+    bool canDeleteAccessibleItem(int index) const override;
+    void deleteAccessibleItem(int index) override;
+
 protected:
     // Gives back a cell that was dequeued but is not shown (after measuring it).
     void returnToPool(CollectionViewCell *cell);
@@ -113,6 +125,9 @@ private:
     std::optional<IndexPath> keyboardItem() const;
     void applyKeyboardItem();
     std::optional<IndexPath> neighbourOf(const IndexPath &from, int key) const;
+    // Items counted across sections, in order.
+    std::optional<IndexPath> indexPathOfItem(int index) const;
+    int itemOfIndexPath(const IndexPath &path) const;
 
     QPointer<CollectionViewLayout> m_layout;
     WeakDelegate<CollectionViewDataSource> m_dataSource;
@@ -127,6 +142,9 @@ private:
     QList<IndexPath> m_selected;
     std::optional<IndexPath> m_keyboardItem;
     QPointer<QWidget> m_backgroundView;
+    // Names of items out of sight, read from a cell made for the purpose; kept until the next
+    // reload, so that a screen reader walking a long list does not configure a cell per question.
+    mutable QHash<IndexPath, QString> m_accessibleNames;
     bool m_allowsSelection = true;
     bool m_updating = false;
 };

@@ -23,4 +23,17 @@ public:
         (void)cell;
         (void)indexPath;
     }
+    // Whether the screen lets the user delete the item, and deleting it as the screen's own
+    // control does (assistive technology offers it as an action of the item).
+    virtual bool canDeleteItemAt(CollectionView *collectionView, const IndexPath &indexPath)
+    {
+        (void)collectionView;
+        (void)indexPath;
+        return false;
+    }
+    virtual void deleteItemAt(CollectionView *collectionView, const IndexPath &indexPath)
+    {
+        (void)collectionView;
+        (void)indexPath;
+    }
 };

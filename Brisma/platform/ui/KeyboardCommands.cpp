@@ -1,5 +1,6 @@
 #include "platform/ui/KeyboardCommands.h"
 
+#include "platform/ui/FocusChain.h"
 #include "platform/ui/PresentationContainer.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -7,16 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
-
-namespace {
-
-bool takesTabFocus(QWidget *widget, QWidget *area)
-{
-    return widget != area && area->isAncestorOf(widget) && widget->isVisible() && widget->isEnabled()
-        && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
-}
-
-} // namespace
+#include <QPointer>
 
 KeyboardCommands::KeyboardCommands(Window *window)
     : QObject(window)
@@ -49,17 +41,34 @@ void KeyboardCommands::layerAdded(PresentationContainer *layer)
         return;
     // Wherever the focus goes meanwhile, it comes back here when the layer leaves.
     layer->focusBelow = focus;
-    // A popover leaves it on the control it points at until Tab moves it in.
-    if (layer->style() != ViewController::ModalPresentationStyle::Popover)
-        focus->clearFocus();
+    // A popover leaves it on the control it points at until Tab moves it in; any other layer
+    // takes it to its first control once it is laid out and shown.
+    if (layer->style() == ViewController::ModalPresentationStyle::Popover)
+        return;
+    focus->clearFocus();
+    QPointer<PresentationContainer> guard(layer);
+    QMetaObject::invokeMethod(
+        this,
+        [this, guard] {
+            QWidget *now = QApplication::focusWidget();
+            if (guard && guard->isVisible() && topArea() == guard && !(now && guard->isAncestorOf(now)))
+                FocusChain::moveInto(guard);
+        },
+        Qt::QueuedConnection);
 }
 
 void KeyboardCommands::layerRemoved(PresentationContainer *layer)
 {
     QWidget *restored = layer ? layer->focusBelow.data() : nullptr;
     QWidget *area = topArea();
-    if (restored && area && area->isAncestorOf(restored) && restored->isVisible())
+    if (restored && area && area->isAncestorOf(restored) && restored->isVisible() && restored->isEnabled()) {
         restored->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // The control that had it is gone or hidden: the focus must not stay in the layer that left.
+    QWidget *focus = area ? FocusChain::focusOf(area) : nullptr;
+    if (area && layer && (!focus || !focus->isVisible()))
+        FocusChain::moveInto(area);
 }
 
 bool KeyboardCommands::moveFocus(bool next)
@@ -73,7 +82,7 @@ bool KeyboardCommands::moveFocus(bool next)
     QWidget *widget = start;
     do {
         widget = next ? widget->nextInFocusChain() : widget->previousInFocusChain();
-        if (takesTabFocus(widget, area)) {
+        if (FocusChain::takesTabFocus(widget, area)) {
             widget->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }

@@ -1,9 +1,12 @@
 #include "platform/ui/NavigationController.h"
 
+#include "platform/ui/FocusChain.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/ViewAnimation.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
+#include <QVariant>
 
 Q_DECLARE_LOGGING_CATEGORY(lcPresentation)
 
@@ -11,6 +14,8 @@ namespace {
 
 // How far the page underneath moves while the new one slides over it, as a share of the width.
 constexpr double underlapShift = 0.3;
+// The widget that had the focus on a page when another was pushed over it.
+constexpr const char *focusBeforeCoveredKey = "_focusBeforeCovered";
 
 } // namespace
 
@@ -91,6 +96,9 @@ void NavigationController::pushViewController(ViewController *controller, bool a
     if (m_animation)
         ViewAnimation::finish(m_animation);
     ViewController *from = topViewController();
+    // Kept for the way back: the page gets its focus again when it is uncovered.
+    if (QWidget *focus = FocusChain::focusOf(this); from && focus && from->isAncestorOf(focus))
+        from->setProperty(focusBeforeCoveredKey, QVariant::fromValue(QPointer<QObject>(focus)));
     m_stack.append(controller);
     adopt(controller);
     updateBar();
@@ -201,7 +209,7 @@ void NavigationController::transition(ViewController *from, ViewController *to, 
                 toGuard->move(static_cast<int>(-width * underlapShift * (1.0 - p)), 0);
         }
     };
-    auto done = [this, fromGuard, toGuard, releasedGuards, onScreen] {
+    auto done = [this, fromGuard, toGuard, releasedGuards, onScreen, direction] {
         for (const auto &page : viewControllers()) {
             page->move(0, 0);
             page->setVisible(page == toGuard);
@@ -218,9 +226,30 @@ void NavigationController::transition(ViewController *from, ViewController *to, 
             if (page)
                 page->releaseFromHost();
         }
+        if (toGuard && direction != Direction::None)
+            handFocusTo(toGuard, direction);
     };
     const bool moves = animated && direction != Direction::None;
     m_animation = ViewAnimation::animate(this, moves ? ViewAnimation::defaultDuration : 0.0, step, done);
+}
+
+void NavigationController::handFocusTo(ViewController *page, Direction direction)
+{
+    // Only a focus that was on the pages moves: one in a sheet above stays where it is.
+    QWidget *focus = FocusChain::focusOf(this);
+    if (focus && !isAncestorOf(focus))
+        return;
+    const auto kept = page->property(focusBeforeCoveredKey).value<QPointer<QObject>>();
+    page->setProperty(focusBeforeCoveredKey, QVariant());
+    auto *restored = qobject_cast<QWidget *>(kept.data());
+    if (direction == Direction::Backward && restored && page->isAncestorOf(restored) && restored->isVisible()
+        && restored->isEnabled()) {
+        restored->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (focus && focus->isVisible() && page->isAncestorOf(focus))
+        return; // the page chose its own, or the focus already fell into it
+    FocusChain::moveInto(page);
 }
 
 void NavigationController::setNavigationBarHidden(bool hidden, bool animated)

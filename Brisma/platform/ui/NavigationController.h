@@ -42,6 +42,8 @@ protected:
 
 private:
     enum class Direction { Forward, Backward, None };
+    // After a page came on top: the focus goes into it, back to where it was on the way back.
+    void handFocusTo(ViewController *page, Direction direction);
 
     void transition(ViewController *from, ViewController *to, Direction direction, bool animated,
         QList<ViewController *> released);

@@ -1,5 +1,6 @@
 #include "platform/ui/ScrollView.h"
 
+#include "platform/ui/AccessibleMarks.h"
 #include "platform/ui/ScrollGestureRouter.h"
 #include "platform/ui/ViewAnimation.h"
 
@@ -73,6 +74,7 @@ ScrollView::ScrollView(QWidget *parent)
 {
     ScrollGestureRouter::ensureInstalled();
     m_content->setObjectName(QStringLiteral("scrollContent"));
+    AccessibleMarks::markDecorative(m_indicators);
     m_indicatorTimer->setSingleShot(true);
     m_indicatorTimer->setInterval(600);
     connect(m_indicatorTimer, &QTimer::timeout, this, [this] {

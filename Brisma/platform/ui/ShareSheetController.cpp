@@ -81,6 +81,7 @@ ShareSheetController::ShareSheetController(const ShareRequest &request, QWidget 
     , m_request(request)
 {
     setObjectName(QStringLiteral("shareSheet"));
+    setAccessibleName(QStringLiteral("Share"));
     setModalPresentationStyle(ModalPresentationStyle::OverFullScreen);
     setModalTransitionStyle(ModalTransitionStyle::CrossDissolve);
     setFocusPolicy(Qt::StrongFocus);
@@ -178,6 +179,7 @@ void ShareSheetController::viewDidLoad()
         }
         auto *button = new QPushButton(m_actions);
         button->setObjectName(QStringLiteral("shareActivity"));
+        button->setAccessibleName(row.title);
         button->setProperty("activityType", row.type);
         button->setCursor(Qt::PointingHandCursor);
         button->setFocusPolicy(Qt::NoFocus);

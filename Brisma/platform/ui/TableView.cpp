@@ -53,6 +53,16 @@ public:
         if (TableViewDelegate *delegate = m_table->tableDelegate())
             delegate->willDisplayCell(m_table, static_cast<TableViewCell *>(cell), indexPath);
     }
+    bool canDeleteItemAt(CollectionView *, const IndexPath &indexPath) override
+    {
+        TableViewDelegate *delegate = m_table->tableDelegate();
+        return delegate && delegate->canDeleteRowAt(m_table, indexPath);
+    }
+    void deleteItemAt(CollectionView *, const IndexPath &indexPath) override
+    {
+        if (TableViewDelegate *delegate = m_table->tableDelegate())
+            delegate->deleteRowAt(m_table, indexPath);
+    }
     void scrollViewDidScroll(ScrollView *) override
     {
         if (TableViewDelegate *delegate = m_table->tableDelegate())

@@ -45,4 +45,17 @@ public:
         (void)cell;
         (void)indexPath;
     }
+    // Whether the screen lets the user delete the row, and deleting it as the screen's own control
+    // does (assistive technology offers it as an action of the row).
+    virtual bool canDeleteRowAt(TableView *tableView, const IndexPath &indexPath)
+    {
+        (void)tableView;
+        (void)indexPath;
+        return false;
+    }
+    virtual void deleteRowAt(TableView *tableView, const IndexPath &indexPath)
+    {
+        (void)tableView;
+        (void)indexPath;
+    }
 };

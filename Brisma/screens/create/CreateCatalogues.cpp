@@ -21,6 +21,16 @@ void CreateCatalogues::install()
         [this](AIStyleCollectionCell *cell, int index) { configureStyleCell(cell, index); });
     m_view->preDefinedIdeasCollectionView->setCellConfigurator(
         [this](SuggestedStyleCollectionCell *cell, int index) { configureIdeaCell(cell, index); });
+    m_view->mostPopularPromptCollectionView->setAccessibleItems(
+        [this](int index) {
+            const QList<StyleDataModel> &styles = m_viewModel->styleDataModel();
+            return index >= 0 && index < styles.size() ? styles.at(index).name : QString();
+        },
+        [this](int index) { return m_viewModel->isStyleSelected(index); });
+    m_view->preDefinedIdeasCollectionView->setAccessibleItemName([this](int index) {
+        const QList<PromptStabilityData> &ideas = m_viewModel->promtIdeasData();
+        return index >= 0 && index < ideas.size() ? ideas.at(index).propmt.value_or(QString()) : QString();
+    });
     m_view->preDefinedIdeasCollectionView->setHeightForItem(
         [this](int index, double columnWidth) { return ideaHeight(index, columnWidth); });
 }

@@ -97,6 +97,7 @@ CreateStyleView::CreateStyleView(QWidget *parent)
 
     contentScrollView = new QScrollArea(this);
     contentScrollView->setObjectName(QStringLiteral("contentScrollView"));
+    contentScrollView->verticalScrollBar()->setAccessibleName(QStringLiteral("Scroll the page"));
     contentScrollView->setFrameShape(QFrame::NoFrame);
     // The page scrolls with the wheel and follows the focus; it is no Tab stop of its own.
     contentScrollView->setFocusPolicy(Qt::NoFocus);
@@ -163,8 +164,10 @@ void CreateStyleView::buildTopArea(QVBoxLayout *screenLayout)
     row->addWidget(jobsButton);
     promptHistoryButton = makeButton(QStringLiteral("promptHistoryButton"), {}, topAreaView);
     promptHistoryButton->setToolTip(QStringLiteral("Prompt history"));
+    promptHistoryButton->setAccessibleName(QStringLiteral("Prompt history"));
     settingButton = makeButton(QStringLiteral("settingButton"), {}, topAreaView);
     settingButton->setToolTip(QStringLiteral("My projects"));
+    settingButton->setAccessibleName(QStringLiteral("My projects"));
     for (QPushButton *button : {promptHistoryButton, settingButton}) {
         button->setFixedSize(40, 40);
         button->setIconSize(QSize(22, 22));
@@ -179,6 +182,7 @@ void CreateStyleView::buildTopArea(QVBoxLayout *screenLayout)
     backButton->setFixedSize(40, 40);
     backButton->setIconSize(QSize(22, 22));
     backButton->setToolTip(QStringLiteral("Back"));
+    backButton->setAccessibleName(QStringLiteral("Back"));
     editPromptLabel = new QLabel(QStringLiteral("Edit prompt"), editPromptTopView);
     editPromptLabel->setObjectName(QStringLiteral("editPromptLabel"));
     editPromptLabel->setAlignment(Qt::AlignCenter);
@@ -219,6 +223,7 @@ void CreateStyleView::buildPromptArea(QVBoxLayout *content)
     clearPrompTextButton->setFixedSize(28, 28);
     clearPrompTextButton->setIconSize(QSize(20, 20));
     clearPrompTextButton->setToolTip(QStringLiteral("Clear the prompt"));
+    clearPrompTextButton->setAccessibleName(QStringLiteral("Clear the prompt"));
     footer->addWidget(textCountButton);
     footer->addStretch(1);
     footer->addWidget(clearPrompTextButton);

@@ -2,10 +2,12 @@
 
 #include "core/model/RandomPromptList.h"
 #include "core/viewmodel/AIArtGeneratorViewModel.h"
+#include "core/viewmodel/GenerationProgressText.h"
 #include "core/viewmodel/GenerationQueue.h"
 #include "platform/AlertPresenter.h"
 #include "platform/MainQueue.h"
 #include "platform/PlatformServices.h"
+#include "platform/ui/AccessibleAnnouncer.h"
 #include "platform/ui/ViewAnimation.h"
 #include "screens/create/CreateBars.h"
 #include "screens/create/CreateCatalogues.h"
@@ -120,6 +122,7 @@ void CreateStyleViewController::configureExpertSwitch()
 {
     exportModeCustomSwitch = new CustomSwitch(m_view->exportModeSwitchHolder);
     exportModeCustomSwitch->setObjectName(QStringLiteral("exportModeCustomSwitch"));
+    exportModeCustomSwitch->setAccessibleName(QStringLiteral("Expert mode"));
     exportModeCustomSwitch->setGeometry(m_view->exportModeSwitchHolder->rect());
     exportModeCustomSwitch->setIsOn(false);
     applySwitchColours();
@@ -561,13 +564,18 @@ void CreateStyleViewController::generationFailed(const QString &message)
 void CreateStyleViewController::generationCancelled()
 {
     // The user asked for it: no alert, and the prompt stays as it was.
-    MainQueue::shared().async(this, [] { hideLoader(); });
+    MainQueue::shared().async(this, [this] {
+        hideLoader();
+        AccessibleAnnouncer::announce(this, GenerationProgressText::cancelled());
+    });
 }
 
 void CreateStyleViewController::generationFinished(const CutOutModel &reply)
 {
     MainQueue::shared().async(this, [this, reply] {
         hideLoader();
+        AccessibleAnnouncer::announce(
+            this, GenerationProgressText::finished(int(reply.images.value_or(QList<StabilityImages>()).size())));
         Helper::shared().imageCreationCountPerAppSession += 1;
         aiArtGeneratorVM->stabilityAIData.prompt = aiArtGeneratorVM->promtText;
         if (aiArtGeneratorVM->createStyleType == CreateStyleType::new_) {

@@ -165,6 +165,13 @@ void CreateWithImagesView::refreshTitles()
     createButton->setText(create);
     createAccessoryButton->setText(create);
     createButtonTitleLabel->clear();
+    // Heard away from the bar, each button says what it does with how many.
+    const QString countName = QStringLiteral("Number of images, %1").arg(numberOfImages);
+    imagesButton->setAccessibleName(countName);
+    numberOfImagesAccessoryButton->setAccessibleName(countName);
+    const QString createName = QStringLiteral("%1 %2").arg(create, count);
+    createButton->setAccessibleName(createName);
+    createAccessoryButton->setAccessibleName(createName);
 }
 
 void CreateWithImagesView::setKeyboardCreateEnabled(bool enabled)

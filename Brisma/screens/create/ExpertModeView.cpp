@@ -104,10 +104,12 @@ void ExpertModeView::setUpAfterLoading()
 {
     seedCustomSwitch = new CustomSwitch(seedSwitchContainerView);
     seedCustomSwitch->setObjectName(QStringLiteral("seedCustomSwitch"));
+    seedCustomSwitch->setAccessibleName(QStringLiteral("Random seed"));
     seedCustomSwitch->setGeometry(seedSwitchContainerView->rect());
     seedCustomSwitch->setIsOn(true);
     sampleEngineCustomSwitch = new CustomSwitch(clipGuidanceSwitchContainerView);
     sampleEngineCustomSwitch->setObjectName(QStringLiteral("sampleEngineCustomSwitch"));
+    sampleEngineCustomSwitch->setAccessibleName(QStringLiteral("Automatic sampler"));
     sampleEngineCustomSwitch->setGeometry(clipGuidanceSwitchContainerView->rect());
     sampleEngineCustomSwitch->setIsOn(true);
     connect(seedCustomSwitch, &CustomSwitch::valueChanged, this, [this] { onSeedForLatentNoiseAction(); });

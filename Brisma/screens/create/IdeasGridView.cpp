@@ -1,5 +1,8 @@
 #include "screens/create/IdeasGridView.h"
 
+#include "platform/ui/AccessibleCollectionEvents.h"
+#include "platform/ui/AccessibleMarks.h"
+#include "platform/ui/AccessibleText.h"
 #include "platform/ui/AdaptiveColumns.h"
 #include "shell/widgets/SuggestedStyleCollectionCell.h"
 
@@ -13,6 +16,9 @@ IdeasGridView::IdeasGridView(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("preDefinedIdeasCollectionView"));
+    // Marked before anything is said about it: the first question fixes its interface.
+    AccessibleMarks::markCollection(this);
+    setAccessibleName(tr("Ideas"));
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -33,7 +39,9 @@ void IdeasGridView::reloadData(int count)
     while (m_cells.size() > m_count)
         delete m_cells.takeLast();
     while (m_cells.size() < m_count) {
-        auto *cell = new SuggestedStyleCollectionCell(this);
+        auto *cell = new SuggestedStyleCollectionCell;
+        AccessibleMarks::markItem(cell, this);
+        cell->setParent(this);
         const int index = int(m_cells.size());
         connect(
             cell, &SuggestedStyleCollectionCell::tapped, this, [this, index] { emit didSelectItem(index); });
@@ -46,6 +54,7 @@ void IdeasGridView::reloadData(int count)
     }
     layoutTiles();
     applyKeyboardItem();
+    AccessibleCollectionEvents::itemsReset(this);
 }
 
 void IdeasGridView::applyKeyboardItem()
@@ -133,4 +142,34 @@ void IdeasGridView::layoutTiles()
     }
     m_contentHeight = *std::max_element(columnHeights.begin(), columnHeights.end());
     emit didLayout();
+}
+
+QWidget *IdeasGridView::accessibleItemWidget(int index) const
+{
+    return cellForItem(index);
+}
+
+int IdeasGridView::accessibleIndexOfItemWidget(const QWidget *widget) const
+{
+    for (int index = 0; index < m_count && index < m_cells.size(); ++index) {
+        if (m_cells.at(index) == widget)
+            return index;
+    }
+    return -1;
+}
+
+QString IdeasGridView::accessibleItemName(int index) const
+{
+    if (index < 0 || index >= m_count)
+        return {};
+    return m_itemName ? m_itemName(index) : AccessibleText::of(cellForItem(index));
+}
+
+void IdeasGridView::activateAccessibleItem(int index)
+{
+    if (index < 0 || index >= m_count)
+        return;
+    m_keyboardItem = index;
+    applyKeyboardItem();
+    emit didSelectItem(index);
 }

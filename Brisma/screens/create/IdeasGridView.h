@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/AccessibleCollection.h"
+
 #include <QList>
 #include <QRectF>
 #include <QWidget>
@@ -11,7 +13,8 @@ class SuggestedStyleCollectionCell;
 // proportions, in two columns at a phone's width and in as many as fit when wider. It does not
 // scroll itself; the screen gives it its content height so that the whole grid scrolls with the
 // page. One tile at a time is in the Tab order; the arrows move among the tiles and Enter opens one.
-class IdeasGridView : public QWidget
+// Assistive technology sees a list of the ideas, named by the screen.
+class IdeasGridView : public QWidget, public AccessibleCollection
 {
     Q_OBJECT
 
@@ -22,11 +25,14 @@ public:
 
     using HeightForItem = std::function<double(int index, double columnWidth)>;
     using CellConfigurator = std::function<void(SuggestedStyleCollectionCell *cell, int index)>;
+    using ItemName = std::function<QString(int index)>;
 
     explicit IdeasGridView(QWidget *parent = nullptr);
 
     void setHeightForItem(HeightForItem heightForItem) { m_heightForItem = std::move(heightForItem); }
     void setCellConfigurator(CellConfigurator configurator) { m_configure = std::move(configurator); }
+    // The words a screen reader says for an idea.
+    void setAccessibleItemName(ItemName name) { m_itemName = std::move(name); }
 
     void reloadData(int count);
     int numberOfItems() const { return m_count; }
@@ -37,6 +43,13 @@ public:
     // The height all tiles need at the current width.
     double contentHeight() const { return m_contentHeight; }
     QRectF frameForItem(int index) const { return m_frames.value(index); }
+
+    int accessibleItemCount() const override { return m_count; }
+    QWidget *accessibleItemWidget(int index) const override;
+    int accessibleIndexOfItemWidget(const QWidget *widget) const override;
+    QString accessibleItemName(int index) const override;
+    QRect accessibleItemRect(int index) const override { return m_frames.value(index).toRect(); }
+    void activateAccessibleItem(int index) override;
 
 signals:
     void didSelectItem(int index);
@@ -60,4 +73,5 @@ private:
     double m_contentHeight = 0.0;
     HeightForItem m_heightForItem;
     CellConfigurator m_configure;
+    ItemName m_itemName;
 };

@@ -39,6 +39,7 @@ NumberOfImagesPopUpViewController::NumberOfImagesPopUpViewController(QWidget *ke
     closeButton->setCursor(Qt::PointingHandCursor);
     closeButton->setFocusPolicy(Qt::TabFocus);
     closeButton->setToolTip(QStringLiteral("Close"));
+    closeButton->setAccessibleName(QStringLiteral("Close"));
     header->addWidget(titleLabel, 1);
     header->addWidget(closeButton);
     layout->addLayout(header);

@@ -1,6 +1,7 @@
 #include "screens/create/PopUpListViewController.h"
 
 #include "core/model/CommonRecipeFormat.h"
+#include "platform/ui/ButtonList.h"
 #include "platform/ui/HapticFeedback.h"
 #include "platform/ui/UiServices.h"
 #include "screens/create/PopUpListRow.h"
@@ -44,6 +45,7 @@ QPushButton *makeCloseButton(const QString &objectName, QWidget *parent)
     button->setFocusPolicy(Qt::TabFocus);
     button->setFlat(true);
     button->setToolTip(QStringLiteral("Close"));
+    button->setAccessibleName(QStringLiteral("Close"));
     return button;
 }
 
@@ -97,7 +99,7 @@ void PopUpListViewController::buildListFace()
     popUpListTableView->setFrameShape(QFrame::NoFrame);
     popUpListTableView->setWidgetResizable(true);
     popUpListTableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_listContent = new QWidget(popUpListTableView);
+    m_listContent = new ButtonList(popUpListTableView);
     m_listContent->setObjectName(QStringLiteral("popUpListContent"));
     auto *rows = new QVBoxLayout(m_listContent);
     rows->setContentsMargins(0, 0, 0, 0);
@@ -211,21 +213,28 @@ void PopUpListViewController::reloadList()
 {
     qDeleteAll(m_rows);
     m_rows.clear();
+    m_listContent->setChosen(-1);
     auto *layout = static_cast<QVBoxLayout *>(m_listContent->layout());
     const QColor current = AppColor::color(AppColor::appBlueColor, this);
     const QColor other = AppColor::color(AppColor::appTextLightGray, this);
     const QColor soon = AppColor::color(AppColor::appTextPlaceholder, this);
 
     QStringList titles;
+    // What a screen reader says for each row: the plain name, and whether it is the one in force.
+    QStringList names;
+    QStringList states;
     if (popUpDataVM.popUpListType == PopUpListType::engine) {
         for (const AIStabileEngine &engine : popUpDataVM.stabilityEngineList) {
             const QString name = engine.displayName().toHtmlEscaped();
+            names << engine.displayName();
             if (isComingSoon(engine)) {
+                states << QStringLiteral("coming soon");
                 titles << QStringLiteral("<span style=\"color:%1\">%2</span>"
                                          "<span style=\"color:%1; font-size:11px\"> (Coming Soon)</span>")
                               .arg(colourName(soon), name);
             } else {
                 const bool isCurrent = engine == popUpDataVM.currentStabileEngine;
+                states << (isCurrent ? QStringLiteral("chosen") : QString());
                 titles << QStringLiteral("<span style=\"color:%1\">%2</span>")
                               .arg(colourName(isCurrent ? current : other), name);
             }
@@ -233,16 +242,25 @@ void PopUpListViewController::reloadList()
     } else {
         for (const SamplerEngine &sampler : popUpDataVM.samplerEngineLists) {
             const bool isCurrent = sampler == popUpDataVM.currentSamplerEngine;
+            names << CommonRecipeFormat::commonSamplerName(sampler.rawValue());
+            states << (isCurrent ? QStringLiteral("chosen") : QString());
             titles << QStringLiteral("<span style=\"color:%1\">%2</span>")
                           .arg(colourName(isCurrent ? current : other),
                               CommonRecipeFormat::commonSamplerName(sampler.rawValue()).toHtmlEscaped());
         }
     }
 
+    popUpListTableView->setAccessibleName(
+        popUpDataVM.popUpListType == PopUpListType::engine ? QStringLiteral("Engines") : QStringLiteral("Samplers"));
     for (int index = 0; index < titles.size(); ++index) {
         auto *row = new PopUpListRow(m_listContent);
+        m_listContent->addButton(row);
         row->setObjectName(QStringLiteral("popUpListRow%1").arg(index));
         row->titleLabel()->setText(titles.at(index));
+        row->setAccessibleName(names.value(index));
+        row->setAccessibleDescription(states.value(index));
+        if (states.value(index) == QStringLiteral("chosen"))
+            m_listContent->setChosen(index);
         connect(row, &PopUpListRow::clicked, this, [this, index] { didSelectRow(index); });
         layout->insertWidget(index, row);
         m_rows.append(row);

@@ -10,6 +10,7 @@
 
 #include <QList>
 
+class ButtonList;
 class PopUpListRow;
 class QLabel;
 class QPushButton;
@@ -89,7 +90,7 @@ private:
 
     QStackedLayout *m_faces = nullptr;
     QWidget *m_listFace = nullptr;
-    QWidget *m_listContent = nullptr;
+    ButtonList *m_listContent = nullptr;
     QList<PopUpListRow *> m_rows;
     SliderStepper m_stepper;
 };

@@ -16,6 +16,8 @@ PromptTextView::PromptTextView(QWidget *parent)
     : QPlainTextEdit(parent)
 {
     setTabChangesFocus(true);
+    setAccessibleName(QStringLiteral("Prompt"));
+    setAccessibleDescription(QStringLiteral("Up to %1 characters").arg(PromptFieldRules::promptLimit));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,5 +1,8 @@
 #include "screens/create/StyleStripView.h"
 
+#include "platform/ui/AccessibleCollectionEvents.h"
+#include "platform/ui/AccessibleMarks.h"
+#include "platform/ui/AccessibleText.h"
 #include "platform/ui/AdaptiveColumns.h"
 #include "platform/ui/SidewaysWheel.h"
 #include "platform/ui/ViewAnimation.h"
@@ -17,6 +20,9 @@ StyleStripView::StyleStripView(QWidget *parent)
     , m_content(new QWidget)
 {
     setObjectName(QStringLiteral("mostPopularPromptCollectionView"));
+    // Marked before anything is said about it: the first question fixes its interface.
+    AccessibleMarks::markCollection(this);
+    setAccessibleName(tr("Styles"));
     setFrameShape(QFrame::NoFrame);
     // The tiles take the focus, one at a time; the strip itself is no stop for the Tab key.
     setFocusPolicy(Qt::NoFocus);
@@ -56,6 +62,7 @@ void StyleStripView::reloadData(int count)
         ++it;
     }
     layoutTiles();
+    AccessibleCollectionEvents::itemsReset(this);
 }
 
 AIStyleCollectionCell *StyleStripView::cellForItem(int index) const
@@ -140,14 +147,13 @@ void StyleStripView::updateVisibleTiles()
             continue;
         AIStyleCollectionCell *cell = m_spare.isEmpty() ? nullptr : m_spare.takeLast();
         if (!cell) {
-            cell = new AIStyleCollectionCell(m_content);
+            cell = new AIStyleCollectionCell;
+            AccessibleMarks::markItem(cell, this);
+            cell->setParent(m_content);
             connect(cell, &AIStyleCollectionCell::tapped, this, [this, cell] {
                 const int tapped = m_visible.key(cell, -1);
-                if (tapped < 0)
-                    return;
-                m_keyboardItem = tapped;
-                applyKeyboardItem();
-                emit didSelectItem(tapped);
+                if (tapped >= 0)
+                    choose(tapped);
             });
         }
         m_visible.insert(index, cell);
@@ -184,4 +190,57 @@ void StyleStripView::keyPressEvent(QKeyEvent *event)
     updateVisibleTiles();
     if (AIStyleCollectionCell *cell = cellForItem(to))
         cell->setFocus(Qt::TabFocusReason);
+}
+
+void StyleStripView::choose(int index)
+{
+    m_keyboardItem = index;
+    applyKeyboardItem();
+    emit didSelectItem(index);
+    AccessibleCollectionEvents::itemSelected(this, index);
+}
+
+QWidget *StyleStripView::accessibleItemWidget(int index) const
+{
+    return cellForItem(index);
+}
+
+int StyleStripView::accessibleIndexOfItemWidget(const QWidget *widget) const
+{
+    for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it) {
+        if (it.value() == widget)
+            return it.key();
+    }
+    return -1;
+}
+
+QString StyleStripView::accessibleItemName(int index) const
+{
+    if (index < 0 || index >= m_count)
+        return {};
+    if (m_itemName)
+        return m_itemName(index);
+    return AccessibleText::of(cellForItem(index));
+}
+
+bool StyleStripView::isAccessibleItemSelected(int index) const
+{
+    if (m_itemSelected)
+        return m_itemSelected(index);
+    const AIStyleCollectionCell *cell = cellForItem(index);
+    return cell && cell->isStyleSelected;
+}
+
+QRect StyleStripView::accessibleItemRect(int index) const
+{
+    return tileGeometry(index).translated(m_content->mapTo(this, QPoint(0, 0)));
+}
+
+void StyleStripView::activateAccessibleItem(int index)
+{
+    if (index < 0 || index >= m_count)
+        return;
+    scrollToItemCentered(index, false);
+    updateVisibleTiles();
+    choose(index);
 }

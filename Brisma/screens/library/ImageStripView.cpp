@@ -1,5 +1,7 @@
 #include "screens/library/ImageStripView.h"
 
+#include "platform/ui/AccessibleCollectionEvents.h"
+#include "platform/ui/AccessibleMarks.h"
 #include "platform/ui/SidewaysWheel.h"
 #include "platform/ui/ViewAnimation.h"
 #include "screens/library/ResultImageTile.h"
@@ -15,6 +17,9 @@ ImageStripView::ImageStripView(Mode mode, QWidget *parent)
     , m_mode(mode)
     , m_content(new QWidget)
 {
+    // Marked before anything is said about it: the first question fixes its interface.
+    AccessibleMarks::markCollection(this);
+    setAccessibleName(tr("Pictures"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -29,6 +34,14 @@ ImageStripView::ImageStripView(Mode mode, QWidget *parent)
         QStringLiteral("ImageStripView, ImageStripView > QWidget, ImageStripView > QWidget > QWidget"
                        " { background: transparent; }"));
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &ImageStripView::didScroll);
+    // A screen reader hears the page that a swipe, a key or the wheel brought to rest.
+    connect(this, &ImageStripView::didEndDecelerating, this, [this] {
+        const auto page = m_mode == Mode::Paging ? pageAtOffset() : std::nullopt;
+        if (!page || *page == m_announcedPage)
+            return;
+        m_announcedPage = *page;
+        AccessibleCollectionEvents::itemSelected(this, *page);
+    });
 }
 
 void ImageStripView::reloadData()
@@ -37,7 +50,9 @@ void ImageStripView::reloadData()
     while (m_tiles.size() > wanted)
         delete m_tiles.takeLast();
     while (m_tiles.size() < wanted) {
-        auto *tile = new ResultImageTile(m_content);
+        auto *tile = new ResultImageTile;
+        AccessibleMarks::markItem(tile, this);
+        tile->setParent(m_content);
         const int index = int(m_tiles.size());
         tile->setObjectName(QStringLiteral("imageTile%1").arg(index));
         tile->show();
@@ -48,6 +63,7 @@ void ImageStripView::reloadData()
             configureTile(m_tiles.at(index), index);
     }
     layoutTiles();
+    AccessibleCollectionEvents::itemsReset(this);
 }
 
 ResultImageTile *ImageStripView::tile(int index) const
@@ -247,4 +263,59 @@ void ImageStripView::wheelEvent(QWheelEvent *event)
     }
     // Turning the wheel down (or a touchpad to the left) goes on to the next page.
     event->setAccepted(!qFuzzyIsNull(turn) && turnPage(turn < 0 ? 1 : -1));
+}
+
+QWidget *ImageStripView::accessibleItemWidget(int index) const
+{
+    return tile(index);
+}
+
+int ImageStripView::accessibleIndexOfItemWidget(const QWidget *widget) const
+{
+    for (int index = 0; index < m_tiles.size(); ++index) {
+        if (m_tiles.at(index) == widget)
+            return index;
+    }
+    return -1;
+}
+
+QString ImageStripView::accessibleItemName(int index) const
+{
+    if (index < 0 || index >= count())
+        return {};
+    if (itemName) {
+        const QString name = itemName(index);
+        if (!name.isEmpty())
+            return name;
+    }
+    return tr("Picture %1 of %2").arg(index + 1).arg(count());
+}
+
+bool ImageStripView::isAccessibleItemSelected(int index) const
+{
+    return m_mode == Mode::Paging && pageAtOffset() == index;
+}
+
+QRect ImageStripView::accessibleItemRect(int index) const
+{
+    const ResultImageTile *found = tile(index);
+    return found ? QRect(found->mapTo(this, QPoint(0, 0)), found->size()) : QRect();
+}
+
+void ImageStripView::activateAccessibleItem(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    if (m_mode == Mode::Paging) {
+        setContentOffsetX(double(index) * viewport()->width());
+        emit didEndDecelerating();
+        return;
+    }
+    scrollToItem(index, false);
+    emit itemTapped(index);
+}
+
+QAccessible::Role ImageStripView::accessibleCollectionRole() const
+{
+    return m_mode == Mode::Paging ? QAccessible::PageTabList : QAccessible::List;
 }

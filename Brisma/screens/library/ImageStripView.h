@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/AccessibleCollection.h"
+
 #include <QList>
 #include <QMargins>
 #include <QPointer>
@@ -12,8 +14,9 @@ class ResultImageTile;
 
 // A horizontal row of picture tiles: a pager whose pages fill its bounds and snap into place,
 // or a strip of thumbnails of a given size. The screen says how many items there are and sets
-// up each tile; the view reports taps, scrolling and the end of a swipe.
-class ImageStripView : public QScrollArea
+// up each tile; the view reports taps, scrolling and the end of a swipe. Assistive technology sees
+// a pager as page tabs, the page shown being the selected one, and a strip as a list.
+class ImageStripView : public QScrollArea, public AccessibleCollection
 {
     Q_OBJECT
 
@@ -29,6 +32,8 @@ public:
     // Strip mode: the insets around the row for the current width of the view.
     std::function<QMargins(const QSize &bounds, int count)> insets;
     int spacing = 0;
+    // The words a screen reader says for an item; "Picture 2 of 4" when not set.
+    std::function<QString(int index)> itemName;
 
     // Asks for the count again and sets every tile up again.
     void reloadData();
@@ -49,6 +54,15 @@ public:
     // Paging mode: turns to the next (+1) or the previous (-1) page as a swipe would; false at
     // either end or while a page is still turning.
     bool turnPage(int step);
+
+    int accessibleItemCount() const override { return count(); }
+    QWidget *accessibleItemWidget(int index) const override;
+    int accessibleIndexOfItemWidget(const QWidget *widget) const override;
+    QString accessibleItemName(int index) const override;
+    bool isAccessibleItemSelected(int index) const override;
+    QRect accessibleItemRect(int index) const override;
+    void activateAccessibleItem(int index) override;
+    QAccessible::Role accessibleCollectionRole() const override;
 
 Q_SIGNALS:
     void itemTapped(int index);
@@ -76,4 +90,5 @@ private:
     QPoint m_pressPos;
     int m_pressOffset = 0;
     QPointer<QVariantAnimation> m_turn;
+    int m_announcedPage = -1;
 };

@@ -92,6 +92,7 @@ void ModifiersListViewController::viewDidLoad()
     backLayout->setContentsMargins(16, 12, 12, 10);
     backLayout->setSpacing(4);
     promptTextView = new QTextEdit(enterPromtTextBackView);
+    promptTextView->setAccessibleName(tr("Prompt"));
     promptTextView->setObjectName(QStringLiteral("promptTextView"));
     // The preview follows the ticks; the create screen is where the prompt is edited by hand.
     promptTextView->setReadOnly(true);
@@ -120,6 +121,8 @@ void ModifiersListViewController::viewDidLoad()
     column->addWidget(enterPromptContainerView);
 
     modifiersListTableView = new TableView(this);
+
+    modifiersListTableView->setAccessibleName(tr("Modifiers"));
     modifiersListTableView->setObjectName(QStringLiteral("modifiersListTableView"));
     modifiersListTableView->registerCell<ModifiersTableCell>(cellIdentifier);
     modifiersListTableView->registerHeaderFooterView(

@@ -143,6 +143,7 @@ void MyProjectsViewController::viewDidLoad()
     layout->setDelegate(this);
     myProjectsCollectionView = new CollectionView(layout, this);
     myProjectsCollectionView->setObjectName(QStringLiteral("myProjectsCollectionView"));
+    myProjectsCollectionView->setAccessibleName(tr("Projects"));
     myProjectsCollectionView->registerCell<ProjectGridCell>(cellIdentifier);
     myProjectsCollectionView->setDataSource(this);
     myProjectsCollectionView->setDelegate(this);
@@ -267,7 +268,24 @@ void MyProjectsViewController::clearSelection()
 
 void MyProjectsViewController::deleteSelected()
 {
-    const QList<QUuid> ids = selectedIds();
+    trash(selectedIds());
+}
+
+bool MyProjectsViewController::canDeleteItemAt(CollectionView *collectionView, const IndexPath &indexPath)
+{
+    (void)collectionView;
+    return indexPath.item >= 0 && indexPath.item < myProjectVM().promptStabilityData.size();
+}
+
+void MyProjectsViewController::deleteItemAt(CollectionView *collectionView, const IndexPath &indexPath)
+{
+    // As the Delete button does for a selection of one, with the same Undo.
+    if (canDeleteItemAt(collectionView, indexPath))
+        trash({myProjectVM().promptStabilityData.at(indexPath.item)._id});
+}
+
+void MyProjectsViewController::trash(const QList<QUuid> &ids)
+{
     if (ids.isEmpty())
         return;
     installReload();

@@ -69,6 +69,9 @@ public:
     CollectionViewCell *cellForItemAt(CollectionView *collectionView, const IndexPath &indexPath) override;
     // CollectionViewDelegateFlowLayout
     void didSelectItemAt(CollectionView *collectionView, const IndexPath &indexPath) override;
+    // Assistive technology deletes one project as the Delete button does.
+    bool canDeleteItemAt(CollectionView *collectionView, const IndexPath &indexPath) override;
+    void deleteItemAt(CollectionView *collectionView, const IndexPath &indexPath) override;
     std::optional<QMargins> insetForSectionAt(
         CollectionView *collectionView, CollectionViewFlowLayout *layout, int section) override;
     std::optional<double> minimumLineSpacingForSectionAt(
@@ -116,6 +119,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Moves the projects to the Trash, with a toast that can undo it.
+    void trash(const QList<QUuid> &ids);
     void loadProjects();
     void loadMoreLater();
     void installReload();

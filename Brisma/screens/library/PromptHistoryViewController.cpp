@@ -90,6 +90,8 @@ void PromptHistoryViewController::viewDidLoad()
     column->addLayout(searchRow);
 
     promptListTableView = new TableView(promptHistoryContainerView);
+
+    promptListTableView->setAccessibleName(tr("Prompt history"));
     promptListTableView->setObjectName(QStringLiteral("promptListTableView"));
     promptListTableView->registerCell<PromptHistoryTableCell>(cellIdentifier);
     promptListTableView->setRowHeight(TableView::automaticDimension);

@@ -61,6 +61,7 @@ void PromptStyleListViewController::viewDidLoad()
 
     auto *layout = new CollectionViewFlowLayout;
     promptStyleCollectionView = new CollectionView(layout, this);
+    promptStyleCollectionView->setAccessibleName(tr("Styles"));
     promptStyleCollectionView->setObjectName(QStringLiteral("promptStyleCollectionView"));
     promptStyleCollectionView->registerCell<StyleGridCell>(cellIdentifier);
     promptStyleCollectionView->setDataSource(this);

@@ -2,9 +2,11 @@
 
 #include "core/model/PictureRecipeFile.h"
 #include "core/viewmodel/AIArtGeneratorViewModel.h"
+#include "core/viewmodel/GenerationProgressText.h"
 #include "platform/AlertPresenter.h"
 #include "platform/MainQueue.h"
 #include "platform/PlatformServices.h"
+#include "platform/ui/AccessibleAnnouncer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PhotoLibrary.h"
 #include "platform/ui/ReadableColumn.h"
@@ -93,6 +95,14 @@ void SaveShareMediaViewController::viewDidLoad()
         const StabilityImages image = saveShareMediaVM.resultImage(count > 0 ? index % count : index);
         tile->setContentMode(ResultImageTile::ContentMode::AspectFit);
         tile->setImageUrl(QUrl(image.url.value_or(QString())));
+    };
+    resultImagesCollectionView->setAccessibleName(tr("Pictures"));
+    resultImagesCollectionView->itemName = [this](int index) {
+        const int count = numberOfPages();
+        const StabilityImages image = saveShareMediaVM.resultImage(index);
+        const QString seed = image.data ? image.data->seed.value_or(QString()) : QString();
+        return seed.isEmpty() ? tr("Picture %1 of %2").arg(index + 1).arg(count)
+                              : tr("Picture %1 of %2, seed %3").arg(index + 1).arg(count).arg(seed);
     };
     connect(resultImagesCollectionView, &ImageStripView::didScroll, this,
         &SaveShareMediaViewController::pagerDidScroll);
@@ -279,7 +289,8 @@ QImage SaveShareMediaViewController::renderedCurrentImage() const
     if (!page)
         return {};
     const ResultImageTile *tile = resultImagesCollectionView->visibleTile(*page);
-    if (!tile || tile->image().isNull())
+    // The placeholder is not the picture: nothing is saved or shared until the picture is in.
+    if (!tile || tile->isShowingPlaceholder() || tile->image().isNull())
         return {};
     QImage picture = ResultImageRenderer::render(tile->image());
     // Saved, shared or copied, the picture carries what it was made with.
@@ -321,8 +332,15 @@ void SaveShareMediaViewController::reCreateAIAction()
 void SaveShareMediaViewController::saveWithLogo()
 {
     const QImage picture = renderedCurrentImage();
-    if (picture.isNull())
+    if (picture.isNull()) {
+        // A page whose picture has not arrived yet: a Save that did nothing would leave the user
+        // believing it saved (a screen reader user has no other sign).
+        if (currentPage() && numberOfPages() > 0)
+            PlatformServices::alerts().present(AlertRequest {QStringLiteral("Save"),
+                QStringLiteral("The picture is still loading. Try again in a moment."),
+                {AlertAction {QStringLiteral("OK"), AlertAction::Style::Cancel, {}}}});
         return;
+    }
     UiServices::photoLibrary().saveImage(
         picture, this, [this](const std::optional<QString> &error) { saveImageDidFinishSaving(error); });
 }
@@ -393,13 +411,18 @@ void SaveShareMediaViewController::generationFailed(const QString &message)
 void SaveShareMediaViewController::generationCancelled()
 {
     // The user asked for it: the shown result stays, with no alert.
-    MainQueue::shared().async(this, [] { CustomLoader::shared().hideLoader(); });
+    MainQueue::shared().async(this, [this] {
+        CustomLoader::shared().hideLoader();
+        AccessibleAnnouncer::announce(this, GenerationProgressText::cancelled());
+    });
 }
 
 void SaveShareMediaViewController::generationFinished(const CutOutModel &reply)
 {
     MainQueue::shared().async(this, [this, reply] {
         CustomLoader::shared().hideLoader();
+        AccessibleAnnouncer::announce(
+            this, GenerationProgressText::finished(int(reply.images.value_or(QList<StabilityImages>()).size())));
         MainQueue::shared().async(this, [this, reply] {
             saveShareMediaVM.stabilityResponseModel = reply;
             resultImagesCollectionView->setContentOffsetX(0);

@@ -93,6 +93,7 @@ SettingTableCell::SettingTableCell(QWidget *parent)
     // The switch sits on the card but is not part of it, so that it still takes its touches.
     switcher = new CustomSwitch(this);
     switcher->setObjectName(QStringLiteral("switcher"));
+    switcher->setAccessibleName(QStringLiteral("Dark theme"));
     switcher->setFixedSize(51, 31);
     switcher->hide();
     connect(switcher, &CustomSwitch::valueChanged, this, &SettingTableCell::switchAction);

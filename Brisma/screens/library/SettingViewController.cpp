@@ -73,6 +73,8 @@ void SettingViewController::viewDidLoad()
     column->addWidget(bar);
 
     settingTableView = new TableView(this);
+
+    settingTableView->setAccessibleName(tr("Settings"));
     settingTableView->setObjectName(QStringLiteral("settingTableView"));
     settingTableView->setSeparatorStyle(TableView::SeparatorStyle::None);
     settingTableView->setShowsScrollIndicators(false);

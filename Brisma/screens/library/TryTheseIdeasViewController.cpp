@@ -78,6 +78,7 @@ void TryTheseIdeasViewController::viewDidLoad()
     backgroundTintView->setAttribute(Qt::WA_StyledBackground);
 
     promptDetailScrollView = new QScrollArea(this);
+    promptDetailScrollView->setAccessibleName(tr("Prompt and details"));
     promptDetailScrollView->setObjectName(QStringLiteral("promptDetailScrollView"));
     promptDetailScrollView->setFrameShape(QFrame::NoFrame);
     promptDetailScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -118,6 +119,8 @@ void TryTheseIdeasViewController::viewDidLoad()
     column->addWidget(fullImageContainerView);
 
     imageListCollectionView = new ImageStripView(ImageStripView::Mode::Strip, m_sheetContent);
+
+    imageListCollectionView->setAccessibleName(tr("Pictures of the project"));
     imageListCollectionView->setObjectName(QStringLiteral("imageListCollectionView"));
     imageListCollectionView->setFixedHeight(thumbnailStripHeight);
     imageListCollectionView->spacing = thumbnailSpacing;

@@ -1,6 +1,7 @@
 #include "screens/library/UndoToast.h"
 
 #include "platform/MainQueue.h"
+#include "platform/ui/AccessibleMarks.h"
 #include "shell/theme/AppColor.h"
 #include "shell/theme/Font.h"
 
@@ -33,6 +34,8 @@ UndoToast::UndoToast(QWidget *screen, const QString &message, std::function<void
     , m_undoAction(std::move(undo))
 {
     setObjectName(QStringLiteral("undoToast"));
+    // The role first: the first accessibility event fixes the interface.
+    AccessibleMarks::setRole(this, QAccessible::Notification);
     setAccessibleName(message);
     m_message->setObjectName(QStringLiteral("undoToastMessage"));
     m_message->setWordWrap(true);

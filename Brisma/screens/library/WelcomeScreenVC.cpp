@@ -28,6 +28,7 @@ void WelcomeScreenVC::viewDidLoad()
     layout->setMinimumLineSpacing(0);
     layout->setMinimumInteritemSpacing(0);
     collectionView = new CollectionView(layout, this);
+    collectionView->setAccessibleName(tr("Welcome"));
     collectionView->setObjectName(QStringLiteral("collectionView"));
     collectionView->setDataSource(this);
     collectionView->setDelegate(this);

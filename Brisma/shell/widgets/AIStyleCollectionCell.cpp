@@ -1,5 +1,6 @@
 #include "shell/widgets/AIStyleCollectionCell.h"
 
+#include "platform/ui/AccessibleMarks.h"
 #include "platform/ui/ItemKeys.h"
 #include "shell/theme/AppColor.h"
 #include "shell/widgets/NamedImage.h"
@@ -24,10 +25,13 @@ AIStyleCollectionCell::AIStyleCollectionCell(QWidget *parent)
     mainContainerView->setAttribute(Qt::WA_StyledBackground);
 
     styleImageView = new TileImageView(mainContainerView);
+    // The tile is named after its style; its pictures only show it.
+    AccessibleMarks::markDecorative(styleImageView);
     styleImageView->setObjectName(QStringLiteral("styleImageView"));
     m_picture = std::make_unique<TilePicture>(styleImageView);
 
     noneIconView = new QLabel(mainContainerView);
+    AccessibleMarks::markDecorative(noneIconView);
     noneIconView->setObjectName(QStringLiteral("noneIconView"));
     noneIconView->setAlignment(Qt::AlignCenter);
 

@@ -2,6 +2,7 @@
 
 #include "core/viewmodel/GenerationProgressText.h"
 #include "core/viewmodel/GenerationRun.h"
+#include "platform/ui/AccessibleMarks.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "shell/widgets/BlurView.h"
@@ -13,6 +14,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <cmath>
 
 CustomLoader &CustomLoader::shared()
 {
@@ -36,20 +38,27 @@ CustomLoader::CustomLoader()
     SCREEN_HEIGHT = screen.height();
 
     m_backImage->setObjectName(QStringLiteral("loaderBackImage"));
+    // The shield holds the focus while the pictures are made: it says so.
+    AccessibleMarks::setRole(m_backImage, QAccessible::Pane);
+    m_backImage->setAccessibleName(QStringLiteral("Making the pictures"));
     BlurView::addBlurBackground(m_backImage, 1.0, 0.0);
     m_loaderBackGround->setObjectName(QStringLiteral("loaderBackGround"));
     m_loaderBackGround->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_loaderImage->setObjectName(QStringLiteral("loaderImage"));
+    AccessibleMarks::markDecorative(m_loaderImage);
     m_loaderImage->setAnimationImages(m_imgArray);
     m_loaderImage->setAnimationDuration(1.0);
     m_loaderImage->setTintColor(tintColor());
 
     // Both sit on the dark blur in either theme, so they are light in both.
     m_progressLabel->setObjectName(QStringLiteral("loaderProgress"));
+    AccessibleMarks::markProgress(m_progressLabel);
+    m_progressLabel->setAccessibleName(QStringLiteral("Progress"));
     m_progressLabel->setAlignment(Qt::AlignCenter);
     m_progressLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_progressLabel->setStyleSheet(QStringLiteral("color: white; font-size: 15px; background: transparent;"));
     m_cancelButton->setObjectName(QStringLiteral("loaderCancel"));
+    m_cancelButton->setAccessibleName(QStringLiteral("Cancel the pictures"));
     m_cancelButton->setCursor(Qt::PointingHandCursor);
     const QString buttonLook = QStringLiteral(
         "QPushButton { color: white; font-size: 15px; background: rgba(255, 255, 255, 38);"
@@ -147,6 +156,7 @@ void CustomLoader::follow(GenerationRun *generation, std::function<void()> keepW
     m_followed = generation;
     m_keepWorking = generation ? std::move(keepWorking) : std::function<void()>();
     m_progressLabel->clear();
+    AccessibleMarks::setProgress(m_progressLabel, 0);
     m_cancelButton->setEnabled(true);
     m_keepWorkingButton->setEnabled(true);
     if (m_host)
@@ -157,6 +167,7 @@ void CustomLoader::follow(GenerationRun *generation, std::function<void()> keepW
                 if (!m_cancelButton->isEnabled())
                     return; // "Cancelling" stays until the loader goes
                 m_progressLabel->setText(GenerationProgressText::describe(progress));
+                AccessibleMarks::setProgress(m_progressLabel, int(std::floor(progress.fraction * 100.0)));
             });
         // Its screen hides the loader when it hears the outcome; a screen that closed meanwhile
         // hears nothing, and the generation ends with it.

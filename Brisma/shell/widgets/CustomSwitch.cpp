@@ -1,9 +1,11 @@
 #include "shell/widgets/CustomSwitch.h"
 
+#include "platform/ui/AccessibleMarks.h"
 #include "shell/theme/Font.h"
 #include "shell/widgets/CustomThumbView.h"
 #include "shell/widgets/SpringCurve.h"
 
+#include <QAccessible>
 #include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
 #include <QLabel>
@@ -47,6 +49,7 @@ CustomSwitch::CustomSwitch(QWidget *parent)
     , m_labelOn(new QLabel(QStringLiteral("On"), this))
     , m_thumbView(new CustomThumbView(this))
 {
+    AccessibleMarks::markSwitch(this);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
@@ -71,8 +74,19 @@ void CustomSwitch::setIsOn(bool on)
     if (m_animation)
         m_animation->stop();
     m_isAnimating = false;
+    const bool changed = m_isOn != on;
     m_isOn = on;
     layoutSubviews();
+    if (changed)
+        announceState();
+}
+
+void CustomSwitch::announceState()
+{
+    QAccessible::State checked;
+    checked.checked = true;
+    QAccessibleStateChangeEvent event(this, checked);
+    QAccessible::updateAccessibility(&event);
 }
 
 void CustomSwitch::setPadding(double padding)
@@ -251,6 +265,7 @@ void CustomSwitch::toggle()
 
     m_isOn = !m_isOn;
     m_isAnimating = true;
+    announceState();
     const QPointF to = m_isOn ? m_onPoint : m_offPoint;
     const QColor toColour = m_isOn ? m_onTintColor : m_offTintColor;
     const bool images = !m_onImage.isNull() && !m_offImage.isNull();

@@ -83,6 +83,8 @@ public:
     bool isAnimating() const { return m_isAnimating; }
 
     QSize sizeHint() const override { return {51, 31}; }
+    // As a tap: the thumb springs across and valueChanged follows when it arrives.
+    Q_INVOKABLE void toggle();
 
 Q_SIGNALS:
     // Sent after each toggle animation ends.
@@ -99,7 +101,8 @@ private:
     void layoutSubviews();
     void placeThumb(const QPointF &origin);
     void applyThumbShadow();
-    void toggle();
+    // Tells assistive technology that the switch turned.
+    void announceState();
 
     bool m_isOn = true;
     double m_animationDuration = 0.5;

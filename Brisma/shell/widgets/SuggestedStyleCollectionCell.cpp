@@ -1,5 +1,6 @@
 #include "shell/widgets/SuggestedStyleCollectionCell.h"
 
+#include "platform/ui/AccessibleMarks.h"
 #include "platform/ui/ItemKeys.h"
 #include "shell/theme/AppColor.h"
 #include "shell/widgets/NamedImage.h"
@@ -19,11 +20,14 @@ SuggestedStyleCollectionCell::SuggestedStyleCollectionCell(QWidget *parent)
     setObjectName(QStringLiteral("SuggestedStyleCollectionCell"));
     setCursor(Qt::PointingHandCursor);
     bgImageView = new TileImageView(this);
+    // The tile is named after its idea; its pictures only show it.
+    AccessibleMarks::markDecorative(bgImageView);
     bgImageView->setObjectName(QStringLiteral("bgImageView"));
     m_picture = std::make_unique<TilePicture>(bgImageView);
     bgImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     shadowImageView = new QWidget(this);
+    AccessibleMarks::markDecorative(shadowImageView);
     shadowImageView->setObjectName(QStringLiteral("shadowImageView"));
     shadowImageView->setAttribute(Qt::WA_StyledBackground);
     shadowImageView->setAttribute(Qt::WA_TransparentForMouseEvents);

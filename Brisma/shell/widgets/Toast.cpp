@@ -1,6 +1,7 @@
 #include "shell/widgets/Toast.h"
 
 #include "platform/MainQueue.h"
+#include "platform/ui/AccessibleMarks.h"
 #include "platform/ui/ViewAlpha.h"
 #include "platform/ui/ViewAnimation.h"
 #include "shell/theme/AppColor.h"
@@ -14,6 +15,9 @@ QLabel *Toast::show(const QString &message, const QRect &frame, QWidget *view)
         return nullptr;
     auto *label = new QLabel(QLatin1Char(' ') + message + QLatin1Char(' '), view);
     label->setObjectName(QStringLiteral("toast"));
+    // Read out as it appears, without taking the focus.
+    AccessibleMarks::setRole(label, QAccessible::Notification);
+    label->setAccessibleName(message);
     label->setGeometry(frame);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true); // two lines at most: the frame is sized for that

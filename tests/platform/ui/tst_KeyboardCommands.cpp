@@ -181,6 +181,37 @@ private slots:
         QVERIFY(!m_root->presentedViewController());
         QCOMPARE(focusName(), QStringLiteral("root.second"));
     }
+
+    // Whatever comes on top takes the focus to its first control, and what it covered gets it
+    // back when it goes; the focus never rests on something hidden or covered.
+    void theFocusFollowsWhatIsOnTop_data()
+    {
+        QTest::addColumn<bool>("pushed");
+        QTest::newRow("a sheet") << false;
+        QTest::newRow("a page pushed on the stack") << true;
+    }
+
+    void theFocusFollowsWhatIsOnTop()
+    {
+        QFETCH(bool, pushed);
+        m_root->second->setFocus(Qt::TabFocusReason);
+        auto *next = new ButtonScreen(QStringLiteral("next"));
+        if (pushed) {
+            m_navigation->pushViewController(next, false);
+        } else {
+            next->setModalPresentationStyle(ViewController::ModalPresentationStyle::PageSheet);
+            m_root->present(next, false);
+        }
+        QTRY_COMPARE(focusName(), QStringLiteral("next.first"));
+        QVERIFY(!m_root->second->hasFocus());
+
+        if (pushed)
+            m_navigation->popViewController(false);
+        else
+            next->dismiss(false);
+        QTRY_COMPARE(focusName(), QStringLiteral("root.second"));
+        QVERIFY(QApplication::focusWidget()->isVisible());
+    }
 };
 
 QTEST_MAIN(tst_KeyboardCommands)

@@ -3,6 +3,7 @@
 #include "platform/ManualMainQueue.h"
 #include "platform/PlatformServices.h"
 #include "platform/PreferencesStore.h"
+#include "platform/ui/AccessibleCollectionItem.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewLayout.h"
 #include "platform/ui/NavigationController.h"
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QAccessible>
 #include <QTest>
 #include <QToolButton>
 
@@ -272,6 +274,29 @@ private slots:
         TrashContents trash;
         QVERIFY(DBManager::shared().localDB()->readTrash(trash));
         QCOMPARE(trash.projects.size(), 1);
+    }
+
+    // A screen reader's user deletes one project as the Delete button does, with the same Undo.
+    void aProjectIsDeletedThroughItsAccessibleAction()
+    {
+        storeProjects(3);
+        const auto projects = openProjects();
+        QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(projects->myProjectsCollectionView);
+        QAccessibleInterface *item = nullptr;
+        for (int index = 0; index < grid->childCount() && !item; ++index) {
+            QAccessibleInterface *child = grid->child(index);
+            if (child && child->role() == QAccessible::ListItem && child->text(QAccessible::Name) == "project 1")
+                item = child;
+        }
+        QVERIFY(item);
+        QVERIFY(item->actionInterface()->actionNames().contains(AccessibleCollectionItem::deleteAction()));
+        item->actionInterface()->doAction(AccessibleCollectionItem::deleteAction());
+        m_queue->runDue();
+        QCOMPARE(shownPrompts(projects), (QStringList {"project 0", "project 2"}));
+        auto *toast = projects->findChild<UndoToast *>();
+        QVERIFY(toast);
+        QCOMPARE(toast->messageLabel()->text(), QStringLiteral("Moved 1 project to the Trash"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(toast)->role(), QAccessible::Notification);
     }
 
     void theTrashRestoresAndEmpties()

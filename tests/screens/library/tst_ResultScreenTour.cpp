@@ -131,6 +131,8 @@ private slots:
     void copyFromTheShareSheetIsConfirmed()
     {
         const auto screen = openResult(2, StyleDataModel::noneStyle());
+        // The picture itself is shared, never the placeholder shown while it loads.
+        QTRY_VERIFY(!screen->resultImagesCollectionView->tile(0)->isShowingPlaceholder());
         screen->shareMediaAction();
         QCOMPARE(m_shares->requests().size(), 1);
         QVERIFY(m_shares->lastRequest().completion);

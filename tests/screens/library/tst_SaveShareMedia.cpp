@@ -112,10 +112,10 @@ private:
     }
 
     // As the create screen opens it: inside a navigation container with its bar hidden.
-    QPointer<SaveShareMediaViewController> openResult(int count)
+    QPointer<SaveShareMediaViewController> openResult(int count, int firstPicture = 0)
     {
         auto *screen = AppStoryboard(AppStoryboard::main).instantiate<SaveShareMediaViewController>();
-        screen->saveShareMediaVM.stabilityResponseModel = reply(count);
+        screen->saveShareMediaVM.stabilityResponseModel = reply(count, firstPicture);
         screen->saveShareMediaVM.stabilityAIData.prompt = QStringLiteral("a red fox in the snow");
         screen->saveShareMediaVM.stabilityAIData.numberOfImages = count;
         screen->saveShareMediaVM.currentAIStyle = StyleDataModel::noneStyle();
@@ -388,6 +388,26 @@ private slots:
             QCOMPARE(saved.deviceIndependentSize().toSize(), QSize(40, 30));
             QCOMPARE(saved.pixelColor(saved.width() / 2, saved.height() / 2).rgb(), colourOf(2).rgb());
         }
+    }
+
+    void savingBeforeThePictureArrivedSaysSo()
+    {
+        // Pictures no other case loaded, so that none comes from the loader's memory.
+        const auto screen = openResult(2, 70);
+        QVERIFY(screen->resultImagesCollectionView->tile(0)->isShowingPlaceholder());
+        // Pressed at once, before the event loop brings the picture.
+        screen->saveWithLogoTitleBtn->click();
+        m_fixture->queue().runDue();
+        QCOMPARE(m_fixture->alerts().presented().size(), 1);
+        QCOMPARE(m_fixture->alerts().lastPresented().title, QStringLiteral("Save"));
+        QVERIFY2(m_fixture->alerts().lastPresented().message.contains(QStringLiteral("still loading")),
+            qPrintable(m_fixture->alerts().lastPresented().message));
+        QCOMPARE(m_photos->savedImages().size(), 0);
+
+        // Once it is there, the same press saves it.
+        waitForPictures(screen);
+        QTest::mouseClick(screen->saveWithLogoTitleBtn, Qt::LeftButton);
+        QTRY_VERIFY((m_fixture->queue().runDue(), m_photos->savedImages().size() == 1));
     }
 
     void shareOffersTheShownPictureAlone()
