@@ -60,9 +60,6 @@ void TestEndlessReply::sessionStopsReadingAtItsLimit_data()
 void TestEndlessReply::sessionStopsReadingAtItsLimit()
 {
     QFETCH(QString, body);
-    if (body == QLatin1String("none"))
-        QSKIP("On an idle machine the GET never finishes within the wait (it does under load); the "
-              "cause is not found yet, and the generation path the fault was about is a POST");
     constexpr qint64 limit = 4 * 1024 * 1024;
 
     ScriptedHttpServer server;
@@ -83,7 +80,9 @@ void TestEndlessReply::sessionStopsReadingAtItsLimit()
     QSignalSpy finished(task, &HttpTask::finished);
     QTRY_VERIFY(server.chunkedBytesSent() > 0);
     busyMainThread();
-    QVERIFY(finished.wait(30'000));
+    // A fast machine may have ended it already, while the first bytes were awaited: wait() would
+    // then wait for a second end that never comes.
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30'000);
 
     const auto response = finished.first().first().value<HttpResponse>();
     QCOMPARE(response.transportError, QNetworkReply::UnknownContentError);

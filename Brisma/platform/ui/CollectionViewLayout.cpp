@@ -16,6 +16,7 @@ void CollectionViewLayout::setAttributes(QList<CollectionViewLayoutAttributes> a
 {
     m_attributes = std::move(attributes);
     m_cellIndex.clear();
+    m_cellIndex.reserve(m_attributes.size());
     for (int i = 0; i < m_attributes.size(); ++i) {
         if (m_attributes.at(i).isCell())
             m_cellIndex.insert(m_attributes.at(i).indexPath, i);

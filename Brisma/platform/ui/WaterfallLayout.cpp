@@ -46,6 +46,8 @@ double WaterfallLayout::columnSpacingFor(int section) const
 
 double WaterfallLayout::columnWidth(int section) const
 {
+    if (m_preparedWidth && m_preparedWidth->first == section)
+        return m_preparedWidth->second;
     if (!collectionView())
         return 0;
     const QMargins inset = insetFor(section);
@@ -64,6 +66,10 @@ void WaterfallLayout::prepare()
     }
     WaterfallLayoutDelegate *source = delegate();
     QList<CollectionViewLayoutAttributes> attributes;
+    qsizetype expected = 0;
+    for (int section = 0; section < view->numberOfSections(); ++section)
+        expected += 1 + view->numberOfItemsInSection(section);
+    attributes.reserve(expected);
     double top = 0;
 
     for (int section = 0; section < view->numberOfSections(); ++section) {
@@ -81,7 +87,9 @@ void WaterfallLayout::prepare()
         const double itemSpacing = source
             ? source->minimumInteritemSpacingForSectionAt(view, this, section).value_or(m_interitemSpacing)
             : m_interitemSpacing;
+        m_preparedWidth.reset();
         const double width = columnWidth(section);
+        m_preparedWidth = std::make_pair(section, width);
         top += inset.top();
         QList<double> heights(columns, top); // where each column's next item goes
         const int items = view->numberOfItemsInSection(section);
@@ -116,6 +124,7 @@ void WaterfallLayout::prepare()
             bottom = std::max(bottom, columnEnd - (items > 0 ? itemSpacing : 0));
         top = bottom + inset.bottom();
     }
+    m_preparedWidth.reset();
     setAttributes(attributes);
     setContentSize(QSize(view->width(), static_cast<int>(std::ceil(top))));
 }

@@ -5,6 +5,8 @@
 #include "platform/ui/WaterfallLayoutDelegate.h"
 
 #include <QMargins>
+#include <optional>
+#include <utility>
 
 // Columns of items of different heights, like a wall of photos: each item goes to the column that
 // is shortest so far (or in turn from left to right), under the item before it. Column count,
@@ -54,4 +56,7 @@ private:
     QMargins m_sectionInset;
     double m_headerHeight = 0;
     ItemRenderDirection m_direction = ItemRenderDirection::ShortestFirst;
+    // While prepare runs, the width of the section being laid out: the delegate asks for it once
+    // per item, and working it out again each time is most of the layout's cost at 10,000 items.
+    std::optional<std::pair<int, double>> m_preparedWidth;
 };
