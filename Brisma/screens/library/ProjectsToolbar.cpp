@@ -3,6 +3,10 @@
 #include "platform/ui/WrappingRowLayout.h"
 
 #include <QActionGroup>
+#include <QDateEdit>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QMenu>
 #include <QToolButton>
 
@@ -32,6 +36,16 @@ QString rangeName(int days)
     default:
         return ProjectsToolbar::tr("Last %1 days").arg(days);
     }
+}
+
+QString rangeName(const std::optional<QDate> &from, const std::optional<QDate> &to)
+{
+    const auto day = [](const QDate &date) { return date.toString(Qt::ISODate); };
+    if (from && to)
+        return ProjectsToolbar::tr("%1 to %2").arg(day(*from), day(*to));
+    if (from)
+        return ProjectsToolbar::tr("From %1").arg(day(*from));
+    return ProjectsToolbar::tr("Until %1").arg(day(*to));
 }
 
 } // namespace
@@ -160,6 +174,55 @@ void ProjectsToolbar::setDateRange(int days)
     changed();
 }
 
+void ProjectsToolbar::setDateRange(const std::optional<QDate> &from, const std::optional<QDate> &to)
+{
+    if (!from && !to) {
+        setDateRange(0);
+        return;
+    }
+    // Ends given the wrong way round still mean the days between them.
+    std::optional<QDate> first = from;
+    std::optional<QDate> last = to;
+    if (first && last && *last < *first)
+        std::swap(first, last);
+    if (m_days == -1 && m_query.from == first && m_query.to == last)
+        return;
+    m_days = -1;
+    m_query.from = first;
+    m_query.to = last;
+    rebuildFilterMenu();
+    changed();
+}
+
+void ProjectsToolbar::chooseDateRange()
+{
+    auto *dialog = new QDialog(window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setObjectName(QStringLiteral("dateRangeDialog"));
+    dialog->setWindowTitle(tr("Projects made between"));
+    auto *form = new QFormLayout(dialog);
+    const QDate today = QDate::currentDate();
+    const auto dateField = [dialog](const QDate &date, const QString &name) {
+        auto *field = new QDateEdit(date, dialog);
+        field->setCalendarPopup(true);
+        field->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        field->setAccessibleName(name);
+        return field;
+    };
+    QDateEdit *from = dateField(m_query.from.value_or(today.addDays(-30)), tr("From"));
+    QDateEdit *to = dateField(m_query.to.value_or(today), tr("To"));
+    form->addRow(tr("From"), from);
+    form->addRow(tr("To"), to);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    form->addRow(buttons);
+    connect(dialog, &QDialog::accepted, this, [this, from, to] { setDateRange(from->date(), to->date()); });
+    // A cancelled choice leaves the filter as it was, and the menu shows it so again.
+    connect(dialog, &QDialog::rejected, this, &ProjectsToolbar::rebuildFilterMenu);
+    dialog->open();
+}
+
 void ProjectsToolbar::rebuildFilterMenu()
 {
     m_filterMenu->clear();
@@ -201,7 +264,12 @@ void ProjectsToolbar::rebuildFilterMenu()
         dateGroup->addAction(action);
         connect(action, &QAction::triggered, this, [this, days] { setDateRange(days); });
     }
-    const bool filtering = !m_query.engine.isEmpty() || !m_query.styleText.isEmpty() || m_days > 0;
+    QAction *custom = dates->addAction(m_days == -1 ? rangeName(m_query.from, m_query.to) : tr("Between two dates\u2026"));
+    custom->setCheckable(true);
+    custom->setChecked(m_days == -1);
+    dateGroup->addAction(custom);
+    connect(custom, &QAction::triggered, this, &ProjectsToolbar::chooseDateRange, Qt::QueuedConnection);
+    const bool filtering = !m_query.engine.isEmpty() || !m_query.styleText.isEmpty() || m_days != 0;
     filterButton->setText(filtering ? tr("Filter \u2022") : tr("Filter"));
 }
 

@@ -38,6 +38,8 @@ public:
     void setStyleText(const QString &text);
     // Days back from today, 0 for any time.
     void setDateRange(int days);
+    // Any range of days, both ends included; an end left out is open.
+    void setDateRange(const std::optional<QDate> &from, const std::optional<QDate> &to);
     void applyColours(const QColor &text, const QColor &background, const QColor &accent);
 
 Q_SIGNALS:
@@ -48,12 +50,13 @@ Q_SIGNALS:
 
 private:
     void rebuildFilterMenu();
+    void chooseDateRange();
     void changed();
 
     LibraryQuery m_query;
     QStringList m_engines;
     QList<StyleDataModel> m_styles;
-    int m_days = 0;
+    int m_days = 0; // -1: a range of the user's own
     QMenu *m_sortMenu = nullptr;
     QMenu *m_filterMenu = nullptr;
 };

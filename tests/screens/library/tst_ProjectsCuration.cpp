@@ -24,6 +24,8 @@
 #include "support/FolderHttpServer.h"
 #include "support/StoredProject.h"
 
+#include <QDateEdit>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -410,6 +412,51 @@ private slots:
         QVERIFY(!compare->rightStepper->nextButton->isEnabled());
         QVERIFY(compare->differencesTable->isHidden());
         QVERIFY(!compare->sameLabel->isHidden());
+    }
+
+    void aDateRangeOfTheUsersOwn()
+    {
+        const auto madeOn = [this](const QString &prompt, const QDate &day) {
+            PromptStabilityData project;
+            project.propmt = prompt;
+            project.isDraft = true;
+            ResultImage image;
+            image.url = picture(prompt);
+            image.date = QDateTime(day, QTime(12, 0)).toMSecsSinceEpoch();
+            project.resultImages.append(image);
+            addToProjectStore(project);
+        };
+        madeOn(QStringLiteral("march"), QDate(2026, 3, 10));
+        madeOn(QStringLiteral("may"), QDate(2026, 5, 2));
+        madeOn(QStringLiteral("july"), QDate(2026, 7, 20));
+        const auto projects = openProjects();
+
+        QMenu *dates = nullptr;
+        for (QAction *entry : projects->toolbar->filterButton->menu()->actions()) {
+            if (entry->menu() && entry->text() == QStringLiteral("Date"))
+                dates = entry->menu();
+        }
+        QVERIFY(dates);
+        QAction *custom = dates->actions().last();
+        QCOMPARE(custom->text(), QStringLiteral("Between two dates\u2026"));
+        custom->trigger();
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = projects->window()->findChild<QDialog *>(QStringLiteral("dateRangeDialog"))));
+        const QList<QDateEdit *> fields = dialog->findChildren<QDateEdit *>();
+        QCOMPARE(fields.size(), 2);
+        // Given the wrong way round: still the days between, both ends included.
+        fields.at(0)->setDate(QDate(2026, 7, 20));
+        fields.at(1)->setDate(QDate(2026, 5, 2));
+        dialog->accept();
+        m_queue->runDue();
+        QCOMPARE(shownPrompts(projects), QStringList({QStringLiteral("may"), QStringLiteral("july")}));
+        QCOMPARE(projects->toolbar->filterButton->text(), QStringLiteral("Filter \u2022"));
+
+        // The presets still replace it; any time shows everything.
+        projects->toolbar->setDateRange(0);
+        m_queue->runDue();
+        QCOMPARE(shownPrompts(projects).size(), 3);
+        QCOMPARE(projects->toolbar->filterButton->text(), QStringLiteral("Filter"));
     }
 
     void theStyleFilterOffersTheCataloguesStyles()
