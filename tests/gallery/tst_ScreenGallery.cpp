@@ -143,6 +143,11 @@ int modelCountOf(QWidget *collection)
         return int(model.popUpListType == PopUpListType::engine ? model.stabilityEngineList.size()
                                                                  : model.samplerEngineLists.size());
     }
+    NumberOfImagesPopUpViewController *counts = nullptr;
+    for (QWidget *up = collection; up && !counts; up = up->parentWidget())
+        counts = qobject_cast<NumberOfImagesPopUpViewController *>(up);
+    if (counts && collection == counts->numberOfImagesCollectionView)
+        return int(counts->numberOfImages.size());
     CreateStyleViewController *create = nullptr;
     for (QWidget *up = collection; up && !create; up = up->parentWidget())
         create = qobject_cast<CreateStyleViewController *>(up);

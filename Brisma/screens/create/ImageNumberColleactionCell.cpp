@@ -83,7 +83,8 @@ void ImageNumberColleactionCell::configure(NumberOfOutputImages count, bool isCu
     m_count = count;
     m_isCurrent = isCurrent;
     setObjectName(QStringLiteral("ImageNumberColleactionCell") + text(count));
-    setAccessibleName(text(count) + QStringLiteral(" images"));
+    // The label reads "1 images" as designed; spoken, it is said as a person would.
+    setAccessibleName(text(count) + (text(count) == QLatin1String("1") ? QStringLiteral(" image") : QStringLiteral(" images")));
     bgIconImageView->setImage(NamedImage::named(imageName(count)));
     titleCountLabel->setText(text(count));
     applyLook();

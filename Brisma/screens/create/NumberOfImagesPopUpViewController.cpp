@@ -1,5 +1,6 @@
 #include "screens/create/NumberOfImagesPopUpViewController.h"
 
+#include "platform/ui/ButtonList.h"
 #include "screens/create/ImageNumberColleactionCell.h"
 #include "shell/theme/AppColor.h"
 #include "shell/widgets/BlurView.h"
@@ -44,13 +45,14 @@ NumberOfImagesPopUpViewController::NumberOfImagesPopUpViewController(QWidget *ke
     header->addWidget(closeButton);
     layout->addLayout(header);
 
-    numberOfImagesCollectionView = new QWidget(this);
+    numberOfImagesCollectionView = new ButtonList(this);
     numberOfImagesCollectionView->setObjectName(QStringLiteral("numberOfImagesCollectionView"));
     auto *row = new QHBoxLayout(numberOfImagesCollectionView);
     row->setContentsMargins(0, 0, 4, 0);
     row->setSpacing(0);
     for (int index = 0; index < numberOfImages.size(); ++index) {
         auto *cell = new ImageNumberColleactionCell(numberOfImagesCollectionView);
+        numberOfImagesCollectionView->addButton(cell);
         row->addWidget(cell, 1);
         connect(cell, &ImageNumberColleactionCell::clicked, this, [this, index] { didSelectItem(index); });
         m_cells.append(cell);
@@ -74,6 +76,8 @@ void NumberOfImagesPopUpViewController::reloadData()
     for (int index = 0; index < m_cells.size(); ++index) {
         const NumberOfOutputImages count = numberOfImages.at(index);
         m_cells.at(index)->configure(count, count == currentNumberOfOutputImages);
+        if (count == currentNumberOfOutputImages)
+            numberOfImagesCollectionView->setChosen(index);
     }
 }
 

@@ -10,6 +10,7 @@
 
 class ImageNumberColleactionCell;
 class QLabel;
+class ButtonList;
 class QPushButton;
 
 // The picker for how many pictures one request makes (1, 2, 4 or 8), shown as a popover at a
@@ -30,7 +31,8 @@ public:
     NumberOfOutputImages currentNumberOfOutputImages = NumberOfOutputImagesCatalogue::defaultValue;
 
     QLabel *titleLabel = nullptr;
-    QWidget *numberOfImagesCollectionView = nullptr;
+    // To assistive technology a list of the four counts, the one in force selected.
+    ButtonList *numberOfImagesCollectionView = nullptr;
     QPushButton *closeButton = nullptr;
 
     // One cell per entry of numberOfImages, in that order.

@@ -1,4 +1,5 @@
 #include "ExpertModeRecorder.h"
+#include "platform/ui/ButtonList.h"
 #include "platform/ui/PopoverPresentationController.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
@@ -10,6 +11,7 @@
 #include "shell/widgets/ViewTag.h"
 #include "support/ScreenFixture.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -91,6 +93,19 @@ void TestNumberOfImages::opensOnTheCurrentCount()
         QCOMPARE(cell->bgIconImageView->tintColor(), index == markedCell ? blue : gray);
         QVERIFY2(qAbs(cell->width() - picker->numberOfImagesCollectionView->width() / 4) <= 2,
             "each cell is a quarter of the collection wide");
+    }
+
+    // A screen reader finds a list of the four counts, the one in force selected.
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(picker->numberOfImagesCollectionView);
+    QVERIFY(list);
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->childCount(), 4);
+    const QStringList spoken {"1 image", "2 images", "4 images", "8 images"};
+    for (int index = 0; index < 4; ++index) {
+        QAccessibleInterface *item = list->child(index);
+        QVERIFY(item);
+        QCOMPARE(item->text(QAccessible::Name), spoken.at(index));
+        QCOMPARE(bool(item->state().selected), index == markedCell);
     }
 }
 
