@@ -5,6 +5,7 @@
 #include "screens/library/ResultScreenTheme.h"
 #include "shell/theme/ThemeRoles.h"
 #include "shell/widgets/AttributedText.h"
+#include "shell/widgets/BackTitleBar.h"
 #include "shell/widgets/CreateScreenIcons.h"
 #include "store/DBManager.h"
 #include "store/Helper.h"
@@ -37,21 +38,12 @@ void GenerationJobsViewController::viewDidLoad()
     screen->setContentsMargins(0, 12, 0, 0);
     screen->setSpacing(12);
 
-    auto *bar = new QHBoxLayout;
-    bar->setContentsMargins(12, 0, 12, 0);
-    backButton = new QToolButton(this);
-    backButton->setObjectName(QStringLiteral("backButton"));
-    backButton->setAccessibleName(tr("Back"));
-    backButton->setFixedSize(40, 40);
-    backButton->setIconSize(QSize(22, 22));
-    backButton->setCursor(Qt::PointingHandCursor);
+    const BackTitleBar bar = BackTitleBar::make(this);
+    bar.row->setContentsMargins(12, 0, 12, 0);
+    backButton = bar.backButton;
+    titleLabel = bar.titleLabel;
     connect(backButton, &QToolButton::clicked, this, &GenerationJobsViewController::backButtonAction);
-    titleLabel = new QLabel(this);
-    titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    bar->addWidget(backButton);
-    bar->addWidget(titleLabel, 1);
-    bar->addSpacing(40);
-    screen->addLayout(bar);
+    screen->addLayout(bar.row);
 
     scrollView = new QScrollArea(this);
     scrollView->setObjectName(QStringLiteral("jobsScrollView"));

@@ -7,6 +7,7 @@
 #include "screens/library/StyleGridCell.h"
 #include "shell/theme/ThemeRoles.h"
 #include "shell/widgets/AttributedText.h"
+#include "shell/widgets/BackTitleBar.h"
 #include "shell/widgets/CreateScreenIcons.h"
 #include "store/CatalogueCache.h"
 
@@ -42,22 +43,12 @@ void PromptStyleListViewController::viewDidLoad()
     column->setContentsMargins(0, 12, 0, 24);
     column->setSpacing(12);
 
-    auto *bar = new QHBoxLayout;
-    bar->setContentsMargins(12, 0, 12, 0);
-    backButton = new QToolButton(this);
-    backButton->setObjectName(QStringLiteral("backButton"));
-    backButton->setAccessibleName(tr("Back"));
-    backButton->setFixedSize(40, 40);
-    backButton->setIconSize(QSize(22, 22));
-    backButton->setCursor(Qt::PointingHandCursor);
+    const BackTitleBar bar = BackTitleBar::make(this);
+    bar.row->setContentsMargins(12, 0, 12, 0);
+    backButton = bar.backButton;
+    titleLabel = bar.titleLabel;
     connect(backButton, &QToolButton::clicked, this, &PromptStyleListViewController::backButtonAction);
-    titleLabel = new QLabel(this);
-    titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    bar->addWidget(backButton);
-    bar->addWidget(titleLabel, 1);
-    // Balances the back button so the title stays centred on the screen.
-    bar->addSpacing(40);
-    column->addLayout(bar);
+    column->addLayout(bar.row);
 
     auto *layout = new CollectionViewFlowLayout;
     promptStyleCollectionView = new CollectionView(layout, this);

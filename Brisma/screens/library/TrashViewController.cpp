@@ -7,6 +7,7 @@
 #include "screens/library/ResultScreenTheme.h"
 #include "shell/theme/ThemeManager.h"
 #include "shell/theme/ThemeRoles.h"
+#include "shell/widgets/BackTitleBar.h"
 #include "store/DBManager.h"
 #include "store/Helper.h"
 
@@ -54,20 +55,14 @@ void TrashViewController::viewDidLoad()
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(10);
 
-    auto *bar = new QHBoxLayout;
-    backButton = new QToolButton(this);
-    backButton->setObjectName(QStringLiteral("trashBackButton"));
-    backButton->setAccessibleName(tr("Back"));
-    backButton->setFixedSize(40, 40);
-    backButton->setIconSize(QSize(22, 22));
-    connect(backButton, &QToolButton::clicked, this, &TrashViewController::backAction);
-    titleLabel = new QLabel(tr("Trash"), this);
-    titleLabel->setObjectName(QStringLiteral("trashTitleLabel"));
+    const BackTitleBar bar
+        = BackTitleBar::make(this, QStringLiteral("trashBackButton"), QStringLiteral("trashTitleLabel"));
+    backButton = bar.backButton;
+    titleLabel = bar.titleLabel;
+    titleLabel->setText(tr("Trash"));
     titleLabel->setAlignment(Qt::AlignCenter);
-    bar->addWidget(backButton);
-    bar->addWidget(titleLabel, 1);
-    bar->addSpacing(40);
-    column->addLayout(bar);
+    connect(backButton, &QToolButton::clicked, this, &TrashViewController::backAction);
+    column->addLayout(bar.row);
 
     noteLabel = new QLabel(tr("Deleted projects and pictures stay here for %1 days.").arg(DBManager::trashDays), this);
     noteLabel->setObjectName(QStringLiteral("trashNoteLabel"));
