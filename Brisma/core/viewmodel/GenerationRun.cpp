@@ -154,21 +154,26 @@ void GenerationRun::report(const std::optional<CutOutModel> &reply)
         listener->generationFinished(*reply);
 }
 
+void GenerationRun::takeProgress(const GenerationProgress &progress)
+{
+    if (!m_ended && !m_cancelling && progress.state != GenerationProgress::State::over)
+        Q_EMIT progressed(progress);
+    askAgainLater();
+}
+
+void GenerationRun::askAgainLater()
+{
+    // One question at a time; the next is asked an interval after the answer.
+    m_polling = false;
+    if (!m_ended && !m_cancelling)
+        m_pollTimer->start(s_progressInterval);
+}
+
 void GenerationRun::pollResult()
 {
     m_polling = true;
-    auto next = [this] {
-        m_polling = false;
-        if (!m_ended && !m_cancelling)
-            m_pollTimer->start(s_progressInterval);
-    };
     APIManager::shared().generationResult(
-        m_id, this,
-        [this, next](const GenerationProgress &progress) {
-            if (!m_ended && !m_cancelling && progress.state != GenerationProgress::State::over)
-                Q_EMIT progressed(progress);
-            next();
-        },
+        m_id, this, [this](const GenerationProgress &progress) { takeProgress(progress); },
         [this](const CutOutModel &reply) {
             m_polling = false;
             report(reply);
@@ -198,21 +203,10 @@ void GenerationRun::pollProgress()
         return;
     }
     m_polling = true;
-    // One question at a time; the next is asked an interval after the answer.
-    auto next = [this] {
-        m_polling = false;
-        if (!m_ended && !m_cancelling)
-            m_pollTimer->start(s_progressInterval);
-    };
     APIManager::shared().generationProgress(
-        m_id, this,
-        [this, next](const GenerationProgress &progress) {
-            if (!m_ended && !m_cancelling && progress.state != GenerationProgress::State::over)
-                Q_EMIT progressed(progress);
-            next();
-        },
+        m_id, this, [this](const GenerationProgress &progress) { takeProgress(progress); },
         // A backend that keeps no progress (or has not seen the request yet) is asked again.
-        [next](const ErrorObject &) { next(); });
+        [this](const ErrorObject &) { askAgainLater(); });
 }
 
 void GenerationRun::cancel()

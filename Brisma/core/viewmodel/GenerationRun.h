@@ -63,6 +63,8 @@ Q_SIGNALS:
 private:
     void pollProgress();
     void pollResult();
+    void takeProgress(const GenerationProgress &progress);
+    void askAgainLater();
     void report(const std::optional<CutOutModel> &reply);
     void end();
 
