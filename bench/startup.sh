@@ -24,7 +24,7 @@ cmake --build "$build"/startup-floor >/dev/null
 QT_QPA_PLATFORM=offscreen BRISMA_EXIT_AFTER_FIRST_FRAME=1 \
 python3 - "$runs" "$root/$build/Brisma/brisma" "$root/$build/startup-floor/startup_floor" \
     ${BRISMA_BENCH_BASELINE:+"$BRISMA_BENCH_BASELINE"} <<'PY'
-import os, plistlib, shutil, statistics, subprocess, sys, tempfile, time
+import os, plistlib, select, shutil, statistics, subprocess, sys, tempfile, time
 
 runs, app, floor = int(sys.argv[1]), sys.argv[2], sys.argv[3]
 baseline = sys.argv[4] if len(sys.argv) > 4 else None
@@ -34,7 +34,18 @@ def once(program, data=None):
     if data:
         env["BRISMA_DATA_DIR"] = data
     start = time.perf_counter()
-    subprocess.run([program], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60, env=env)
+    child = subprocess.Popen([program], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+    # Waited on through a pidfd: subprocess's own wait with a timeout polls in steps of up to
+    # 50 ms, which rounded every figure up to the next step.
+    pidfd = os.pidfd_open(child.pid)
+    try:
+        if not select.select([pidfd], [], [], 60)[0]:
+            child.kill()
+            raise RuntimeError(f"{program} did not end within 60 s")
+    finally:
+        os.close(pidfd)
+    if child.wait() != 0:
+        raise RuntimeError(f"{program} failed with {child.returncode}")
     return (time.perf_counter() - start) * 1000.0
 
 # A returning user: the welcome tour was finished on an earlier launch.
