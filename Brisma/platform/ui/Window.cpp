@@ -1,5 +1,6 @@
 #include "platform/ui/Window.h"
 
+#include "platform/FirstFrameGate.h"
 #include "platform/ui/AdaptiveColumns.h"
 #include "platform/ui/KeyboardCommands.h"
 #include "platform/ui/PresentationContainer.h"
@@ -50,7 +51,8 @@ Window::Window(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
     setWindowTitle(QStringLiteral("Tolvane.Ai"));
-    setWindowIcon(applicationIcon());
+    // Drawn after the first frame: it paints text at five sizes, which the frame does not need.
+    FirstFrameGate::whenOpen(this, [this] { setWindowIcon(applicationIcon()); });
     setMinimumSize(minimumPhoneSize);
     resize(defaultSize);
     setAutoFillBackground(true);

@@ -1,5 +1,7 @@
 #include "shell/theme/IconPainter.h"
 
+#include "shell/theme/DrawnIconEngine.h"
+
 #include <QPainter>
 #include <algorithm>
 
@@ -20,10 +22,7 @@ QPixmap IconPainter::pixmap(
 
 QIcon IconPainter::icon(int side, const QColor &colour, double penWidth, const Glyph &glyph)
 {
-    QIcon result;
-    for (const qreal scale : {1.0, 2.0, 3.0})
-        result.addPixmap(pixmap(side, scale, colour, penWidth, glyph));
-    return result;
+    return QIcon(new DrawnIconEngine(side, colour, penWidth, glyph));
 }
 
 double IconPainter::penWidthFor(int side, double divisor)

@@ -17,7 +17,7 @@ public:
 
     static QPixmap pixmap(
         int side, qreal devicePixelRatio, const QColor &colour, double penWidth, const Glyph &glyph);
-    // The glyph at 1×, 2× and 3×.
+    // The glyph, drawn at the size and density it is first shown at.
     static QIcon icon(int side, const QColor &colour, double penWidth, const Glyph &glyph);
     // The usual pen for a glyph of that side: thicker on larger icons, never thinner than 1.5.
     static double penWidthFor(int side, double divisor = 12.0);
