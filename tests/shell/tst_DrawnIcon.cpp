@@ -105,6 +105,14 @@ void TestDrawnIcon::drawnAtTheSizeAndDensityAsked()
     const double share = double(opaquePixels(image)) / (image.width() * image.height());
     QVERIFY2(share > 0.15 && share < 0.45, qPrintable(QString::number(share)));
     QVERIFY(qAlpha(image.pixel(image.width() / 2, image.height() / 2)) > 200);
+    // Whole: the cross is as heavy on its right and bottom as on its left and top.
+    const int half = image.width() / 2;
+    const int left = opaquePixels(image.copy(0, 0, half, image.height()));
+    const int right = opaquePixels(image.copy(image.width() - half, 0, half, image.height()));
+    const int top = opaquePixels(image.copy(0, 0, image.width(), half));
+    const int bottom = opaquePixels(image.copy(0, image.height() - half, image.width(), half));
+    QVERIFY2(qAbs(left - right) <= left / 10 && qAbs(top - bottom) <= top / 10,
+        qPrintable(QStringLiteral("left %1 right %2 top %3 bottom %4").arg(left).arg(right).arg(top).arg(bottom)));
     QCOMPARE(qAlpha(image.pixel(image.width() / 2, 0)), 0);
 }
 

@@ -48,9 +48,8 @@ QPixmap DrawnIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::Stat
         return *found;
     QPixmap drawn;
     if (mode == QIcon::Normal || mode == QIcon::Active) {
-        drawn = IconPainter::pixmap(m_side, qreal(actual.width()) / m_side, m_colour, m_penWidth, m_glyph);
         // The caller sets the density it shows the pixmap at; the size asked for was in pixels.
-        drawn.setDevicePixelRatio(1.0);
+        drawn = IconPainter::pixels(actual, m_side, m_colour, m_penWidth, m_glyph);
     } else {
         // A greyed or selected look the way the style makes it for any other icon.
         QStyleOption option;

@@ -17,6 +17,8 @@ public:
 
     static QPixmap pixmap(
         int side, qreal devicePixelRatio, const QColor &colour, double penWidth, const Glyph &glyph);
+    // The glyph drawn on a canvas of that many pixels, at a density of 1.
+    static QPixmap pixels(const QSize &pixels, int side, const QColor &colour, double penWidth, const Glyph &glyph);
     // The glyph, drawn at the size and density it is first shown at.
     static QIcon icon(int side, const QColor &colour, double penWidth, const Glyph &glyph);
     // The usual pen for a glyph of that side: thicker on larger icons, never thinner than 1.5.
