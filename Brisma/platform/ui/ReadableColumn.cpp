@@ -29,7 +29,11 @@ int ReadableColumn::sideRoom(int width, int maximumWidth)
 
 bool ReadableColumn::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_widget && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    // A screen usually sets its layout up after it was sized and shown (it loads when it is
+    // first pushed), so the layout's first request counts as much as a resize.
+    if (watched == m_widget
+        && (event->type() == QEvent::Resize || event->type() == QEvent::Show
+            || event->type() == QEvent::LayoutRequest))
         apply();
     return QObject::eventFilter(watched, event);
 }

@@ -65,9 +65,13 @@ void PromptStyleListViewController::viewDidLoad()
     selctePromptButton->setFixedHeight(confirmHeight);
     connect(
         selctePromptButton, &QPushButton::clicked, this, &PromptStyleListViewController::selectPromptAction);
+    // Under a wide grid the button keeps a form's width, in the middle, rather than a bar's.
+    selctePromptButton->setMaximumWidth(int(AdaptiveColumns::readableWidth));
     auto *bottom = new QHBoxLayout;
     bottom->setContentsMargins(18, 0, 18, 0);
-    bottom->addWidget(selctePromptButton);
+    bottom->addStretch(1);
+    bottom->addWidget(selctePromptButton, 100);
+    bottom->addStretch(1);
     column->addLayout(bottom);
 
     applyLook();

@@ -3,6 +3,7 @@
 #include "platform/ManualMainQueue.h"
 #include "platform/PlatformServices.h"
 #include "platform/PreferencesStore.h"
+#include "platform/ui/AdaptiveColumns.h"
 #include "platform/ui/DocumentView.h"
 #include "platform/ui/FixedDeviceInfo.h"
 #include "platform/ui/MailComposeController.h"
@@ -346,6 +347,32 @@ private slots:
         m_fixture->queue().runDue();
         QVERIFY(!m_settings->presentedViewController());
         QCOMPARE(m_fixture->alerts().presented().size(), 0);
+    }
+
+    // On a desktop window the rows keep a readable width in the middle instead of running from
+    // edge to edge; on a phone they fill the width as before.
+    void theRowsKeepAReadableWidth_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("phone") << QSize(390, 844);
+        QTest::newRow("1280 x 800") << QSize(1280, 800);
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+    }
+
+    void theRowsKeepAReadableWidth()
+    {
+        QFETCH(QSize, window);
+        m_fixture->window()->resize(window);
+        openSettings();
+        SettingTableCell *row = cell(0, 0);
+        QVERIFY(row);
+        QTRY_VERIFY(row->width() <= int(AdaptiveColumns::readableWidth));
+        const QRect shown(row->mapTo(m_fixture->window(), QPoint(0, 0)), row->size());
+        const int leftRoom = shown.left();
+        const int rightRoom = m_fixture->window()->width() - shown.right() - 1;
+        QVERIFY2(qAbs(leftRoom - rightRoom) <= 2, qPrintable(QStringLiteral("%1 | %2").arg(leftRoom).arg(rightRoom)));
+        if (window.width() < AdaptiveColumns::readableWidth)
+            QVERIFY(row->width() >= window.width() - 40);
     }
 
     void backLeavesTheSettings()
