@@ -1,5 +1,6 @@
 #include "platform/ui/ToolkitColors.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "shell/theme/AppColor.h"
 #include "shell/theme/ThemeManager.h"
 #include "shell/theme/ThemeRoles.h"
@@ -8,6 +9,7 @@
 #include "support/ScreenFixture.h"
 
 #include <QLabel>
+#include <QMenuBar>
 #include <QTest>
 
 class TestThemeManager : public QObject
@@ -21,6 +23,7 @@ private Q_SLOTS:
     void readsTheStoredTheme();
     void applyingRecoloursTheScreenAndTheToolkit();
     void aChangedThemeReachesEveryOpenScreenThatTakesIt();
+    void theMenuBarTakesTheThemeOutsideEveryScreen();
 
 private:
     std::unique_ptr<ScreenFixture> m_fixture;
@@ -108,6 +111,27 @@ void TestThemeManager::aChangedThemeReachesEveryOpenScreenThatTakesIt()
     QCOMPARE(follower->effectiveUserInterfaceStyle(), UserInterfaceStyle::Light);
     QCOMPARE(title->palette().color(QPalette::WindowText),
         AppColor::color(AppColor::appTextTitleColor, UserInterfaceStyle::Light));
+}
+
+void TestThemeManager::theMenuBarTakesTheThemeOutsideEveryScreen()
+{
+    const QString sheet = QStringLiteral("QMenuBar { background: @appBackground; color: @appTextTitleColor; }");
+    const QString dark = ThemeRoles::resolveStyleSheet(sheet, UserInterfaceStyle::Dark);
+    const QString light = ThemeRoles::resolveStyleSheet(sheet, UserInterfaceStyle::Light);
+    QVERIFY(dark != light);
+
+    Helper::setValue(0, PreferenceKeys::selectedTheme);
+    ViewController *root = m_fixture->show(new ViewController);
+    ThemeManager::applyCurrentTheme(root);
+    auto *bar = new QMenuBar;
+    ThemeManager::applyCurrentThemeToChrome(bar);
+    ThemeRoles::setStyleSheet(bar, sheet);
+    m_fixture->window()->setMenuBar(bar);
+    QCOMPARE(bar->styleSheet(), dark);
+
+    Helper::setValue(1, PreferenceKeys::selectedTheme);
+    ThemeManager::applyCurrentThemeToOpenScreens();
+    QCOMPARE(bar->styleSheet(), light);
 }
 
 QTEST_MAIN(TestThemeManager)

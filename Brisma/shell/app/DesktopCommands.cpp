@@ -16,6 +16,7 @@
 #include "screens/library/ResultImageTile.h"
 #include "screens/library/SaveShareMediaViewController.h"
 #include "shell/app/ShortcutsViewController.h"
+#include "shell/theme/ThemeManager.h"
 #include "shell/theme/ThemeRoles.h"
 #include "shell/widgets/AppStoryboard.h"
 
@@ -71,6 +72,7 @@ QMenuBar *DesktopCommands::buildMenuBar()
     // The window draws it; a desktop with a global menu would take it away from the window.
     bar->setNativeMenuBar(false);
     // In the theme's colours, as the screens below it.
+    ThemeManager::applyCurrentThemeToChrome(bar);
     ThemeRoles::setStyleSheet(bar,
         QStringLiteral("QMenuBar { background: @appBackground; color: @appTextTitleColor; }"
                        " QMenuBar::item { background: transparent; padding: 4px 10px; }"

@@ -1,5 +1,6 @@
 #include "shell/theme/AppColor.h"
 
+#include "platform/ui/InterfaceStyleProperty.h"
 #include "platform/ui/ViewController.h"
 
 #include <QFile>
@@ -100,6 +101,9 @@ UserInterfaceStyle AppColor::styleOf(const QWidget *widget)
     for (const QWidget *current = widget; current; current = current->parentWidget()) {
         if (const auto *screen = qobject_cast<const ViewController *>(current))
             return screen->effectiveUserInterfaceStyle();
+        // The window's own parts (its menu bar) lie outside every screen and are told the style.
+        if (const QVariant told = current->property(interfaceStyleProperty); told.isValid())
+            return UserInterfaceStyle(told.toInt());
     }
     const UserInterfaceStyle fallback = ViewController::defaultUserInterfaceStyle();
     return fallback == UserInterfaceStyle::Unspecified ? UserInterfaceStyle::Light : fallback;

@@ -1,5 +1,6 @@
 #include "shell/theme/ThemeManager.h"
 
+#include "platform/ui/InterfaceStyleProperty.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "shell/theme/ThemePalette.h"
@@ -7,6 +8,7 @@
 #include "store/PreferenceKeys.h"
 
 #include <QApplication>
+#include <QMenuBar>
 
 namespace {
 
@@ -48,6 +50,12 @@ void ThemeManager::apply(Theme theme, ViewController *screen)
     ToolkitColors::setCurrent(ThemePalette::toolkitColors(style));
 }
 
+void ThemeManager::applyCurrentThemeToChrome(QWidget *chrome)
+{
+    if (chrome)
+        chrome->setProperty(interfaceStyleProperty, int(interfaceStyle(currentTheme())));
+}
+
 void ThemeManager::applyCurrentThemeToOpenScreens()
 {
     const Theme theme = currentTheme();
@@ -55,6 +63,8 @@ void ThemeManager::applyCurrentThemeToOpenScreens()
         auto *window = qobject_cast<Window *>(widget);
         if (!window)
             continue;
+        if (window->menuBar())
+            applyCurrentThemeToChrome(window->menuBar());
         for (ViewController *screen : window->findChildren<ViewController *>()) {
             if (screen->overrideUserInterfaceStyle() != UserInterfaceStyle::Unspecified)
                 apply(theme, screen);

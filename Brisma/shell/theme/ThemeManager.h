@@ -4,6 +4,7 @@
 #include "platform/ui/UserInterfaceStyle.h"
 #include "shell/theme/Theme.h"
 
+class QWidget;
 class ViewController;
 
 // The theme the user chose, read from "SelectedTheme" (0 dark; 1 or anything else: light), and
@@ -21,6 +22,9 @@ public:
     // widgets' palette and the toolkit's alerts and sheets follow.
     static void applyCurrentTheme(ViewController *screen);
     static void apply(Theme theme, ViewController *screen);
+    // A part of the window outside every screen (its menu bar) takes the current theme, and takes
+    // each later one through applyCurrentThemeToOpenScreens.
+    static void applyCurrentThemeToChrome(QWidget *chrome);
     // After the user changes the theme: every open screen that takes the theme takes the new one
     // now (the others follow the screen that hosts or presents them).
     static void applyCurrentThemeToOpenScreens();
