@@ -517,6 +517,11 @@ void SaveShareMediaViewController::applyColours()
     shareTitleBtn->setIcon(ResultScreenIcons::icon(Glyph::share, Qt::white, 20));
     for (QPushButton *button : {saveWithLogoTitleBtn, shareTitleBtn})
         button->setFont(T::font(StandardSize::h3, true));
+    // The star is a pill of the same row, as wide as its glyph and the pill's padding need.
+    T::stylePillButton(starPictureButton, QStringLiteral("white"), QStringLiteral("@startImageBorderColor"),
+        QStringLiteral("@startImageBGColor"), buttonHeight);
+    starPictureButton->setFixedWidth(buttonHeight * 3 / 2);
+    starPictureButton->setFont(T::font(StandardSize::h2, true));
 }
 
 void SaveShareMediaViewController::paintEvent(QPaintEvent *)
