@@ -1,5 +1,6 @@
 #include "screens/library/FullMediaPreviewViewController.h"
 
+#include "platform/ui/AdaptiveColumns.h"
 #include "screens/library/ImageStripView.h"
 #include "screens/library/PictureZoom.h"
 #include "screens/library/ResultImageTile.h"
@@ -60,7 +61,16 @@ void FullMediaPreviewViewController::viewDidLoad()
         const int side = int(thumbnailSide(bounds.width()));
         return QSize(side, side);
     };
-    resultImagesCollectionView->insets = [](const QSize &, int) { return QMargins(20, 0, 20, 0); };
+    resultImagesCollectionView->insets = [this](const QSize &bounds, int count) {
+        constexpr int edge = 20;
+        // Under a picture shown in the middle of a wide window the row sits in the middle too.
+        if (!AdaptiveColumns::isRegular(bounds.width()))
+            return QMargins(edge, 0, edge, 0);
+        const int side = int(thumbnailSide(bounds.width()));
+        const int row = count * side + std::max(0, count - 1) * resultImagesCollectionView->spacing;
+        const int room = std::max(edge, (bounds.width() - row) / 2);
+        return QMargins(room, 0, room, 0);
+    };
     resultImagesCollectionView->numberOfItems = [this] { return numberOfImages(); };
     resultImagesCollectionView->configureTile = [this](ResultImageTile *tile, int index) {
         const int count = numberOfImages();
