@@ -1,4 +1,5 @@
 #include "platform/CurlLibrary.h"
+#include "support/ProcessMaps.h"
 
 #include <QFile>
 #include <QTest>
@@ -7,10 +8,7 @@ namespace {
 
 bool curlIsMapped()
 {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return false;
-    return maps.readAll().contains("libcurl");
+    return processHasMapped("libcurl");
 }
 
 } // namespace

@@ -1,21 +1,17 @@
 #include "shell/theme/AppStyle.h"
 #include "shell/theme/IconPainter.h"
+#include "support/ProcessMaps.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QMenuBar>
 #include <QPainter>
 #include <QTest>
 
 namespace {
 
-// Whether this process has loaded any image-format plug-in so far.
 bool imagePluginLoaded()
 {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return false;
-    return maps.readAll().contains("/imageformats/");
+    return processHasMapped("/imageformats/");
 }
 
 void drawCross(QPainter &painter, double side)
