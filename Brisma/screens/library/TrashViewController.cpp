@@ -3,6 +3,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/AlertPresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ReadableColumn.h"
 #include "screens/library/LibraryIcons.h"
 #include "screens/library/ResultScreenTheme.h"
 #include "shell/theme/ThemeManager.h"
@@ -50,6 +51,7 @@ TrashViewController::TrashViewController(QWidget *keeper)
 
 void TrashViewController::viewDidLoad()
 {
+    ReadableColumn::install(this);
     setAttribute(Qt::WA_StyledBackground);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
