@@ -1,10 +1,13 @@
-#include "cli/CommandLine.h"
-#include "shell/app/ApplicationMain.h"
+#include "launch/ProgramHandOver.h"
 
+// `brisma` itself loads no Qt: it hands the process to the window's program or to the command
+// line's, so that a command never pays for the widgets. Which arguments are a command is decided
+// by the command line's program alone; it hands on to the window what is not (a picture to open,
+// the toolkit's options).
 int main(int argc, char *argv[])
 {
-    // Commands run headless: no window, no display needed.
-    if (isCommandLineInvocation(argc, argv))
-        return runCommandLine(argc, argv);
-    return ApplicationMain::run(argc, argv);
+    const std::string own = ProgramHandOver::ownFolder();
+    // Installed, the two programs lie in a folder of their own; in the build tree, beside this one.
+    const std::vector<std::string> folders {own.empty() ? own : own + "/" BRISMA_PROGRAM_RELATIVE_DIR, own};
+    return ProgramHandOver::exec(argc > 1 ? "brisma-cli" : "brisma-window", folders, argv);
 }

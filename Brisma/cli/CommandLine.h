@@ -1,8 +1,8 @@
 #pragma once
 
 // The headless face of the application: `brisma create ...`, `brisma projects`,
-// `brisma history`, `brisma --help`. main() asks the first question before it makes the
-// application's window and hands over to the second when the answer is yes.
+// `brisma history`, `brisma --help`. The command line's main() asks the first question and
+// hands over to the second when the answer is yes, to the window's program when it is no.
 
 // Whether the arguments are the command line's rather than the window's: anything but no
 // arguments, the toolkit's options or a picture to open (see CommandLineParser::namesCommand).

@@ -1,5 +1,6 @@
-# Installs the build into a scratch prefix and checks what a desktop needs of it: both
-# programs and the media plug-in, the desktop entry (offering to open PNG pictures), the icon in
+# Installs the build into a scratch prefix and checks what a desktop needs of it: the programs
+# (the launcher and the backend on the path, the window's and the command line's in a folder of
+# their own) and the media plug-in, found by the installed window, the desktop entry (offering to open PNG pictures), the icon in
 # every size and as SVG, and AppStream metainfo, the last two passing their validators. Nothing goes off the
 # machine: the metainfo is validated without the network.
 #
@@ -17,6 +18,8 @@ set(share "${PREFIX}/share")
 set(expected
     "${PREFIX}/bin/brisma"
     "${PREFIX}/bin/brisma-backend"
+    "${PREFIX}/libexec/brisma/brisma-cli"
+    "${PREFIX}/libexec/brisma/brisma-window"
     "${share}/applications/${id}.desktop"
     "${share}/metainfo/${id}.metainfo.xml"
     "${share}/icons/hicolor/scalable/apps/${id}.svg")
@@ -72,4 +75,27 @@ execute_process(COMMAND "${PREFIX}/bin/brisma" --help
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0 OR NOT output MATCHES "Usage: brisma")
     message(FATAL_ERROR "The installed brisma --help failed (${result}): ${output}")
+endif()
+
+# The installed window, started through the launcher, finds the media plug-in where it was
+# installed: a first start plays the welcome video, which loads it. The dynamic loader names the
+# file it loads (LD_DEBUG=files, on standard error).
+list(GET plugin 0 plugin)
+string(CONCAT watch
+    "data=$(mktemp -d); trap 'rm -rf \"$data\"' EXIT; "
+    "BRISMA_DATA_DIR=\"$data/app\" LD_DEBUG=files \"$0\" >/dev/null 2>\"$data/trace\" & program=$!; found=1; "
+    "for _ in $(seq 1 600); do "
+    "  if grep -qF \"file=$1 \" \"$data/trace\"; then found=0; break; fi; "
+    "  kill -0 $program 2>/dev/null || break; sleep 0.1; "
+    "done; "
+    "kill $program 2>/dev/null; wait $program 2>/dev/null; "
+    "[ $found -eq 0 ] || tail -n 20 \"$data/trace\"; exit $found")
+set(nowhere http://127.0.0.1:9/)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=BRISMA_PLUGIN_DIR
+        QT_QPA_PLATFORM=offscreen BRISMA_CONFIG=${PREFIX}/no-such.conf
+        BRISMA_BACKEND_URL=${nowhere} BRISMA_ASYNC_SERVICE_URL=${nowhere} BRISMA_LINK_SHORTENER_URL=${nowhere}
+        bash -c "${watch}" "${PREFIX}/bin/brisma" "${plugin}"
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "The installed window did not load the media plug-in ${plugin}:\n${output}")
 endif()

@@ -28,7 +28,7 @@ using Levels = QList<QStringList>;
 using Files = QHash<QString, QByteArray>;
 
 const Levels applicationLevels = {
-    {QStringLiteral("platform")},
+    {QStringLiteral("platform"), QStringLiteral("launch")},
     {QStringLiteral("platform/sdk"), QStringLiteral("platform/ui")},
     {QStringLiteral("platform/media")},
     {QStringLiteral("core/model")},
@@ -42,7 +42,8 @@ const Levels applicationLevels = {
     {QStringLiteral("screens/library")},
     {QStringLiteral("screens/create")},
     {QStringLiteral("shell/app")},
-    {QStringLiteral("main"), QStringLiteral("resources/tools")},
+    {QStringLiteral("main"), QStringLiteral("main_cli"), QStringLiteral("main_window"),
+        QStringLiteral("resources/tools")},
 };
 
 const Levels backendLevels = {

@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// The media plug-in is found wherever the program may lie: beside it in the build tree, and in
-// its own folder once installed; without it the reason is told.
+// The media plug-in is found wherever the window's program may lie: beside it in the build tree,
+// and in its own folder once installed; without it the reason is told.
 class TestMediaPluginLoader : public QObject
 {
     Q_OBJECT
@@ -32,10 +32,13 @@ private Q_SLOTS:
     {
         QFETCH(bool, installed);
         QTemporaryDir prefix;
-        const QDir program(prefix.filePath(QStringLiteral("bin")));
+        const QDir program(prefix.filePath(
+            installed ? QStringLiteral(BRISMA_PROGRAM_INSTALL_DIR) : QStringLiteral("build/Brisma")));
         const QString folder
             = installed ? MediaPluginLoader::installedDirectory(program.path()) : program.path();
         QVERIFY2(folder.startsWith(prefix.path() + QLatin1Char('/')), qPrintable(folder));
+        if (installed)
+            QCOMPARE(folder, prefix.filePath(QStringLiteral(BRISMA_PLUGIN_INSTALL_DIR)));
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(QFile::copy(m_built, QDir(folder).filePath(MediaPluginLoader::fileName)));
 
