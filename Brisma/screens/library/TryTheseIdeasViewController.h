@@ -92,8 +92,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QLabel *addParameter(QGridLayout *grid, int row, int column, const QString &title, const QString &name,
-        QLabel **titleLabel);
+    QLabel *addParameter(QWidget *parameters, const QString &title, const QString &name, QLabel **titleLabel);
+    // The parameters, captions over values, in reading order across `columns`.
+    void arrangeParameters(int columns);
     void fillLabels();
     void showSeed(int index);
     void showStars();
@@ -111,6 +112,8 @@ private:
     void finishShare(const std::optional<QImage> &picture, const QString &link);
     void applyColours();
 
+    QGridLayout *m_parameterGrid = nullptr;
+    int m_parameterColumns = 0;
     QWidget *m_sheet = nullptr;
     QWidget *m_sheetContent = nullptr;
     double m_sheetOffset = slideDistance;
