@@ -9,14 +9,17 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
 constexpr int sidePadding = 24;
 constexpr int buttonHeight = 54;
 constexpr int bottomPadding = 40;
-// The shade covers the lower part of the page, where the text sits on white.
-constexpr double shadeHeightFraction = 0.36;
+// Where the shade's gradient turns white, as a fraction of its height.
+constexpr double shadeWhiteFrom = 0.32;
+// Between the picture's lower edge and the text.
+constexpr int pictureGap = 16;
 
 QFont themeFont(FontName name, double points)
 {
@@ -32,7 +35,8 @@ WelcomeScreenCVCell::WelcomeScreenCVCell(QWidget *parent)
 
     bgImageView = new ImageView(this);
     bgImageView->setObjectName(QStringLiteral("bgImageView"));
-    bgImageView->setContentMode(ImageView::ContentMode::ScaleAspectFill);
+    // Fitted like the video over it, whose last frame it is.
+    bgImageView->setContentMode(ImageView::ContentMode::ScaleAspectFit);
     bgImageView->setLimitedToOwnPixels(true);
     bgImageView->setBackgroundColor(QColor(0x0c, 0x0b, 0x1a));
     bgImageView->setImage(QImage(stillResource));
@@ -45,7 +49,8 @@ WelcomeScreenCVCell::WelcomeScreenCVCell(QWidget *parent)
     shadowImageView->setObjectName(QStringLiteral("shadowImageView"));
     shadowImageView->setStyleSheet(QStringLiteral(
         "#shadowImageView { background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1,"
-        " stop: 0 rgba(255, 255, 255, 0), stop: 0.32 rgba(255, 255, 255, 225), stop: 1 #ffffff); }"));
+        " stop: 0 rgba(255, 255, 255, 0), stop: %1 #ffffff, stop: 1 #ffffff); }")
+            .arg(shadeWhiteFrom));
 
     appNameLbl = new QLabel(this);
     appNameLbl->setObjectName(QStringLiteral("appNameLbl"));
@@ -140,19 +145,25 @@ void WelcomeScreenCVCell::resizeEvent(QResizeEvent *event)
 void WelcomeScreenCVCell::layoutPage()
 {
     const QRect bounds = rect();
-    bgImageView->setGeometry(bounds);
-    avPlayerLayer->setGeometry(bounds);
-    if (avPlayer)
-        avPlayer->setGeometry(avPlayerLayer->rect());
-
-    const int shadeHeight = int(bounds.height() * shadeHeightFraction);
-    shadowImageView->setGeometry(
-        0, bounds.height() - shadowImageBottomConstraint - shadeHeight, bounds.width(), shadeHeight);
-
     const int contentWidth = bounds.width() - 2 * sidePadding;
     continueBtn->setGeometry(
         sidePadding, bounds.height() - bottomPadding - buttonHeight, contentWidth, buttonHeight);
     const int labelHeight = appNameLbl->heightForWidth(contentWidth);
     // Room between the text and the button for the page indicator.
     appNameLbl->setGeometry(sidePadding, continueBtn->y() - 44 - labelHeight, contentWidth, labelHeight);
+
+    // The picture takes what the text leaves above it, shown whole: on a short window (large text,
+    // a small screen) it is the picture that gets smaller, never the text that goes over it.
+    const QRect picture(0, 0, bounds.width(), std::max(0, appNameLbl->y() - pictureGap));
+    bgImageView->setGeometry(picture);
+    avPlayerLayer->setGeometry(picture);
+    if (avPlayer)
+        avPlayer->setGeometry(avPlayerLayer->rect());
+
+    // The white shade runs from the picture's lower part to the bottom of the page: the picture
+    // fades into the white the text sits on.
+    const int white = bounds.height() - shadowImageBottomConstraint - picture.bottom();
+    const int shadeHeight = std::min(bounds.height(), int(white / (1.0 - shadeWhiteFrom)));
+    shadowImageView->setGeometry(
+        0, bounds.height() - shadowImageBottomConstraint - shadeHeight, bounds.width(), shadeHeight);
 }
