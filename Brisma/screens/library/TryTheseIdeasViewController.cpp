@@ -191,7 +191,6 @@ void TryTheseIdeasViewController::viewDidLoad()
         star->setMinimumHeight(buttonHeight);
         star->setCursor(Qt::PointingHandCursor);
         star->hide();
-        actions->addWidget(star);
     }
     connect(starProjectButton, &QPushButton::clicked, this, &TryTheseIdeasViewController::starProjectAction);
     connect(starPictureButton, &QPushButton::clicked, this, &TryTheseIdeasViewController::starPictureAction);
@@ -199,6 +198,11 @@ void TryTheseIdeasViewController::viewDidLoad()
     for (QPushButton *button : {copyPromptButton, copiedPromptButton, shareButton})
         button->setCursor(Qt::PointingHandCursor);
     body->addLayout(actions);
+    m_actionRow = actions;
+    m_starRow = new QHBoxLayout;
+    m_starRow->setSpacing(10);
+    body->addLayout(m_starRow);
+    arrangeStars(false);
 
     auto *parameters = new QWidget(m_sheetContent);
     parameters->setObjectName(QStringLiteral("parametersView"));
@@ -285,6 +289,21 @@ void TryTheseIdeasViewController::arrangeParameters(int columns)
         if (row > 0)
             m_parameterGrid->setRowMinimumHeight(row, 28);
     }
+}
+
+void TryTheseIdeasViewController::arrangeStars(bool besideTheActions)
+{
+    QBoxLayout *row = besideTheActions ? m_actionRow : m_starRow;
+    if (row->indexOf(starProjectButton) >= 0)
+        return;
+    for (QPushButton *star : {starProjectButton, starPictureButton}) {
+        m_actionRow->removeWidget(star);
+        m_starRow->removeWidget(star);
+    }
+    // Beside the others, before Delete; on a line of their own, sharing it.
+    const int at = besideTheActions ? m_actionRow->indexOf(deleteImageButton) : 0;
+    row->insertWidget(at, starProjectButton, besideTheActions ? 0 : 1);
+    row->insertWidget(at + 1, starPictureButton, besideTheActions ? 0 : 1);
 }
 
 void TryTheseIdeasViewController::fillLabels()
@@ -673,8 +692,10 @@ void TryTheseIdeasViewController::viewDidLayoutSubviews()
     pagerHeight = qMax(1, pagerHeight);
     fullImageContainerView->setFixedHeight(pagerHeight);
     const bool regular = AdaptiveColumns::isRegular(width());
-    // A wider sheet holds the parameters on fewer lines.
+    // A wider sheet holds the parameters on fewer lines, and the stars beside the other actions;
+    // a phone's is too narrow for all the actions on one line.
     arrangeParameters(regular ? regularParameterColumns : compactParameterColumns);
+    arrangeStars(regular);
     if (regular) {
         // Wider than a phone the picture is fitted whole into its area, so the area can give way
         // to the details below rather than push them out of a window that has room for both. A
@@ -748,7 +769,9 @@ void TryTheseIdeasViewController::applyColours()
     T::stylePillButton(
         deleteImageButton, QStringLiteral("@appRed"), border, QStringLiteral("transparent"), buttonHeight);
     ThemeRoles::setIcon(deleteImageButton, {AppColor::appRed}, glyph(Glyph::trash, 20));
-    for (QPushButton *button : {copyPromptButton, copiedPromptButton, shareButton})
+    for (QPushButton *star : {starProjectButton, starPictureButton})
+        T::stylePillButton(star, title, border, QStringLiteral("transparent"), buttonHeight);
+    for (QPushButton *button : {copyPromptButton, copiedPromptButton, shareButton, starProjectButton, starPictureButton})
         button->setFont(T::font(StandardSize::h4, true));
 
     // White on the theme's blue: solid in the light theme, where half of it over the light sheet

@@ -11,6 +11,7 @@
 #include <optional>
 
 class ImageStripView;
+class QBoxLayout;
 class QGridLayout;
 class QLabel;
 class QPushButton;
@@ -95,6 +96,8 @@ private:
     QLabel *addParameter(QWidget *parameters, const QString &title, const QString &name, QLabel **titleLabel);
     // The parameters, captions over values, in reading order across `columns`.
     void arrangeParameters(int columns);
+    // The stars beside the other actions, or on a line of their own below them.
+    void arrangeStars(bool besideTheActions);
     void fillLabels();
     void showSeed(int index);
     void showStars();
@@ -113,6 +116,8 @@ private:
     void applyColours();
 
     QGridLayout *m_parameterGrid = nullptr;
+    QBoxLayout *m_actionRow = nullptr;
+    QBoxLayout *m_starRow = nullptr;
     int m_parameterColumns = 0;
     QWidget *m_sheet = nullptr;
     QWidget *m_sheetContent = nullptr;

@@ -16,8 +16,8 @@ namespace {
 constexpr int sidePadding = 24;
 constexpr int buttonHeight = 54;
 constexpr int bottomPadding = 40;
-// Where the shade's gradient turns white, as a fraction of its height.
-constexpr double shadeWhiteFrom = 0.32;
+// The most of the picture's lower edge the shade fades into white.
+constexpr int maximumFade = 72;
 // Between the picture's lower edge and the text.
 constexpr int pictureGap = 16;
 
@@ -47,10 +47,6 @@ WelcomeScreenCVCell::WelcomeScreenCVCell(QWidget *parent)
 
     shadowImageView = new QLabel(this);
     shadowImageView->setObjectName(QStringLiteral("shadowImageView"));
-    shadowImageView->setStyleSheet(QStringLiteral(
-        "#shadowImageView { background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1,"
-        " stop: 0 rgba(255, 255, 255, 0), stop: %1 #ffffff, stop: 1 #ffffff); }")
-            .arg(shadeWhiteFrom));
 
     appNameLbl = new QLabel(this);
     appNameLbl->setObjectName(QStringLiteral("appNameLbl"));
@@ -160,10 +156,14 @@ void WelcomeScreenCVCell::layoutPage()
     if (avPlayer)
         avPlayer->setGeometry(avPlayerLayer->rect());
 
-    // The white shade runs from the picture's lower part to the bottom of the page: the picture
-    // fades into the white the text sits on.
-    const int white = bounds.height() - shadowImageBottomConstraint - picture.bottom();
-    const int shadeHeight = std::min(bounds.height(), int(white / (1.0 - shadeWhiteFrom)));
-    shadowImageView->setGeometry(
-        0, bounds.height() - shadowImageBottomConstraint - shadeHeight, bounds.width(), shadeHeight);
+    // The white shade fades the picture's lower edge into the white the text sits on, down to the
+    // bottom of the page.
+    const int fade = std::min(maximumFade, picture.height() / 6);
+    const int shadeTop = picture.bottom() + 1 - fade;
+    const int shadeHeight = std::max(1, bounds.height() - shadowImageBottomConstraint - shadeTop);
+    shadowImageView->setGeometry(0, shadeTop, bounds.width(), shadeHeight);
+    shadowImageView->setStyleSheet(QStringLiteral(
+        "#shadowImageView { background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1,"
+        " stop: 0 rgba(255, 255, 255, 0), stop: %1 #ffffff, stop: 1 #ffffff); }")
+                                       .arg(std::clamp(double(fade) / shadeHeight, 0.0, 1.0)));
 }

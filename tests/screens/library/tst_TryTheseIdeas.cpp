@@ -209,6 +209,10 @@ private slots:
         const auto placed = [scroll](const QWidget *widget) {
             return QRect(widget->mapTo(scroll->viewport(), QPoint()), widget->size());
         };
+        // Never wider than the sheet: nothing is cut off at its side.
+        QCOMPARE(scroll->widget()->width(), sight.width());
+        for (const QWidget *action : {sheet->deleteImageButton, sheet->starPictureButton})
+            QVERIFY(action->isVisible() && placed(action).right() <= sight.right());
         QCOMPARE(scroll->verticalScrollBar()->maximum() > 0, scrolls);
         if (scrolls) {
             QCOMPARE(sheet->fullImagePreviewHeight(), sight.width());
