@@ -1,5 +1,4 @@
 #include "shell/app/DesktopNotifier.h"
-
 #include "support/FakeNotifications.h"
 #include "support/PrivateSessionBus.h"
 

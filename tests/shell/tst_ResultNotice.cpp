@@ -65,7 +65,8 @@ private Q_SLOTS:
         m_server = std::make_unique<ScriptedHttpServer>();
         m_fixture = std::make_unique<ScreenFixture>();
         QVERIFY(m_fixture->isValid());
-        m_fixture->configure([this](DeploymentConfig &config) { config.backendBaseUrl = m_server->baseUrl(); });
+        m_fixture->configure(
+            [this](DeploymentConfig &config) { config.backendBaseUrl = m_server->baseUrl(); });
         QVERIFY(m_fixture->openProjectStore());
         Helper::setValue(true, PreferenceKeys::appTourCompleted);
         // The hint that points at My projects has been seen: nothing goes up over the result.
@@ -105,8 +106,9 @@ private:
     int generationRequests() const
     {
         const QList<ReceivedRequest> received = m_server->received();
-        return int(std::count_if(received.cbegin(), received.cend(),
-            [](const ReceivedRequest &request) { return request.path == QStringLiteral("/generate/v2/prompt"); }));
+        return int(std::count_if(received.cbegin(), received.cend(), [](const ReceivedRequest &request) {
+            return request.path == QStringLiteral("/generate/v2/prompt");
+        }));
     }
 
     // Another application's window takes the focus.
@@ -153,7 +155,8 @@ void tst_ResultNotice::aResultMadeInPlaceIsAnnouncedFromTheBackground_data()
     QTest::newRow("made from the edit screen, window in the background")
         << Remade::fromTheEditScreen << true << newResult << 1;
     QTest::newRow("made again, window active") << Remade::again << false << newResult << 0;
-    QTest::newRow("made from the edit screen, window active") << Remade::fromTheEditScreen << false << newResult << 0;
+    QTest::newRow("made from the edit screen, window active")
+        << Remade::fromTheEditScreen << false << newResult << 0;
     QTest::newRow("made again but failed, window in the background") << Remade::again << true << failed << 0;
 }
 

@@ -27,8 +27,8 @@ public:
     // Empty once the bus is up, else what went wrong.
     QString start()
     {
-        m_daemon.start(daemon(), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                     QStringLiteral("--print-address=1")});
+        m_daemon.start(daemon(),
+            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
         if (!m_daemon.waitForStarted())
             return QStringLiteral("dbus-daemon did not start: ") + m_daemon.errorString();
         if (!m_daemon.waitForReadyRead(10000))

@@ -274,7 +274,8 @@ void TryTheseIdeasViewController::arrangeParameters(int columns)
     m_parameterColumns = columns;
     const QList<QPair<QLabel *, QLabel *>> shown {{aiEngineTitleLabel, aiEngineLabel},
         {samplerTitleLabel, samplerValueLabel}, {dimensionTitleLabel, dimensionsLabel},
-        {stepsTitleLabel, stepsValueLabel}, {cfgScaleTitleLabel, cfgScaleLabel}, {seedTitleLabel, seedValueLabel}};
+        {stepsTitleLabel, stepsValueLabel}, {cfgScaleTitleLabel, cfgScaleLabel},
+        {seedTitleLabel, seedValueLabel}};
     for (int row = 0; row < m_parameterGrid->rowCount(); ++row)
         m_parameterGrid->setRowMinimumHeight(row, 0);
     for (const auto &[caption, value] : shown) {
@@ -771,7 +772,8 @@ void TryTheseIdeasViewController::applyColours()
     ThemeRoles::setIcon(deleteImageButton, {AppColor::appRed}, glyph(Glyph::trash, 20));
     for (QPushButton *star : {starProjectButton, starPictureButton})
         T::stylePillButton(star, title, border, QStringLiteral("transparent"), buttonHeight);
-    for (QPushButton *button : {copyPromptButton, copiedPromptButton, shareButton, starProjectButton, starPictureButton})
+    for (QPushButton *button :
+        {copyPromptButton, copiedPromptButton, shareButton, starProjectButton, starPictureButton})
         button->setFont(T::font(StandardSize::h4, true));
 
     // White on the theme's blue: solid in the light theme, where half of it over the light sheet

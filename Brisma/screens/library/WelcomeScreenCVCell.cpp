@@ -162,8 +162,8 @@ void WelcomeScreenCVCell::layoutPage()
     const int shadeTop = picture.bottom() + 1 - fade;
     const int shadeHeight = std::max(1, bounds.height() - shadowImageBottomConstraint - shadeTop);
     shadowImageView->setGeometry(0, shadeTop, bounds.width(), shadeHeight);
-    shadowImageView->setStyleSheet(QStringLiteral(
-        "#shadowImageView { background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1,"
-        " stop: 0 rgba(255, 255, 255, 0), stop: %1 #ffffff, stop: 1 #ffffff); }")
-                                       .arg(std::clamp(double(fade) / shadeHeight, 0.0, 1.0)));
+    shadowImageView->setStyleSheet(
+        QStringLiteral("#shadowImageView { background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1,"
+                       " stop: 0 rgba(255, 255, 255, 0), stop: %1 #ffffff, stop: 1 #ffffff); }")
+            .arg(std::clamp(double(fade) / shadeHeight, 0.0, 1.0)));
 }

@@ -53,5 +53,6 @@ void ResultNotice::resultReplaced()
 
 void ResultNotice::announce()
 {
-    m_notifier->notify(tr("Your pictures are ready"), tr("Click to see what Tolvane.Ai made of your prompt."));
+    m_notifier->notify(
+        tr("Your pictures are ready"), tr("Click to see what Tolvane.Ai made of your prompt."));
 }

@@ -132,7 +132,8 @@ private slots:
         m_fixture->window()->resize(window);
         const auto tour = presentTour();
         QVERIFY(tour);
-        QTRY_VERIFY(page(tour) && page(tour)->size() == tour->size() && tour->size() == m_fixture->window()->screenArea().size());
+        QTRY_VERIFY(page(tour) && page(tour)->size() == tour->size()
+            && tour->size() == m_fixture->window()->screenArea().size());
         WelcomeScreenCVCell *cell = page(tour);
 
         const QRect headline = cell->appNameLbl->geometry();
