@@ -428,6 +428,7 @@ void SaveShareMediaViewController::generationFinished(const CutOutModel &reply)
             resultImagesCollectionView->setContentOffsetX(0);
             reloadPager();
             storeResult();
+            emit resultReplaced();
         });
     });
 }
@@ -443,6 +444,7 @@ void SaveShareMediaViewController::editedResultReady(
     showPrompt();
     // A new result like any other: kept as a project of its own, or it is lost with the screen.
     storeResult();
+    emit resultReplaced();
 }
 
 bool SaveShareMediaViewController::eventFilter(QObject *watched, QEvent *event)

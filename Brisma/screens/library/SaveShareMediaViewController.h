@@ -62,6 +62,11 @@ public:
     // The current page's picture as saved and shared; null when there is none to render.
     QImage renderedCurrentImage() const;
 
+Q_SIGNALS:
+    // A new result (made again, or from the edited prompt) took the place of the one shown: the
+    // screen stays where it was, so nothing else tells that it has something new.
+    void resultReplaced();
+
 public Q_SLOTS:
     void fullViewAction();
     void editPromptAction();

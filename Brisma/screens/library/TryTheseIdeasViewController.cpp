@@ -27,6 +27,7 @@
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -36,6 +37,10 @@ constexpr int sidePadding = 16;
 constexpr int thumbnailSpacing = 6;
 constexpr int thumbnailStripHeight = 56;
 constexpr int buttonHeight = 44;
+// The least the large pager gives way to the details in a window wider than a phone.
+constexpr int minimumFittedPagerHeight = 200;
+constexpr int compactParameterColumns = 2;
+constexpr int regularParameterColumns = 3;
 
 // A picture of the application's resources by its asset name.
 std::optional<QImage> resourceImage(const QString &name)
@@ -186,7 +191,6 @@ void TryTheseIdeasViewController::viewDidLoad()
         star->setMinimumHeight(buttonHeight);
         star->setCursor(Qt::PointingHandCursor);
         star->hide();
-        actions->addWidget(star);
     }
     connect(starProjectButton, &QPushButton::clicked, this, &TryTheseIdeasViewController::starProjectAction);
     connect(starPictureButton, &QPushButton::clicked, this, &TryTheseIdeasViewController::starPictureAction);
@@ -194,24 +198,30 @@ void TryTheseIdeasViewController::viewDidLoad()
     for (QPushButton *button : {copyPromptButton, copiedPromptButton, shareButton})
         button->setCursor(Qt::PointingHandCursor);
     body->addLayout(actions);
+    m_actionRow = actions;
+    m_starRow = new QHBoxLayout;
+    m_starRow->setSpacing(10);
+    body->addLayout(m_starRow);
+    arrangeStars(false);
 
     auto *parameters = new QWidget(m_sheetContent);
     parameters->setObjectName(QStringLiteral("parametersView"));
     parameters->setAttribute(Qt::WA_StyledBackground);
     auto *grid = new QGridLayout(parameters);
+    m_parameterGrid = grid;
     grid->setContentsMargins(16, 14, 16, 14);
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(4);
     aiEngineLabel
-        = addParameter(grid, 0, 0, tr("AI Engine"), QStringLiteral("aiEngine"), &aiEngineTitleLabel);
+        = addParameter(parameters, tr("AI Engine"), QStringLiteral("aiEngine"), &aiEngineTitleLabel);
     samplerValueLabel
-        = addParameter(grid, 0, 1, tr("Sampler"), QStringLiteral("sampler"), &samplerTitleLabel);
+        = addParameter(parameters, tr("Sampler"), QStringLiteral("sampler"), &samplerTitleLabel);
     dimensionsLabel
-        = addParameter(grid, 2, 0, tr("Dimensions"), QStringLiteral("dimension"), &dimensionTitleLabel);
-    stepsValueLabel = addParameter(grid, 2, 1, tr("Steps"), QStringLiteral("steps"), &stepsTitleLabel);
+        = addParameter(parameters, tr("Dimensions"), QStringLiteral("dimension"), &dimensionTitleLabel);
+    stepsValueLabel = addParameter(parameters, tr("Steps"), QStringLiteral("steps"), &stepsTitleLabel);
     cfgScaleLabel
-        = addParameter(grid, 4, 0, tr("CFG Scale"), QStringLiteral("cfgScale"), &cfgScaleTitleLabel);
-    seedValueLabel = addParameter(grid, 4, 1, tr("Seed"), QStringLiteral("seed"), &seedTitleLabel);
+        = addParameter(parameters, tr("CFG Scale"), QStringLiteral("cfgScale"), &cfgScaleTitleLabel);
+    seedValueLabel = addParameter(parameters, tr("Seed"), QStringLiteral("seed"), &seedTitleLabel);
     // The names of the value labels are those the screens are known by.
     aiEngineLabel->setObjectName(QStringLiteral("aiEngineLabel"));
     samplerValueLabel->setObjectName(QStringLiteral("samplerValueLabel"));
@@ -219,6 +229,7 @@ void TryTheseIdeasViewController::viewDidLoad()
     stepsValueLabel->setObjectName(QStringLiteral("stepsValueLabel"));
     cfgScaleLabel->setObjectName(QStringLiteral("cfgScaleLabel"));
     seedValueLabel->setObjectName(QStringLiteral("seedValueLabel"));
+    arrangeParameters(compactParameterColumns);
     body->addWidget(parameters);
 
     usePromptContainerView = new QWidget(m_sheetContent);
@@ -246,18 +257,54 @@ void TryTheseIdeasViewController::viewDidLoad()
 }
 
 QLabel *TryTheseIdeasViewController::addParameter(
-    QGridLayout *grid, int row, int column, const QString &title, const QString &name, QLabel **titleLabel)
+    QWidget *parameters, const QString &title, const QString &name, QLabel **titleLabel)
 {
-    auto *caption = new QLabel(title, grid->parentWidget());
+    auto *caption = new QLabel(title, parameters);
     caption->setObjectName(name + QStringLiteral("TitleLabel"));
-    auto *value = new QLabel(grid->parentWidget());
+    auto *value = new QLabel(parameters);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    grid->addWidget(caption, row, column);
-    grid->addWidget(value, row + 1, column);
-    if (row > 0)
-        grid->setRowMinimumHeight(row, 28);
     *titleLabel = caption;
     return value;
+}
+
+void TryTheseIdeasViewController::arrangeParameters(int columns)
+{
+    if (columns == m_parameterColumns)
+        return;
+    m_parameterColumns = columns;
+    const QList<QPair<QLabel *, QLabel *>> shown {{aiEngineTitleLabel, aiEngineLabel},
+        {samplerTitleLabel, samplerValueLabel}, {dimensionTitleLabel, dimensionsLabel},
+        {stepsTitleLabel, stepsValueLabel}, {cfgScaleTitleLabel, cfgScaleLabel},
+        {seedTitleLabel, seedValueLabel}};
+    for (int row = 0; row < m_parameterGrid->rowCount(); ++row)
+        m_parameterGrid->setRowMinimumHeight(row, 0);
+    for (const auto &[caption, value] : shown) {
+        m_parameterGrid->removeWidget(caption);
+        m_parameterGrid->removeWidget(value);
+    }
+    for (int index = 0; index < shown.size(); ++index) {
+        const int row = index / columns * 2;
+        m_parameterGrid->addWidget(shown.at(index).first, row, index % columns);
+        m_parameterGrid->addWidget(shown.at(index).second, row + 1, index % columns);
+        // Air above every line of captions but the first.
+        if (row > 0)
+            m_parameterGrid->setRowMinimumHeight(row, 28);
+    }
+}
+
+void TryTheseIdeasViewController::arrangeStars(bool besideTheActions)
+{
+    QBoxLayout *row = besideTheActions ? m_actionRow : m_starRow;
+    if (row->indexOf(starProjectButton) >= 0)
+        return;
+    for (QPushButton *star : {starProjectButton, starPictureButton}) {
+        m_actionRow->removeWidget(star);
+        m_starRow->removeWidget(star);
+    }
+    // Beside the others, before Delete; on a line of their own, sharing it.
+    const int at = besideTheActions ? m_actionRow->indexOf(deleteImageButton) : 0;
+    row->insertWidget(at, starProjectButton, besideTheActions ? 0 : 1);
+    row->insertWidget(at + 1, starPictureButton, besideTheActions ? 0 : 1);
 }
 
 void TryTheseIdeasViewController::fillLabels()
@@ -643,8 +690,26 @@ void TryTheseIdeasViewController::viewDidLayoutSubviews()
         if (ratio != 0)
             pagerHeight = int(sheetWidth / ratio);
     }
-    fullImageContainerView->setFixedHeight(qMax(1, pagerHeight));
-    const QRect bounds(0, 0, sheetWidth, qMax(1, pagerHeight));
+    pagerHeight = qMax(1, pagerHeight);
+    fullImageContainerView->setFixedHeight(pagerHeight);
+    const bool regular = AdaptiveColumns::isRegular(width());
+    // A wider sheet holds the parameters on fewer lines, and the stars beside the other actions;
+    // a phone's is too narrow for all the actions on one line.
+    arrangeParameters(regular ? regularParameterColumns : compactParameterColumns);
+    arrangeStars(regular);
+    if (regular) {
+        // Wider than a phone the picture is fitted whole into its area, so the area can give way
+        // to the details below rather than push them out of a window that has room for both. A
+        // window too short even so scrolls, over a picture that stays large enough to see.
+        QLayout *column = m_sheetContent->layout();
+        column->activate();
+        const int content = column->hasHeightForWidth() ? column->totalHeightForWidth(sheetWidth)
+                                                        : column->totalSizeHint().height();
+        const int room = promptDetailScrollView->height() - (content - pagerHeight);
+        pagerHeight = std::clamp(room, std::min(minimumFittedPagerHeight, pagerHeight), pagerHeight);
+        fullImageContainerView->setFixedHeight(pagerHeight);
+    }
+    const QRect bounds(0, 0, sheetWidth, pagerHeight);
     QRegion mask(bounds);
     const int r = sheetCornerRadius;
     // Round the top-left and top-right corners only.
@@ -705,7 +770,10 @@ void TryTheseIdeasViewController::applyColours()
     T::stylePillButton(
         deleteImageButton, QStringLiteral("@appRed"), border, QStringLiteral("transparent"), buttonHeight);
     ThemeRoles::setIcon(deleteImageButton, {AppColor::appRed}, glyph(Glyph::trash, 20));
-    for (QPushButton *button : {copyPromptButton, copiedPromptButton, shareButton})
+    for (QPushButton *star : {starProjectButton, starPictureButton})
+        T::stylePillButton(star, title, border, QStringLiteral("transparent"), buttonHeight);
+    for (QPushButton *button :
+        {copyPromptButton, copiedPromptButton, shareButton, starProjectButton, starPictureButton})
         button->setFont(T::font(StandardSize::h4, true));
 
     // White on the theme's blue: solid in the light theme, where half of it over the light sheet

@@ -11,6 +11,7 @@
 #include <optional>
 
 class ImageStripView;
+class QBoxLayout;
 class QGridLayout;
 class QLabel;
 class QPushButton;
@@ -92,8 +93,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QLabel *addParameter(QGridLayout *grid, int row, int column, const QString &title, const QString &name,
-        QLabel **titleLabel);
+    QLabel *addParameter(QWidget *parameters, const QString &title, const QString &name, QLabel **titleLabel);
+    // The parameters, captions over values, in reading order across `columns`.
+    void arrangeParameters(int columns);
+    // The stars beside the other actions, or on a line of their own below them.
+    void arrangeStars(bool besideTheActions);
     void fillLabels();
     void showSeed(int index);
     void showStars();
@@ -111,6 +115,10 @@ private:
     void finishShare(const std::optional<QImage> &picture, const QString &link);
     void applyColours();
 
+    QGridLayout *m_parameterGrid = nullptr;
+    QBoxLayout *m_actionRow = nullptr;
+    QBoxLayout *m_starRow = nullptr;
+    int m_parameterColumns = 0;
     QWidget *m_sheet = nullptr;
     QWidget *m_sheetContent = nullptr;
     double m_sheetOffset = slideDistance;

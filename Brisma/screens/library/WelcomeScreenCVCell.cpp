@@ -9,14 +9,17 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
 constexpr int sidePadding = 24;
 constexpr int buttonHeight = 54;
 constexpr int bottomPadding = 40;
-// The shade covers the lower part of the page, where the text sits on white.
-constexpr double shadeHeightFraction = 0.36;
+// The most of the picture's lower edge the shade fades into white.
+constexpr int maximumFade = 72;
+// Between the picture's lower edge and the text.
+constexpr int pictureGap = 16;
 
 QFont themeFont(FontName name, double points)
 {
@@ -32,7 +35,8 @@ WelcomeScreenCVCell::WelcomeScreenCVCell(QWidget *parent)
 
     bgImageView = new ImageView(this);
     bgImageView->setObjectName(QStringLiteral("bgImageView"));
-    bgImageView->setContentMode(ImageView::ContentMode::ScaleAspectFill);
+    // Fitted like the video over it, whose last frame it is.
+    bgImageView->setContentMode(ImageView::ContentMode::ScaleAspectFit);
     bgImageView->setLimitedToOwnPixels(true);
     bgImageView->setBackgroundColor(QColor(0x0c, 0x0b, 0x1a));
     bgImageView->setImage(QImage(stillResource));
@@ -43,9 +47,6 @@ WelcomeScreenCVCell::WelcomeScreenCVCell(QWidget *parent)
 
     shadowImageView = new QLabel(this);
     shadowImageView->setObjectName(QStringLiteral("shadowImageView"));
-    shadowImageView->setStyleSheet(QStringLiteral(
-        "#shadowImageView { background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1,"
-        " stop: 0 rgba(255, 255, 255, 0), stop: 0.32 rgba(255, 255, 255, 225), stop: 1 #ffffff); }"));
 
     appNameLbl = new QLabel(this);
     appNameLbl->setObjectName(QStringLiteral("appNameLbl"));
@@ -140,19 +141,29 @@ void WelcomeScreenCVCell::resizeEvent(QResizeEvent *event)
 void WelcomeScreenCVCell::layoutPage()
 {
     const QRect bounds = rect();
-    bgImageView->setGeometry(bounds);
-    avPlayerLayer->setGeometry(bounds);
-    if (avPlayer)
-        avPlayer->setGeometry(avPlayerLayer->rect());
-
-    const int shadeHeight = int(bounds.height() * shadeHeightFraction);
-    shadowImageView->setGeometry(
-        0, bounds.height() - shadowImageBottomConstraint - shadeHeight, bounds.width(), shadeHeight);
-
     const int contentWidth = bounds.width() - 2 * sidePadding;
     continueBtn->setGeometry(
         sidePadding, bounds.height() - bottomPadding - buttonHeight, contentWidth, buttonHeight);
     const int labelHeight = appNameLbl->heightForWidth(contentWidth);
     // Room between the text and the button for the page indicator.
     appNameLbl->setGeometry(sidePadding, continueBtn->y() - 44 - labelHeight, contentWidth, labelHeight);
+
+    // The picture takes what the text leaves above it, shown whole: on a short window (large text,
+    // a small screen) it is the picture that gets smaller, never the text that goes over it.
+    const QRect picture(0, 0, bounds.width(), std::max(0, appNameLbl->y() - pictureGap));
+    bgImageView->setGeometry(picture);
+    avPlayerLayer->setGeometry(picture);
+    if (avPlayer)
+        avPlayer->setGeometry(avPlayerLayer->rect());
+
+    // The white shade fades the picture's lower edge into the white the text sits on, down to the
+    // bottom of the page.
+    const int fade = std::min(maximumFade, picture.height() / 6);
+    const int shadeTop = picture.bottom() + 1 - fade;
+    const int shadeHeight = std::max(1, bounds.height() - shadowImageBottomConstraint - shadeTop);
+    shadowImageView->setGeometry(0, shadeTop, bounds.width(), shadeHeight);
+    shadowImageView->setStyleSheet(
+        QStringLiteral("#shadowImageView { background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1,"
+                       " stop: 0 rgba(255, 255, 255, 0), stop: %1 #ffffff, stop: 1 #ffffff); }")
+            .arg(std::clamp(double(fade) / shadeHeight, 0.0, 1.0)));
 }

@@ -4,11 +4,13 @@
 #include <QPointer>
 
 class DesktopNotifier;
+class SaveShareMediaViewController;
 class ViewController;
 class Window;
 
 // Tells the desktop when a result arrives while the window is in the background: a notification
-// that, clicked, brings the window with the result forward.
+// that, clicked, brings the window with the result forward. A result arrives as a screen of its
+// own, or in place of the one a result screen shows (made again, or from its edited prompt).
 class ResultNotice : public QObject
 {
     Q_OBJECT
@@ -25,6 +27,11 @@ Q_SIGNALS:
 
 private:
     ResultNotice(Window *window, DesktopNotifier *notifier);
+    // The result screen a presented screen shows, or null.
+    static SaveShareMediaViewController *resultScreenOf(ViewController *presented);
+    void screenPresented(ViewController *presented);
+    void resultReplaced();
+    void announce();
 
     QPointer<Window> m_window;
     DesktopNotifier *m_notifier;

@@ -12,7 +12,10 @@
 #include "support/StoredProject.h"
 
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -167,6 +170,62 @@ private slots:
         QCOMPARE(strip->tile(0)->borderWidth(), 1.0);
         QCOMPARE(strip->tile(1)->borderWidth(), 0.0);
         QTRY_VERIFY(!sheet->fullPreviewCollectionView->tile(2)->isShowingPlaceholder());
+    }
+
+    void theSheetFitsWhereTheWindowHasRoom_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("phone") << QSize(390, 844) << true;
+        QTest::newRow("smallest window") << QSize(360, 600) << true;
+        QTest::newRow("800x1000") << QSize(800, 1000) << false;
+        QTest::newRow("1280x800") << QSize(1280, 800) << false;
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << false;
+    }
+
+    // In a desktop window the project shows whole without scrolling, its picture whole in an area
+    // that gave way to the details; a phone-sized window scrolls, the picture as wide as the sheet.
+    void theSheetFitsWhereTheWindowHasRoom()
+    {
+        QFETCH(QSize, window);
+        QFETCH(bool, scrolls);
+        // A desktop window's menu bar takes its height from the screens, as in the application.
+        auto *bar = new QMenuBar;
+        bar->addMenu(QStringLiteral("File"));
+        m_fixture->window()->setMenuBar(bar);
+        m_fixture->window()->resize(window);
+        PromptStabilityData project = object(4, true);
+        project.propmt = QStringLiteral("a lighthouse in a storm at dusk, waves breaking over the rocks, "
+                                        "gulls in the spray, oil on canvas");
+        addToProjectStore(project);
+        const auto sheet = openSheet(project, true);
+        QTRY_VERIFY((QCoreApplication::processEvents(), sheet->layoutIfNeeded(),
+            sheet->promptDetailScrollView->viewport()->width() == std::min(window.width(), 680)));
+        sheet->layoutIfNeeded();
+        QCoreApplication::processEvents();
+
+        QScrollArea *scroll = sheet->promptDetailScrollView;
+        const QRect sight = scroll->viewport()->rect();
+        const auto placed = [scroll](const QWidget *widget) {
+            return QRect(widget->mapTo(scroll->viewport(), QPoint()), widget->size());
+        };
+        // Never wider than the sheet: nothing is cut off at its side.
+        QCOMPARE(scroll->widget()->width(), sight.width());
+        for (const QWidget *action : {sheet->deleteImageButton, sheet->starPictureButton})
+            QVERIFY(action->isVisible() && placed(action).right() <= sight.right());
+        QCOMPARE(scroll->verticalScrollBar()->maximum() > 0, scrolls);
+        if (scrolls) {
+            QCOMPARE(sheet->fullImagePreviewHeight(), sight.width());
+            return;
+        }
+        QVERIFY(sight.contains(placed(sheet->fullImageContainerView)));
+        QVERIFY(sight.contains(placed(sheet->usePromptButton)));
+        QVERIFY(sheet->fullImagePreviewHeight() <= sheet->fullPreviewCollectionView->width());
+        ResultImageTile *tile = sheet->fullPreviewCollectionView->tile(0);
+        QTRY_VERIFY(!tile->isShowingPlaceholder());
+        // Whole, and at most at its own pixels.
+        QVERIFY(QRectF(tile->rect()).contains(tile->pictureRect()));
+        QVERIFY(tile->pictureRect().width() <= tile->image().width() / tile->devicePixelRatioF() + 0.01);
     }
 
     void aSeedNeverKnownReadsAsUnknown()

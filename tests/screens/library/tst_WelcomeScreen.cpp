@@ -11,9 +11,11 @@
 #include "support/ScreenFixture.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocumentFragment>
@@ -107,6 +109,47 @@ private slots:
         QCOMPARE(cell->shadowImageView->geometry().bottom(), cell->rect().bottom());
     }
 
+    void theHeadlineStaysClearOfThePicture_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("phone") << QSize(390, 844);
+        QTest::newRow("smallest window") << QSize(360, 600);
+        // A 1280 x 800 screen with its text at 150 %, in points.
+        QTest::newRow("1280x800 at 150 % text") << QSize(853, 533);
+        QTest::newRow("1280x800") << QSize(1280, 800);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+
+    // However short the window, the picture makes room for the headline: the two never overlap,
+    // and the picture stays whole and large enough to see.
+    void theHeadlineStaysClearOfThePicture()
+    {
+        QFETCH(QSize, window);
+        // A desktop window's menu bar takes its height from the screens, as in the application.
+        auto *bar = new QMenuBar;
+        bar->addMenu(QStringLiteral("File"));
+        m_fixture->window()->setMenuBar(bar);
+        m_fixture->window()->resize(window);
+        const auto tour = presentTour();
+        QVERIFY(tour);
+        QTRY_VERIFY(page(tour) && page(tour)->size() == tour->size()
+            && tour->size() == m_fixture->window()->screenArea().size());
+        WelcomeScreenCVCell *cell = page(tour);
+
+        const QRect headline = cell->appNameLbl->geometry();
+        QVERIFY(cell->rect().contains(headline));
+        QVERIFY(headline.bottom() < cell->continueBtn->y());
+        QCOMPARE(headline.height(), cell->appNameLbl->heightForWidth(headline.width()));
+        for (const QWidget *picture : {static_cast<QWidget *>(cell->bgImageView), cell->avPlayerLayer}) {
+            QString where;
+            QDebug(&where) << picture->objectName() << picture->geometry() << "headline" << headline;
+            QVERIFY2(!picture->geometry().intersects(headline), qPrintable(where));
+        }
+        const QRectF drawn = cell->bgImageView->drawnImageRect();
+        QVERIFY(QRectF(cell->bgImageView->rect()).contains(drawn));
+        QVERIFY(drawn.height() >= 200);
+    }
+
     void finishingTheTourMarksItAndAsksForNotificationsOnce()
     {
         const auto tour = presentTour();
@@ -162,7 +205,8 @@ private slots:
         QCOMPARE(cell->avAvAsset, QStringLiteral(":/video/Comap 1_2.mp4"));
         QVERIFY(QFileInfo(cell->avPlayerItem).isFile());
         QVERIFY(cell->avPlayerLayer->isVisible());
-        QCOMPARE(cell->avPlayerLayer->geometry(), cell->rect());
+        // Exactly over the still, its last frame.
+        QCOMPARE(cell->avPlayerLayer->geometry(), cell->bgImageView->geometry());
         // The bundled video really decodes here.
         QTRY_VERIFY_WITH_TIMEOUT(cell->avPlayer->hasFrame(), 10000);
 
