@@ -344,7 +344,15 @@ bool CommandLineParser::namesCommand(const QStringList &arguments)
 
 bool CommandLineParser::isPictureToOpen(const QString &path)
 {
-    return QFileInfo(path).isFile() && !QImageReader::imageFormat(path).isEmpty();
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return false;
+    // A picture is usually named for its format: that format's reader alone is asked first. The
+    // toolkit's look through every format loads all its image plug-ins, which costs a picture
+    // opened from the desktop tens of milliseconds before its window starts.
+    QImageReader named(path, file.suffix().toLatin1());
+    named.setAutoDetectImageFormat(false);
+    return named.canRead() || !QImageReader::imageFormat(path).isEmpty();
 }
 
 ParsedCommandLine CommandLineParser::parse(const QStringList &arguments)

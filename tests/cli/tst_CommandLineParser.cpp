@@ -1,5 +1,6 @@
 #include "cli/CommandLineParser.h"
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,6 +51,12 @@ void TestCommandLineParser::initTestCase()
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(Qt::red);
     QVERIFY(image.save(m_imagePath));
+    // Pictures named for another format or for none, and a text named as a picture.
+    QVERIFY(image.save(m_dir.filePath(QStringLiteral("misnamed.jpg")), "PNG"));
+    QVERIFY(image.save(m_dir.filePath(QStringLiteral("unnamed")), "PNG"));
+    QFile text(m_dir.filePath(QStringLiteral("notes.png")));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("not a picture\n");
 }
 
 void TestCommandLineParser::recognisesCommands_data()
@@ -67,6 +74,10 @@ void TestCommandLineParser::recognisesCommands_data()
     QTest::newRow("data dir alone opens the window") << QStringList {"--data-dir", "/tmp/x"} << false;
     QTest::newRow("toolkit options open the window") << QStringList {"-platform", "offscreen"} << false;
     QTest::newRow("unknown word is a usage error, not the window") << QStringList {"createx"} << true;
+    QTest::newRow("a picture opens the window") << QStringList {m_imagePath} << false;
+    QTest::newRow("a picture named for another format") << QStringList {m_dir.filePath("misnamed.jpg")} << false;
+    QTest::newRow("a picture named for no format") << QStringList {m_dir.filePath("unnamed")} << false;
+    QTest::newRow("a text named as a picture is no picture") << QStringList {m_dir.filePath("notes.png")} << true;
 }
 
 void TestCommandLineParser::recognisesCommands()
