@@ -1,6 +1,7 @@
 #include "screens/library/WelcomeScreenCVCell.h"
 
 #include "platform/Diagnostics.h"
+#include "platform/ui/AdaptiveColumns.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/VideoPlayerView.h"
 #include "screens/library/BundledMediaFile.h"
@@ -142,8 +143,10 @@ void WelcomeScreenCVCell::layoutPage()
 {
     const QRect bounds = rect();
     const int contentWidth = bounds.width() - 2 * sidePadding;
-    continueBtn->setGeometry(
-        sidePadding, bounds.height() - bottomPadding - buttonHeight, contentWidth, buttonHeight);
+    // On a wide window the button keeps a form's width, in the middle.
+    const int buttonWidth = std::min(contentWidth, int(AdaptiveColumns::readableWidth));
+    continueBtn->setGeometry((bounds.width() - buttonWidth) / 2, bounds.height() - bottomPadding - buttonHeight,
+        buttonWidth, buttonHeight);
     const int labelHeight = appNameLbl->heightForWidth(contentWidth);
     // Room between the text and the button for the page indicator.
     appNameLbl->setGeometry(sidePadding, continueBtn->y() - 44 - labelHeight, contentWidth, labelHeight);
