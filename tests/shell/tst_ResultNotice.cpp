@@ -12,6 +12,7 @@
 #include "support/FakeNotifications.h"
 #include "support/FixedReachability.h"
 #include "support/PrivateSessionBus.h"
+#include "support/ResultScreen.h"
 #include "support/ScreenFixture.h"
 #include "support/ScriptedHttpServer.h"
 
@@ -90,15 +91,8 @@ private:
     // As the create screen opens it: inside a navigation container with its bar hidden.
     SaveShareMediaViewController *openResult(ViewController *root)
     {
-        auto *screen = AppStoryboard(AppStoryboard::main).instantiate<SaveShareMediaViewController>();
-        screen->saveShareMediaVM.stabilityResponseModel = firstResult();
-        screen->saveShareMediaVM.stabilityAIData.prompt = QStringLiteral("a red fox in the snow");
-        screen->saveShareMediaVM.stabilityAIData.numberOfImages = 1;
-        screen->saveShareMediaVM.currentAIStyle = StyleDataModel::noneStyle();
-        auto *navigation = new NavigationController(screen);
-        navigation->setNavigationBarHidden(true);
-        navigation->setModalPresentationStyle(ViewController::ModalPresentationStyle::FullScreen);
-        root->present(navigation, false);
+        auto *screen = makeResultScreen(firstResult(), QStringLiteral("a red fox in the snow"), 1);
+        presentResultScreen(root, screen, false);
         m_fixture->runMainQueue();
         return screen;
     }

@@ -15,6 +15,7 @@
 #include "store/DBManager.h"
 #include "store/Helper.h"
 #include "support/FixedReachability.h"
+#include "support/ResultScreen.h"
 #include "support/ScreenFixture.h"
 #include "support/ScriptedHttpServer.h"
 
@@ -47,15 +48,8 @@ private:
 
     QPointer<SaveShareMediaViewController> openResult()
     {
-        auto *screen = AppStoryboard(AppStoryboard::main).instantiate<SaveShareMediaViewController>();
-        screen->saveShareMediaVM.stabilityResponseModel = shownResult();
-        screen->saveShareMediaVM.stabilityAIData.prompt = QStringLiteral("a lighthouse on a cliff at night");
-        screen->saveShareMediaVM.stabilityAIData.numberOfImages = 2;
-        screen->saveShareMediaVM.currentAIStyle = StyleDataModel::noneStyle();
-        auto *navigation = new NavigationController(screen);
-        navigation->setNavigationBarHidden(true);
-        navigation->setModalPresentationStyle(ViewController::ModalPresentationStyle::FullScreen);
-        m_root->present(navigation, true);
+        auto *screen = makeResultScreen(shownResult(), QStringLiteral("a lighthouse on a cliff at night"), 2);
+        presentResultScreen(m_root, screen, true);
         m_fixture->queue().runDue();
         return screen;
     }

@@ -19,6 +19,7 @@
 #include "store/PreferenceKeys.h"
 #include "support/FixedReachability.h"
 #include "support/FolderHttpServer.h"
+#include "support/ResultScreen.h"
 #include "support/ScreenFixture.h"
 
 #include <QApplication>
@@ -50,7 +51,6 @@ private:
 
     QPointer<SaveShareMediaViewController> openResult(int count, const StyleDataModel &style)
     {
-        auto *screen = AppStoryboard(AppStoryboard::main).instantiate<SaveShareMediaViewController>();
         CutOutModel result;
         result.success = true;
         result.images = QList<StabilityImages>();
@@ -59,14 +59,8 @@ private:
             image.url = picture(index);
             result.images->append(image);
         }
-        screen->saveShareMediaVM.stabilityResponseModel = result;
-        screen->saveShareMediaVM.stabilityAIData.prompt = QStringLiteral("a red fox in the snow");
-        screen->saveShareMediaVM.stabilityAIData.numberOfImages = count;
-        screen->saveShareMediaVM.currentAIStyle = style;
-        auto *navigation = new NavigationController(screen);
-        navigation->setNavigationBarHidden(true);
-        navigation->setModalPresentationStyle(ViewController::ModalPresentationStyle::FullScreen);
-        m_root->present(navigation, true);
+        auto *screen = makeResultScreen(result, QStringLiteral("a red fox in the snow"), count, style);
+        presentResultScreen(m_root, screen, true);
         m_fixture->queue().runDue();
         return screen;
     }

@@ -26,6 +26,7 @@
 #include "store/PreferenceKeys.h"
 #include "support/FixedReachability.h"
 #include "support/FolderHttpServer.h"
+#include "support/ResultScreen.h"
 #include "support/ScreenFixture.h"
 #include "support/ScriptedHttpServer.h"
 
@@ -114,16 +115,9 @@ private:
     // As the create screen opens it: inside a navigation container with its bar hidden.
     QPointer<SaveShareMediaViewController> openResult(int count, int firstPicture = 0)
     {
-        auto *screen = AppStoryboard(AppStoryboard::main).instantiate<SaveShareMediaViewController>();
-        screen->saveShareMediaVM.stabilityResponseModel = reply(count, firstPicture);
-        screen->saveShareMediaVM.stabilityAIData.prompt = QStringLiteral("a red fox in the snow");
-        screen->saveShareMediaVM.stabilityAIData.numberOfImages = count;
-        screen->saveShareMediaVM.currentAIStyle = StyleDataModel::noneStyle();
+        auto *screen = makeResultScreen(reply(count, firstPicture), QStringLiteral("a red fox in the snow"), count);
         screen->savedDelegate = &m_createScreen;
-        auto *navigation = new NavigationController(screen);
-        navigation->setNavigationBarHidden(true);
-        navigation->setModalPresentationStyle(ViewController::ModalPresentationStyle::FullScreen);
-        m_root->present(navigation, true);
+        presentResultScreen(m_root, screen, true);
         return screen;
     }
 
