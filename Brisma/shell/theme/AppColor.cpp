@@ -101,7 +101,10 @@ UserInterfaceStyle AppColor::styleOf(const QWidget *widget)
     for (const QWidget *current = widget; current; current = current->parentWidget()) {
         if (const auto *screen = qobject_cast<const ViewController *>(current))
             return screen->effectiveUserInterfaceStyle();
-        // The window's own parts (its menu bar) lie outside every screen and are told the style.
+    }
+    // The window's own parts (its menu bar) lie outside every screen and are told the style. Looked
+    // for only here: a property look-up on every widget of a screen would be paid by every colour.
+    for (const QWidget *current = widget; current; current = current->parentWidget()) {
         if (const QVariant told = current->property(interfaceStyleProperty); told.isValid())
             return UserInterfaceStyle(told.toInt());
     }
