@@ -156,13 +156,9 @@ void GenerationJobsViewController::applyLook()
     title.alignment = Qt::AlignCenter;
     title.lineBreakMode = AttributedText::LineBreakMode::byTruncatingTail;
     title.applyTo(titleLabel);
-    ThemeRoles::setTextColor(titleLabel, {AppColor::appTextWhiteColor});
-
-    ThemeRoles::setIcon(backButton, {AppColor::appTextTitleColor}, [](const QColor &colour) {
+    BackTitleBar::applyLook(backButton, titleLabel, [](const QColor &colour) {
         return CreateScreenIcons::icon(CreateScreenIcons::Kind::back, colour, 22);
     });
-    ThemeRoles::setStyleSheet(backButton,
-        QStringLiteral("QToolButton { background: @appGrayBackground; border: none; border-radius: 20px; }"));
 
     emptyLabel->setFont(T::font(StandardSize::h3));
     ThemeRoles::setTextColor(emptyLabel, {AppColor::appTextGray});

@@ -181,13 +181,9 @@ void PromptStyleListViewController::applyLook()
     title.alignment = Qt::AlignCenter;
     title.lineBreakMode = AttributedText::LineBreakMode::byTruncatingTail;
     title.applyTo(titleLabel);
-    ThemeRoles::setTextColor(titleLabel, {AppColor::appTextWhiteColor});
-
-    ThemeRoles::setIcon(backButton, {AppColor::appTextTitleColor}, [](const QColor &colour) {
+    BackTitleBar::applyLook(backButton, titleLabel, [](const QColor &colour) {
         return CreateScreenIcons::icon(CreateScreenIcons::Kind::back, colour, 22);
     });
-    ThemeRoles::setStyleSheet(backButton,
-        QStringLiteral("QToolButton { background: @appGrayBackground; border: none; border-radius: 20px; }"));
 
     // Black reads on the dark theme's light blue, white on the light theme's deeper one.
     selctePromptButton->setFont(T::font(StandardSize::h2, true));

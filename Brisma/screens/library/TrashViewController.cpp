@@ -202,14 +202,11 @@ void TrashViewController::applyLook()
     using T = ResultScreenTheme;
     ThemeRoles::setStyleSheet(this, QStringLiteral("TrashViewController { background: @appBackground; }"));
     titleLabel->setFont(T::font(StandardSize::h1, true));
-    ThemeRoles::setTextColor(titleLabel, {AppColor::appTextWhiteColor});
-    noteLabel->setFont(T::font(StandardSize::h4));
-    ThemeRoles::setTextColor(noteLabel, {AppColor::appTextGray});
-    ThemeRoles::setIcon(backButton, {AppColor::appTextTitleColor}, [](const QColor &colour) {
+    BackTitleBar::applyLook(backButton, titleLabel, [](const QColor &colour) {
         return QIcon(LibraryIcons::pixmap(LibraryIcons::Glyph::close, colour, 22));
     });
-    ThemeRoles::setStyleSheet(backButton,
-        QStringLiteral("QToolButton { background: @appGrayBackground; border: none; border-radius: 20px; }"));
+    noteLabel->setFont(T::font(StandardSize::h4));
+    ThemeRoles::setTextColor(noteLabel, {AppColor::appTextGray});
     ThemeRoles::setStyleSheet(trashList,
         QStringLiteral("QListWidget { background: @appGrayBackground; color: @appTextWhiteColor; border: none; "
                        "border-radius: 12px; padding: 6px; }"

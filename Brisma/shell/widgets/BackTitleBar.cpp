@@ -28,3 +28,12 @@ BackTitleBar BackTitleBar::make(QWidget *screen, const QString &backName, const 
     bar.row->addSpacing(buttonSide);
     return bar;
 }
+
+void BackTitleBar::applyLook(QToolButton *backButton, QLabel *titleLabel, ThemeRoles::IconMaker icon)
+{
+    ThemeRoles::setTextColor(titleLabel, {AppColor::appTextWhiteColor});
+    ThemeRoles::setIcon(backButton, {AppColor::appTextTitleColor}, std::move(icon));
+    ThemeRoles::setStyleSheet(backButton,
+        QStringLiteral("QToolButton { background: @appGrayBackground; border: none; border-radius: %1px; }")
+            .arg(buttonSide / 2));
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/theme/ThemeRoles.h"
+
 #include <QString>
 
 class QHBoxLayout;
@@ -17,4 +19,7 @@ struct BackTitleBar
 
     static BackTitleBar make(QWidget *screen, const QString &backName = QStringLiteral("backButton"),
         const QString &titleName = QStringLiteral("titleLabel"));
+    // The bar in the theme's colours: the title in the title colour, the back button a round grey
+    // pill with `icon` drawn on it. The title's text and font are the screen's own.
+    static void applyLook(QToolButton *backButton, QLabel *titleLabel, ThemeRoles::IconMaker icon);
 };
